@@ -1,0 +1,44 @@
+#include "bench_support.h"
+
+#include "platform/Settings.h"
+
+#include <QFile>
+#include <cmath>
+
+namespace bench {
+
+std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode)
+{
+    std::vector<QuoteRow> rows;
+    rows.reserve(size_t(companies) * size_t(days));
+    std::vector<QDate> dates;
+    QDate d(2026, 11, 30);
+    while (int(dates.size()) < days) {
+        if (d.dayOfWeek() <= 5)
+            dates.push_back(d);
+        d = d.addDays(-1);
+    }
+    for (int c = 0; c < companies; ++c) {
+        double close = 10.0 + c;
+        for (auto it = dates.rbegin(); it != dates.rend(); ++it) {
+            const double prev = close;
+            close = std::max(0.5, close * (1.0 + 0.01 * std::sin(double(c * 31 + rows.size() % 97))));
+            rows.push_back({firstCode + c, *it, prev, close, (close - prev) / prev * 100.0, 1000.0 + c,
+                            close * 1.01, close * 0.99, close * 1000.0 / 1000.0});
+        }
+    }
+    return rows;
+}
+
+QString BenchFolder::key() { return QStringLiteral("benchclave1"); }
+
+BenchFolder::BenchFolder()
+{
+    Settings::setProgramFolder(dir_.path());
+    QFile f(QStringLiteral(TOLVENA_DATA_DIR "/schema.sql"));
+    f.open(QIODevice::ReadOnly);
+    db_ = Database::create(databasePath(), key());
+    db_->execScript(QString::fromUtf8(f.readAll()));
+}
+
+} // namespace bench

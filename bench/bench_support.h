@@ -1,0 +1,36 @@
+// Shared set-up of the benchmarks: temporary program folders with a fresh
+// database built from the schema, and synthetic quote rows.
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QTemporaryDir>
+#include <memory>
+#include <vector>
+
+namespace bench {
+
+struct QuoteRow {
+    qint64 valor;
+    QDate fecha;
+    double anterior, ultimo, dif, volumen, maximo, minimo, efect;
+};
+
+// `companies` companies over `days` weekdays ending on 2026-11-30.
+std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode = 1);
+
+class BenchFolder {
+public:
+    BenchFolder();
+    QString path() const { return dir_.path(); }
+    QString databasePath() const { return dir_.filePath(QStringLiteral("base1.mdb")); }
+    Database &db() { return *db_; }
+    static QString key();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Database> db_;
+};
+
+} // namespace bench

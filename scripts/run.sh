@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds the program, makes its database file when
+# it is missing, and starts it.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh
+build=build-release
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVENA_TESTS=OFF -DTOLVENA_BENCH=OFF
+cmake --build "$build" --parallel "$(nproc)"
+
+program="$build/tolvena"
+folder="$(dirname "$program")"
+if [ ! -f "$folder/base1.mdb" ]; then
+  "$build/makedb" "$folder"
+fi
+exec "$program" "$@"

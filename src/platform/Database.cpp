@@ -1,0 +1,354 @@
+#include "platform/Database.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+#include <atomic>
+#include <sqlite3.h>
+
+DatabaseError::DatabaseError(int code, const QString &message)
+    : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
+
+// ---------------------------------------------------------------- text folding
+
+QString foldCase(const QString &s) { return s.toCaseFolded(); }
+
+int compareNoCase(const QString &a, const QString &b)
+{
+    return QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+}
+
+bool equalsNoCase(const QString &a, const QString &b) { return compareNoCase(a, b) == 0; }
+
+namespace {
+
+QString fromUtf8(const void *data, int len)
+{
+    return QString::fromUtf8(static_cast<const char *>(data), len);
+}
+
+int collateNoCase(void *, int la, const void *a, int lb, const void *b)
+{
+    return compareNoCase(fromUtf8(a, la), fromUtf8(b, lb));
+}
+
+void sqlFold(sqlite3_context *ctx, int, sqlite3_value **argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    const auto *txt = sqlite3_value_text(argv[0]);
+    QByteArray folded = fromUtf8(txt, sqlite3_value_bytes(argv[0])).toCaseFolded().toUtf8();
+    sqlite3_result_text(ctx, folded.constData(), folded.size(), SQLITE_TRANSIENT);
+}
+
+std::atomic<int> savepointCounter{0};
+
+} // namespace
+
+// ------------------------------------------------------------------- Statement
+
+Statement::Statement(Database &db, const QString &sql) : db_(&db)
+{
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_prepare_v2(db.handle(), utf8.constData(), utf8.size(), &stmt_, nullptr);
+    if (rc != SQLITE_OK)
+        db.throwError(rc);
+}
+
+Statement::~Statement()
+{
+    if (stmt_)
+        sqlite3_finalize(stmt_);
+}
+
+Statement::Statement(Statement &&other) noexcept
+    : db_(other.db_), stmt_(other.stmt_), done_(other.done_)
+{
+    other.stmt_ = nullptr;
+}
+
+Statement &Statement::bind(int index, const QVariant &value)
+{
+    if (!value.isValid() || value.isNull()) {
+        bindNull(index);
+        return *this;
+    }
+    switch (value.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Long:
+    case QMetaType::Short:
+        bindInt64(index, value.toLongLong());
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        bindDouble(index, value.toDouble());
+        break;
+    case QMetaType::QDate:
+        bindText(index, value.toDate().toString(Qt::ISODate));
+        break;
+    case QMetaType::QDateTime:
+        bindText(index, value.toDateTime().toString(Qt::ISODate));
+        break;
+    default:
+        bindText(index, value.toString());
+        break;
+    }
+    return *this;
+}
+
+Statement &Statement::bindAll(const QVariantList &values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+void Statement::bindInt64(int index, qint64 value)
+{
+    int rc = sqlite3_bind_int64(stmt_, index, value);
+    if (rc != SQLITE_OK)
+        db_->throwError(rc);
+}
+
+void Statement::bindDouble(int index, double value)
+{
+    int rc = sqlite3_bind_double(stmt_, index, value);
+    if (rc != SQLITE_OK)
+        db_->throwError(rc);
+}
+
+void Statement::bindText(int index, const QString &value)
+{
+    const QByteArray utf8 = value.toUtf8();
+    int rc = sqlite3_bind_text(stmt_, index, utf8.constData(), utf8.size(), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK)
+        db_->throwError(rc);
+}
+
+void Statement::bindNull(int index)
+{
+    int rc = sqlite3_bind_null(stmt_, index);
+    if (rc != SQLITE_OK)
+        db_->throwError(rc);
+}
+
+bool Statement::step()
+{
+    if (done_)
+        return false;
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW)
+        return true;
+    done_ = true;
+    if (rc != SQLITE_DONE) {
+        sqlite3_reset(stmt_);
+        db_->throwError(rc);
+    }
+    return false;
+}
+
+int Statement::exec()
+{
+    while (step()) {
+    }
+    return sqlite3_changes(db_->handle());
+}
+
+void Statement::reset()
+{
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    done_ = false;
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+QString Statement::columnName(int i) const
+{
+    return QString::fromUtf8(sqlite3_column_name(stmt_, i));
+}
+
+QVariant Statement::value(int i) const
+{
+    switch (sqlite3_column_type(stmt_, i)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(stmt_, i)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(stmt_, i));
+    case SQLITE_NULL:
+        return QVariant();
+    default:
+        return QVariant(text(i));
+    }
+}
+
+qint64 Statement::int64(int i) const { return sqlite3_column_int64(stmt_, i); }
+double Statement::real(int i) const { return sqlite3_column_double(stmt_, i); }
+
+QString Statement::text(int i) const
+{
+    const auto *p = sqlite3_column_text(stmt_, i);
+    if (!p)
+        return QString();
+    return fromUtf8(p, sqlite3_column_bytes(stmt_, i));
+}
+
+bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQLITE_NULL; }
+
+// -------------------------------------------------------------------- Database
+
+Database::Database(sqlite3 *db, const QString &path) : db_(db), path_(path) {}
+
+Database::~Database()
+{
+    cache_.clear();
+    sqlite3_close_v2(db_);
+}
+
+void Database::registerFunctions(sqlite3 *db)
+{
+    sqlite3_create_collation(db, "NOCASE_ES", SQLITE_UTF8, nullptr, collateNoCase);
+    sqlite3_create_function(db, "fold", 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, sqlFold,
+                            nullptr, nullptr);
+}
+
+static bool applyKey(sqlite3 *db, const QString &key)
+{
+    const QByteArray k = key.toUtf8();
+    return sqlite3_key(db, k.constData(), k.size()) == SQLITE_OK;
+}
+
+std::unique_ptr<Database> Database::open(const QString &path, const QString &key,
+                                         OpenStatus *status, QString *message)
+{
+    auto fail = [&](OpenStatus s, const QString &m) -> std::unique_ptr<Database> {
+        if (status)
+            *status = s;
+        if (message)
+            *message = m;
+        return nullptr;
+    };
+    QFileInfo info(path);
+    if (!info.exists() || !info.isFile())
+        return fail(OpenStatus::NotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+
+    sqlite3 *db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc != SQLITE_OK) {
+        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        return fail(OpenStatus::Failed, m);
+    }
+    if (!applyKey(db, key)) {
+        sqlite3_close_v2(db);
+        return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
+    }
+    // The key is only checked when the first page is read.
+    rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return fail(OpenStatus::WrongKeyOrDamaged,
+                    QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path));
+    }
+    sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    registerFunctions(db);
+    if (status)
+        *status = OpenStatus::Ok;
+    return std::unique_ptr<Database>(new Database(db, path));
+}
+
+std::unique_ptr<Database> Database::create(const QString &path, const QString &key)
+{
+    if (QFileInfo::exists(path))
+        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+    sqlite3 *db = nullptr;
+    const QByteArray p = path.toUtf8();
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc != SQLITE_OK || !applyKey(db, key)) {
+        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
+        sqlite3_close_v2(db);
+        throw DatabaseError(rc, m);
+    }
+    sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
+    registerFunctions(db);
+    return std::unique_ptr<Database>(new Database(db, path));
+}
+
+void Database::throwError(int rc) const
+{
+    throw DatabaseError(rc, QString::fromUtf8(sqlite3_errmsg(db_)));
+}
+
+int Database::exec(const QString &sql, const QVariantList &params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    return st.exec();
+}
+
+void Database::execScript(const QString &sql)
+{
+    char *err = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    int rc = sqlite3_exec(db_, utf8.constData(), nullptr, nullptr, &err);
+    if (rc != SQLITE_OK) {
+        QString m = QString::fromUtf8(err ? err : sqlite3_errstr(rc));
+        sqlite3_free(err);
+        throw DatabaseError(rc, m);
+    }
+}
+
+QVariant Database::scalar(const QString &sql, const QVariantList &params)
+{
+    Statement st(*this, sql);
+    st.bindAll(params);
+    if (st.step())
+        return st.value(0);
+    return QVariant();
+}
+
+Statement &Database::cached(const QString &sql)
+{
+    const std::string key = sql.toStdString();
+    auto it = cache_.find(key);
+    if (it == cache_.end())
+        it = cache_.emplace(key, std::make_unique<Statement>(*this, sql)).first;
+    it->second->reset();
+    return *it->second;
+}
+
+qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
+int Database::changes() const { return sqlite3_changes(db_); }
+bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+// ----------------------------------------------------------------- Transaction
+
+Transaction::Transaction(Database &db) : db_(db)
+{
+    savepoint_ = QStringLiteral("tp_%1").arg(++savepointCounter);
+    db_.execScript(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
+}
+
+Transaction::~Transaction()
+{
+    if (done_)
+        return;
+    try {
+        db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+    } catch (...) {
+        // Nothing more can be done while unwinding.
+    }
+}
+
+void Transaction::commit()
+{
+    db_.execScript(QStringLiteral("RELEASE %1").arg(savepoint_));
+    done_ = true;
+}

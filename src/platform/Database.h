@@ -1,0 +1,130 @@
+// The encrypted database file: opening with a key, prepared statements with
+// bound values, and transactions. Every value reaches SQL as a bound parameter.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+#include <QVariantList>
+#include <memory>
+#include <unordered_map>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+class Database;
+
+// Raised for any failure of the engine; carries the engine's message.
+class DatabaseError : public std::runtime_error {
+public:
+    DatabaseError(int code, const QString &message);
+    int code() const { return code_; }
+    QString message() const { return message_; }
+
+private:
+    int code_;
+    QString message_;
+};
+
+// A prepared statement. Values bind by position (1-based); QDate binds as
+// ISO text, a null QVariant as NULL. Owns the engine handle.
+class Statement {
+public:
+    Statement(Database &db, const QString &sql);
+    ~Statement();
+    Statement(Statement &&other) noexcept;
+    Statement(const Statement &) = delete;
+    Statement &operator=(const Statement &) = delete;
+
+    Statement &bind(int index, const QVariant &value);
+    Statement &bindAll(const QVariantList &values);
+    void bindInt64(int index, qint64 value);
+    void bindDouble(int index, double value);
+    void bindText(int index, const QString &value);
+    void bindNull(int index);
+
+    // Steps once; true while a row is available.
+    bool step();
+    // Runs to completion (for writes); returns the rows changed.
+    int exec();
+    void reset();
+
+    int columnCount() const;
+    QString columnName(int i) const;
+    QVariant value(int i) const;
+    qint64 int64(int i) const;
+    double real(int i) const;
+    QString text(int i) const;
+    bool isNull(int i) const;
+
+    sqlite3_stmt *handle() const { return stmt_; }
+
+private:
+    Database *db_;
+    sqlite3_stmt *stmt_ = nullptr;
+    bool done_ = false;
+};
+
+class Database {
+public:
+    enum class OpenStatus { Ok, NotFound, WrongKeyOrDamaged, Failed };
+
+    // Opens an existing file read-write with its key. A missing file is never
+    // created. On failure returns null and sets status and message.
+    static std::unique_ptr<Database> open(const QString &path, const QString &key,
+                                          OpenStatus *status = nullptr, QString *message = nullptr);
+    // Creates a new encrypted file (used by the database builder and tests).
+    static std::unique_ptr<Database> create(const QString &path, const QString &key);
+
+    ~Database();
+    Database(const Database &) = delete;
+    Database &operator=(const Database &) = delete;
+
+    QString path() const { return path_; }
+
+    // Runs one statement with bound values; returns the rows changed.
+    int exec(const QString &sql, const QVariantList &params = {});
+    // Runs a script of several statements with no parameters (schema files).
+    void execScript(const QString &sql);
+    // First column of the first row, or an invalid QVariant when there is none.
+    QVariant scalar(const QString &sql, const QVariantList &params = {});
+
+    Statement prepare(const QString &sql) { return Statement(*this, sql); }
+    // A statement kept prepared for reuse by its SQL text; reset before return.
+    Statement &cached(const QString &sql);
+
+    qint64 lastInsertId() const;
+    int changes() const;
+    bool inTransaction() const;
+
+    sqlite3 *handle() const { return db_; }
+    [[noreturn]] void throwError(int rc) const;
+
+private:
+    Database(sqlite3 *db, const QString &path);
+    static void registerFunctions(sqlite3 *db);
+
+    sqlite3 *db_;
+    QString path_;
+    std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+// Commits on commit(); rolls back when it goes out of scope uncommitted.
+// Nested guards join the outer transaction through savepoints.
+class Transaction {
+public:
+    explicit Transaction(Database &db);
+    ~Transaction();
+    Transaction(const Transaction &) = delete;
+    Transaction &operator=(const Transaction &) = delete;
+    void commit();
+
+private:
+    Database &db_;
+    QString savepoint_;
+    bool done_ = false;
+};
+
+// Text compared as the user reads it: case is ignored for every Spanish letter.
+int compareNoCase(const QString &a, const QString &b);
+bool equalsNoCase(const QString &a, const QString &b);
+QString foldCase(const QString &s);

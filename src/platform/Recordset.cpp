@@ -1,0 +1,357 @@
+#include "platform/Recordset.h"
+
+namespace {
+const QString kKeyColumn = QStringLiteral("__tp_rowid");
+
+QString quoted(const QString &identifier)
+{
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+} // namespace
+
+Recordset Recordset::query(Database &db, const QString &sql, const QVariantList &params)
+{
+    Recordset rs;
+    rs.db_ = &db;
+    rs.sql_ = sql;
+    rs.params_ = params;
+    Statement st(db, sql);
+    st.bindAll(params);
+    rs.load(st, false);
+    return rs;
+}
+
+Recordset Recordset::table(Database &db, const QString &table, const QString &where,
+                           const QVariantList &params, const QString &orderBy)
+{
+    Recordset rs;
+    rs.db_ = &db;
+    rs.table_ = table;
+    rs.sql_ = QStringLiteral("SELECT rowid AS %1, * FROM %2").arg(kKeyColumn, quoted(table));
+    if (!where.isEmpty())
+        rs.sql_ += QStringLiteral(" WHERE ") + where;
+    if (!orderBy.isEmpty())
+        rs.sql_ += QStringLiteral(" ORDER BY ") + orderBy;
+    rs.params_ = params;
+    Statement st(db, rs.sql_);
+    st.bindAll(params);
+    rs.load(st, true);
+    return rs;
+}
+
+void Recordset::load(Statement &st, bool keyed)
+{
+    columns_.clear();
+    index_.clear();
+    rows_.clear();
+    const int first = keyed ? 1 : 0;
+    const int n = st.columnCount();
+    for (int i = first; i < n; ++i) {
+        const QString name = st.columnName(i);
+        columns_ << name;
+        const QString folded = name.toCaseFolded();
+        if (!index_.contains(folded))
+            index_.insert(folded, i - first);
+    }
+    while (st.step()) {
+        Row row;
+        row.values.reserve(n - first);
+        for (int i = first; i < n; ++i)
+            row.values << st.value(i);
+        if (keyed)
+            row.key = st.int64(0);
+        rows_.push_back(std::move(row));
+    }
+    cursor_ = nextLive(0, 1);
+    mode_ = EditMode::None;
+    buffer_.clear();
+}
+
+void Recordset::Requery()
+{
+    if (!db_)
+        return;
+    Statement st(*db_, sql_);
+    st.bindAll(params_);
+    load(st, !table_.isEmpty());
+}
+
+int Recordset::nextLive(int from, int step) const
+{
+    int i = from;
+    while (i >= 0 && i < int(rows_.size()) && rows_[size_t(i)].deleted)
+        i += step;
+    if (i < 0)
+        return -1;
+    if (i >= int(rows_.size()))
+        return int(rows_.size());
+    return i;
+}
+
+int Recordset::RecordCount() const
+{
+    int n = 0;
+    for (const Row &r : rows_)
+        n += r.deleted ? 0 : 1;
+    return n;
+}
+
+bool Recordset::bof() const { return cursor_ < 0 || RecordCount() == 0; }
+bool Recordset::eof() const { return cursor_ >= int(rows_.size()) || RecordCount() == 0; }
+
+void Recordset::MoveFirst() { cursor_ = nextLive(0, 1); }
+
+void Recordset::MoveLast()
+{
+    cursor_ = nextLive(int(rows_.size()) - 1, -1);
+    if (cursor_ < 0)
+        cursor_ = int(rows_.size());
+}
+
+void Recordset::MoveNext()
+{
+    if (cursor_ < int(rows_.size()))
+        cursor_ = nextLive(cursor_ + 1, 1);
+}
+
+void Recordset::MovePrevious()
+{
+    if (cursor_ >= 0)
+        cursor_ = nextLive(cursor_ - 1, -1);
+}
+
+void Recordset::Move(int n)
+{
+    for (; n > 0 && !eof(); --n)
+        MoveNext();
+    for (; n < 0 && !bof(); ++n)
+        MovePrevious();
+}
+
+int Recordset::AbsolutePosition() const
+{
+    if (cursor_ < 0 || cursor_ >= int(rows_.size()))
+        return -1;
+    int pos = 0;
+    for (int i = 0; i < cursor_; ++i)
+        pos += rows_[size_t(i)].deleted ? 0 : 1;
+    return pos;
+}
+
+void Recordset::setAbsolutePosition(int position)
+{
+    MoveFirst();
+    Move(position);
+}
+
+int Recordset::fieldIndex(const QString &name) const
+{
+    return index_.value(name.toCaseFolded(), -1);
+}
+
+const Recordset::Row *Recordset::current() const
+{
+    if (cursor_ < 0 || cursor_ >= int(rows_.size()) || rows_[size_t(cursor_)].deleted)
+        return nullptr;
+    return &rows_[size_t(cursor_)];
+}
+
+QVariant Recordset::field(int index) const
+{
+    if (index < 0 || index >= columns_.size())
+        throw DatabaseError(0, QStringLiteral("Elemento no encontrado en esta colección."));
+    if (mode_ != EditMode::None && buffer_.contains(index))
+        return buffer_.value(index);
+    if (mode_ == EditMode::Add)
+        return QVariant();
+    const Row *row = current();
+    if (!row)
+        throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
+    return row->values.value(index);
+}
+
+QVariant Recordset::field(const QString &name) const
+{
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(0, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(name));
+    return field(i);
+}
+
+void Recordset::requireEditable() const
+{
+    if (table_.isEmpty() || !db_)
+        throw DatabaseError(0, QStringLiteral("No se puede actualizar. La base de datos u objeto es de sólo lectura."));
+}
+
+void Recordset::AddNew()
+{
+    requireEditable();
+    mode_ = EditMode::Add;
+    buffer_.clear();
+}
+
+void Recordset::Edit()
+{
+    requireEditable();
+    if (!current())
+        throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
+    mode_ = EditMode::Edit;
+    buffer_.clear();
+}
+
+void Recordset::setField(const QString &name, const QVariant &value)
+{
+    if (mode_ == EditMode::None)
+        throw DatabaseError(0, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    const int i = fieldIndex(name);
+    if (i < 0)
+        throw DatabaseError(0, QStringLiteral("Elemento no encontrado en esta colección: %1").arg(name));
+    buffer_.insert(i, value);
+}
+
+void Recordset::Update()
+{
+    if (mode_ == EditMode::None)
+        throw DatabaseError(0, QStringLiteral("Actualizar o CancelarActualización sin AgregarNuevo o Modificar."));
+    QStringList names;
+    QVariantList values;
+    for (auto it = buffer_.cbegin(); it != buffer_.cend(); ++it) {
+        names << quoted(columns_[it.key()]);
+        values << it.value();
+    }
+    qint64 key = 0;
+    if (mode_ == EditMode::Add) {
+        QString sql;
+        if (names.isEmpty()) {
+            sql = QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(quoted(table_));
+        } else {
+            QStringList marks;
+            for (int i = 0; i < names.size(); ++i)
+                marks << QStringLiteral("?");
+            sql = QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                      .arg(quoted(table_), names.join(QLatin1Char(',')), marks.join(QLatin1Char(',')));
+        }
+        db_->exec(sql, values);
+        key = db_->lastInsertId();
+    } else {
+        key = rows_[size_t(cursor_)].key;
+        if (!names.isEmpty()) {
+            QStringList sets;
+            for (const QString &n : names)
+                sets << n + QStringLiteral("=?");
+            values << key;
+            db_->exec(QStringLiteral("UPDATE %1 SET %2 WHERE rowid=?").arg(quoted(table_), sets.join(QLatin1Char(','))),
+                      values);
+        }
+    }
+    // Read the row back so defaults and conversions show as stored.
+    Statement st(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoted(table_)));
+    st.bindInt64(1, key);
+    Row row;
+    row.key = key;
+    if (st.step()) {
+        for (int i = 0; i < st.columnCount(); ++i)
+            row.values << st.value(i);
+    }
+    if (mode_ == EditMode::Add) {
+        rows_.push_back(std::move(row));
+        // As with the old engine, the cursor stays on the row it was on.
+    } else {
+        rows_[size_t(cursor_)] = std::move(row);
+    }
+    mode_ = EditMode::None;
+    buffer_.clear();
+}
+
+void Recordset::CancelUpdate()
+{
+    mode_ = EditMode::None;
+    buffer_.clear();
+}
+
+void Recordset::Delete()
+{
+    requireEditable();
+    if (!current())
+        throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
+    Row &row = rows_[size_t(cursor_)];
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table_)), {row.key});
+    row.deleted = true;
+}
+
+bool Recordset::FindFirst(const Predicate &pred)
+{
+    const int saved = cursor_;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[size_t(i)].deleted)
+            continue;
+        cursor_ = i;
+        if (pred(*this)) {
+            noMatch_ = false;
+            return true;
+        }
+    }
+    cursor_ = saved;
+    noMatch_ = true;
+    return false;
+}
+
+bool Recordset::FindNext(const Predicate &pred)
+{
+    const int saved = cursor_;
+    for (int i = cursor_ + 1; i < int(rows_.size()); ++i) {
+        if (rows_[size_t(i)].deleted)
+            continue;
+        cursor_ = i;
+        if (pred(*this)) {
+            noMatch_ = false;
+            return true;
+        }
+    }
+    cursor_ = saved;
+    noMatch_ = true;
+    return false;
+}
+
+bool Recordset::FindLast(const Predicate &pred)
+{
+    const int saved = cursor_;
+    for (int i = int(rows_.size()) - 1; i >= 0; --i) {
+        if (rows_[size_t(i)].deleted)
+            continue;
+        cursor_ = i;
+        if (pred(*this)) {
+            noMatch_ = false;
+            return true;
+        }
+    }
+    cursor_ = saved;
+    noMatch_ = true;
+    return false;
+}
+
+Recordset Recordset::Filter(const Predicate &pred) const
+{
+    Recordset out;
+    out.db_ = db_;
+    out.sql_ = sql_;
+    out.params_ = params_;
+    out.table_ = table_;
+    out.columns_ = columns_;
+    out.index_ = index_;
+    Recordset &self = const_cast<Recordset &>(*this);
+    const int saved = cursor_;
+    for (int i = 0; i < int(rows_.size()); ++i) {
+        if (rows_[size_t(i)].deleted)
+            continue;
+        self.cursor_ = i;
+        if (pred(*this))
+            out.rows_.push_back(rows_[size_t(i)]);
+    }
+    self.cursor_ = saved;
+    out.cursor_ = out.nextLive(0, 1);
+    return out;
+}

@@ -1,0 +1,164 @@
+#include "platform/Services.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QInputDialog>
+#include <QMessageBox>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QWidget>
+#include <cstdlib>
+#include <unistd.h>
+
+namespace {
+
+class DesktopServices final : public Services {
+public:
+    int msgBox(const QString &prompt, int style, const QString &title) override
+    {
+        QMessageBox box(QApplication::activeWindow());
+        box.setWindowTitle(title);
+        box.setText(prompt);
+        switch (style & 0xF0) {
+        case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
+        case Msg::Question: box.setIcon(QMessageBox::Question); break;
+        case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
+        case Msg::Information: box.setIcon(QMessageBox::Information); break;
+        default: break;
+        }
+        struct B { QMessageBox::StandardButton button; int answer; };
+        std::vector<B> buttons;
+        switch (style & 0x0F) {
+        case Msg::OKCancel: buttons = {{QMessageBox::Ok, Msg::OK}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+        case Msg::AbortRetryIgnore:
+            buttons = {{QMessageBox::Abort, Msg::Abort}, {QMessageBox::Retry, Msg::Retry}, {QMessageBox::Ignore, Msg::Ignore}};
+            break;
+        case Msg::YesNoCancel:
+            buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}, {QMessageBox::Cancel, Msg::Cancel}};
+            break;
+        case Msg::YesNo: buttons = {{QMessageBox::Yes, Msg::Yes}, {QMessageBox::No, Msg::No}}; break;
+        case Msg::RetryCancel: buttons = {{QMessageBox::Retry, Msg::Retry}, {QMessageBox::Cancel, Msg::Cancel}}; break;
+        default: buttons = {{QMessageBox::Ok, Msg::OK}}; break;
+        }
+        QMessageBox::StandardButtons set;
+        for (const B &b : buttons)
+            set |= b.button;
+        box.setStandardButtons(set);
+        box.setDefaultButton(buttons.front().button);
+        const int pressed = box.exec();
+        for (const B &b : buttons)
+            if (pressed == b.button)
+                return b.answer;
+        // Closing the box answers as its cancelling button would.
+        return (style & 0x0F) == Msg::OKOnly ? Msg::OK : ((style & 0x0F) == Msg::YesNo ? Msg::No : Msg::Cancel);
+    }
+
+    QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
+    {
+        bool ok = false;
+        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
+                                             defaultText, &ok);
+        return ok ? text : QString();
+    }
+
+    void showModal(QWidget *window) override
+    {
+        if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            dialog->exec();
+            return;
+        }
+        window->setWindowModality(Qt::ApplicationModal);
+        window->show();
+        QEventLoop loop;
+        struct Watcher : QObject {
+            QEventLoop *loop;
+            bool eventFilter(QObject *, QEvent *e) override
+            {
+                if (e->type() == QEvent::Hide || e->type() == QEvent::Close)
+                    loop->quit();
+                return false;
+            }
+        } watcher;
+        watcher.loop = &loop;
+        window->installEventFilter(&watcher);
+        if (window->isVisible())
+            loop.exec();
+        window->removeEventFilter(&watcher);
+    }
+
+    bool openUrl(const QUrl &url) override
+    {
+        if (!isOpenableUrl(url))
+            return false;
+        return QDesktopServices::openUrl(url);
+    }
+
+    void beep() override { QApplication::beep(); }
+
+    void setBusy(bool busy) override
+    {
+        if (busy) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+        } else if (QApplication::overrideCursor()) {
+            QApplication::restoreOverrideCursor();
+        }
+    }
+
+    QDate today() override { return QDate::currentDate(); }
+    QDateTime now() override { return QDateTime::currentDateTime(); }
+
+    qint64 elapsedMs() override
+    {
+        static QElapsedTimer timer = [] { QElapsedTimer t; t.start(); return t; }();
+        return timer.elapsed();
+    }
+
+    double random() override { return QRandomGenerator::global()->generateDouble(); }
+
+    void exitProgram(int code) override
+    {
+        // Like the old End statement: nothing after it runs. Every write of the
+        // program is committed as it is made, so nothing is lost.
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+
+    void logOff() override
+    {
+        // Ask the login manager to end the user's desktop sessions.
+        QProcess::startDetached(QStringLiteral("loginctl"),
+                                {QStringLiteral("terminate-user"), QString::number(::getuid())});
+    }
+};
+
+std::unique_ptr<Services> &current()
+{
+    static std::unique_ptr<Services> instance = std::make_unique<DesktopServices>();
+    return instance;
+}
+
+} // namespace
+
+Services &services() { return *current(); }
+
+std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement)
+{
+    std::unique_ptr<Services> previous = std::move(current());
+    current() = replacement ? std::move(replacement) : std::make_unique<DesktopServices>();
+    return previous;
+}
+
+bool isOpenableUrl(const QUrl &url)
+{
+    if (!url.isValid())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
+        return !url.host().isEmpty();
+    if (scheme == QLatin1String("mailto"))
+        return !url.path().isEmpty();
+    return url.isLocalFile();
+}

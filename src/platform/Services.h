@@ -1,0 +1,69 @@
+// The services that reach outside the program's own windows and data: boxes
+// that ask the user, modal windows, the shell, the clock, downloads, random
+// numbers and ending the program. The program reaches them through one
+// registry so tests can put scripted forms in their place.
+#pragma once
+
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <QUrl>
+#include <memory>
+
+class QWidget;
+
+// Buttons, icons and answers of message boxes, with the old toolkit's values
+// so that callers can combine them as before (vbYesNo + vbQuestion).
+namespace Msg {
+enum Buttons { OKOnly = 0, OKCancel = 1, AbortRetryIgnore = 2, YesNoCancel = 3, YesNo = 4, RetryCancel = 5 };
+enum Icon { Critical = 16, Question = 32, Exclamation = 48, Information = 64 };
+enum Answer { OK = 1, Cancel = 2, Abort = 3, Retry = 4, Ignore = 5, Yes = 6, No = 7 };
+} // namespace Msg
+
+class Services {
+public:
+    virtual ~Services() = default;
+
+    // A message box; `style` is buttons + icon. Returns the answer pressed.
+    virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
+    // An input box; returns the text typed, or an empty text when cancelled.
+    virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
+    // Shows a window modally over the active one and returns when it closes
+    // or hides. The window stays alive; the caller owns it.
+    virtual void showModal(QWidget *window) = 0;
+    // Opens an address with the desktop: http, https and mailto addresses and
+    // local files only. Returns false when refused or failed.
+    virtual bool openUrl(const QUrl &url) = 0;
+    virtual void beep() = 0;
+    // The hourglass pointer on and off (see BusyCursor).
+    virtual void setBusy(bool busy) = 0;
+    virtual QDate today() = 0;
+    virtual QDateTime now() = 0;
+    // Milliseconds since some fixed start, for measuring durations.
+    virtual qint64 elapsedMs() = 0;
+    // A random number in [0, 1).
+    virtual double random() = 0;
+    // Ends the program at once. Tests record the call and return, so every
+    // caller returns right after it.
+    virtual void exitProgram(int code) = 0;
+    // Ends the desktop session of the interactive user.
+    virtual void logOff() = 0;
+};
+
+// The services in force; the production forms until a test replaces them.
+Services &services();
+// Replaces the services; returns the previous ones. Passing null restores
+// the production forms.
+std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement);
+
+// True for the address kinds that openUrl accepts.
+bool isOpenableUrl(const QUrl &url);
+
+// The hourglass for the life of the guard.
+class BusyCursor {
+public:
+    BusyCursor() { services().setBusy(true); }
+    ~BusyCursor() { services().setBusy(false); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
+};

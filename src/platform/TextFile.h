@@ -1,0 +1,18 @@
+// Text files as the program's neighbours write them: windows-1252 bytes,
+// lines ending in CR, LF or CRLF when read, CRLF when written.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// Reads all lines of a file; false when it cannot be opened. A final line
+// ending does not add an empty line.
+bool readTextLines(const QString &path, QStringList *lines);
+// Splits text on CR, LF or CRLF.
+QStringList splitLines(const QString &text);
+QString decodeWindows1252(const QByteArray &bytes);
+QByteArray encodeWindows1252(const QString &text);
+// Replaces the file atomically with the lines, each ended by CRLF.
+bool writeTextLines(const QString &path, const QStringList &lines);
+// Replaces the file atomically with the text as it stands.
+bool writeTextFile(const QString &path, const QString &text);

@@ -1,0 +1,157 @@
+#include "platform/Database.h"
+#include "platform/Recordset.h"
+#include "support/TestProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct DatabaseTest : ::testing::Test {
+    TestProgramFolder folder{false};
+    std::unique_ptr<Database> db = Database::create(folder.databasePath(), QStringLiteral("secreto"));
+
+    void SetUp() override
+    {
+        db->execScript(QStringLiteral(
+            "CREATE TABLE empresas (Codigo INTEGER, Nombre TEXT, Abrev3 TEXT);"
+            "INSERT INTO empresas VALUES (1,'Telefónica','TEF'),(2,'Ñ Compañía','NCO'),(3,'O''Brien','OBR');"));
+    }
+};
+
+TEST_F(DatabaseTest, OpenDistinguishesMissingFileFromWrongKey)
+{
+    db.reset();
+    Database::OpenStatus status{};
+    QString message;
+    EXPECT_EQ(Database::open(folder.file("nada.mdb"), "secreto", &status, &message), nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::NotFound);
+    EXPECT_FALSE(QFile::exists(folder.file("nada.mdb")));
+
+    EXPECT_EQ(Database::open(folder.databasePath(), "otra", &status, &message), nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged);
+
+    auto reopened = Database::open(folder.databasePath(), "secreto", &status);
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::Ok);
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM empresas").toInt(), 3);
+}
+
+TEST_F(DatabaseTest, FileIsNotPlainSqlite)
+{
+    db.reset();
+    QFile f(folder.databasePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    EXPECT_FALSE(f.read(16).startsWith("SQLite format 3"));
+}
+
+TEST_F(DatabaseTest, ValuesAreBoundNotPasted)
+{
+    EXPECT_EQ(db->scalar("SELECT Codigo FROM empresas WHERE Nombre=?", {QStringLiteral("O'Brien")}).toInt(), 3);
+    db->exec("INSERT INTO empresas VALUES (?,?,?)", {4, QStringLiteral("x'); DROP TABLE empresas; --"), QVariant()});
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM empresas").toInt(), 4);
+    EXPECT_TRUE(db->scalar("SELECT Abrev3 FROM empresas WHERE Codigo=4").isNull());
+    EXPECT_EQ(db->scalar("SELECT ?", {QDate(2006, 1, 5)}).toString(), "2006-01-05");
+}
+
+TEST_F(DatabaseTest, SpanishLettersCompareWithoutCase)
+{
+    EXPECT_EQ(db->scalar("SELECT Codigo FROM empresas WHERE Nombre = ? COLLATE NOCASE_ES", {QStringLiteral("TELEFÓNICA")}).toInt(), 1);
+    EXPECT_EQ(db->scalar("SELECT Codigo FROM empresas WHERE fold(Nombre) = fold(?)", {QStringLiteral("ñ compañía")}).toInt(), 2);
+    EXPECT_TRUE(equalsNoCase(QStringLiteral("ÑANDÚ"), QStringLiteral("ñandú")));
+    EXPECT_LT(compareNoCase(QStringLiteral("banco"), QStringLiteral("TELEFONICA")), 0);
+}
+
+TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
+{
+    {
+        Transaction t(*db);
+        db->exec("DELETE FROM empresas");
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM empresas").toInt(), 3);
+    {
+        Transaction outer(*db);
+        {
+            Transaction inner(*db);
+            db->exec("DELETE FROM empresas WHERE Codigo=1");
+            inner.commit();
+        }
+        {
+            Transaction inner(*db);
+            db->exec("DELETE FROM empresas WHERE Codigo=2");
+        }
+        outer.commit();
+    }
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM empresas").toInt(), 2);
+    EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(DatabaseTest, ErrorsCarryTheEngineMessage)
+{
+    try {
+        db->exec("SELECT * FROM no_existe");
+        FAIL() << "no error";
+    } catch (const DatabaseError &e) {
+        EXPECT_TRUE(e.message().contains("no_existe"));
+    }
+}
+
+TEST_F(DatabaseTest, RecordsetCursorAndFind)
+{
+    Recordset rs = Recordset::table(*db, "empresas", {}, {}, "Codigo");
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_FALSE(rs.bof());
+    EXPECT_EQ(rs["codigo"].toInt(), 1); // names ignore case
+    rs.MoveLast();
+    EXPECT_EQ(rs.field(0).toInt(), 3);
+    rs.MoveNext();
+    EXPECT_TRUE(rs.eof());
+    rs.MoveFirst();
+    rs.MovePrevious();
+    EXPECT_TRUE(rs.bof());
+
+    rs.MoveFirst();
+    EXPECT_TRUE(rs.FindFirst([](const Recordset &r) { return equalsNoCase(r.text("Abrev3"), "nco"); }));
+    EXPECT_EQ(rs.integer("Codigo"), 2);
+    EXPECT_FALSE(rs.FindFirst([](const Recordset &r) { return r.text("Abrev3") == "ZZZ"; }));
+    EXPECT_TRUE(rs.NoMatch());
+    EXPECT_EQ(rs.integer("Codigo"), 2); // stays where it was
+    EXPECT_THROW(rs.field("NoHay"), DatabaseError);
+
+    Recordset empty = Recordset::query(*db, "SELECT * FROM empresas WHERE Codigo > ?", {99});
+    EXPECT_TRUE(empty.bof());
+    EXPECT_TRUE(empty.eof());
+    EXPECT_EQ(empty.RecordCount(), 0);
+}
+
+TEST_F(DatabaseTest, RecordsetWritesThrough)
+{
+    Recordset rs = Recordset::table(*db, "empresas", "Codigo >= ?", {2}, "Codigo");
+    rs.AddNew();
+    rs.setField("Codigo", 7);
+    rs.setField("nombre", QStringLiteral("Nueva"));
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(db->scalar("SELECT Nombre FROM empresas WHERE Codigo=7").toString(), "Nueva");
+
+    rs.MoveFirst();
+    rs.Edit();
+    rs.setField("Abrev3", QStringLiteral("ÑÑÑ"));
+    rs.Update();
+    EXPECT_EQ(db->scalar("SELECT Abrev3 FROM empresas WHERE Codigo=2").toString(), "ÑÑÑ");
+
+    rs.Delete();
+    EXPECT_EQ(rs.RecordCount(), 2);
+    rs.MoveNext();
+    EXPECT_EQ(rs.integer("Codigo"), 3);
+    EXPECT_EQ(db->scalar("SELECT count(*) FROM empresas WHERE Codigo=2").toInt(), 0);
+
+    Recordset readOnly = Recordset::query(*db, "SELECT * FROM empresas");
+    EXPECT_THROW(readOnly.Edit(), DatabaseError);
+
+    Recordset filtered = rs.Filter([](const Recordset &r) { return r.integer("Codigo") > 3; });
+    EXPECT_EQ(filtered.RecordCount(), 1);
+    EXPECT_EQ(filtered.integer("Codigo"), 7);
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+// A temporary program folder for a test: its own tolvena.ini defaults, and a
+// fresh encrypted base1.mdb built from data/schema.sql.
+#pragma once
+
+#include "platform/Database.h"
+
+#include <QTemporaryDir>
+#include <memory>
+
+class TestProgramFolder {
+public:
+    // With `withDatabase` the folder holds base1.mdb with the schema and the
+    // shipped reference data left out (tests add the rows they need).
+    explicit TestProgramFolder(bool withDatabase = true);
+    ~TestProgramFolder();
+
+    QString path() const { return dir_.path(); }
+    QString file(const QString &name) const { return dir_.filePath(name); }
+    QString databasePath() const { return file(QStringLiteral("base1.mdb")); }
+    // The database opened by the fixture (null without one).
+    Database *db() const { return db_.get(); }
+    // Closes the fixture's connection (for tests that open the file themselves).
+    void closeDatabase() { db_.reset(); }
+
+    static QString schemaSql();
+    static QString password();
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<Database> db_;
+};

@@ -1,0 +1,46 @@
+// Builds the database file base1.mdb that comes with the program: the schema,
+// the stored queries and the reference data, encrypted with the database
+// password of the settings. Usage: makedb FOLDER
+#include "platform/Database.h"
+#include "platform/Settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <cstdio>
+
+static QString resourceText(const QString &name)
+{
+    QFile f(QStringLiteral(":/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        throw DatabaseError(0, QStringLiteral("missing resource %1").arg(name));
+    return QString::fromUtf8(f.readAll());
+}
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: makedb FOLDER\n");
+        return 2;
+    }
+    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
+    if (QFile::exists(path)) {
+        std::fprintf(stderr, "makedb: %s already exists; it is left as it is\n", qPrintable(path));
+        return 1;
+    }
+    Settings::setProgramFolder(folder);
+    try {
+        auto db = Database::create(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)));
+        Transaction t(*db);
+        db->execScript(resourceText(QStringLiteral("schema.sql")));
+        t.commit();
+    } catch (const DatabaseError &e) {
+        QFile::remove(path);
+        std::fprintf(stderr, "makedb: %s\n", e.what());
+        return 1;
+    }
+    std::printf("%s\n", qPrintable(path));
+    return 0;
+}
