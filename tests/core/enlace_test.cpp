@@ -122,6 +122,8 @@ struct Case {
     bool open;
 };
 
+void PrintTo(const Case &c, std::ostream *os) { *os << c.name; }
+
 class EnlaceScenario : public ::testing::TestWithParam<Case> {};
 
 TEST_P(EnlaceScenario, EndsWithTextSelectionAndClicks)
