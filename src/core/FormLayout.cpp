@@ -4,7 +4,6 @@
 #include <QLabel>
 #include <QScreen>
 #include <QWidget>
-#include <cmath>
 
 namespace {
 // Shared by every window that scales, for the life of the program.
@@ -38,8 +37,8 @@ void ScaleFormControls(QWidget *window, int referenceFlag)
         referenceWidth = DesignWidthTwips;
         referenceHeight = DesignHeightTwips;
     }
-    const double width = toTwips(window->width());
-    const double height = toTwips(window->height());
+    const double width = pixelsToTwips(window->width());
+    const double height = pixelsToTwips(window->height());
     const double wr = referenceWidth > 0 ? width / referenceWidth : 1;
     const double hr = referenceHeight > 0 ? height / referenceHeight : 1;
     referenceWidth = width;

@@ -1,13 +1,17 @@
-// Placing and sizing windows the way their designs were measured: in twips
-// (core/FormUnits.h), with the full-screen windows drawn at 12000 x 9750 twips.
+// Placing and sizing windows the way their designs were measured: in twips,
+// 15 to a pixel, with the full-screen windows drawn at 12000 x 9750 twips.
 #pragma once
 
-#include "core/FormUnits.h"
+#include <cmath>
 
 class QWidget;
 
-inline constexpr int DesignWidthTwips = 12000;
-inline constexpr int DesignHeightTwips = 9750;
+inline constexpr int TwipsPerPixel = 15;
+inline constexpr double DesignWidthTwips = 12000;
+inline constexpr double DesignHeightTwips = 9750;
+
+inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
+inline double pixelsToTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
 
 // Places the window in the middle of its screen.
 void CenterForm(QWidget *window);

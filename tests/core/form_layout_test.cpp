@@ -1,6 +1,5 @@
 #include "core/Colors.h"
 #include "core/FormLayout.h"
-#include "core/FormUnits.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -54,7 +53,7 @@ TEST(FormLayout, CenterFormPlacesTheWindowInTheMiddleOfTheScreen)
 TEST(FormLayout, AtTheDesignSizeOnlyBorderlessLabelsChange)
 {
     Form f;
-    f.window.resize(twips(DesignWidthTwips), twips(DesignHeightTwips));
+    f.window.resize(twipsToPixels(DesignWidthTwips), twipsToPixels(DesignHeightTwips));
     ScaleFormControls(&f.window, 0);
     EXPECT_EQ(f.framed->geometry(), QRect(10, 20, 30, 40));
     EXPECT_EQ(f.edit->geometry(), QRect(200, 100, 120, 24));
@@ -84,11 +83,16 @@ TEST(FormLayout, ScalesFromTheDesignSizeThenFromTheRecordedSize)
 
 TEST(Colors, ColourNumbersAndPalette)
 {
+    EXPECT_EQ(colorFromNumber(0x8080FF), QColor(255, 128, 128));
+    EXPECT_EQ(colorFromNumber(0x00C0FFFF), QColor(255, 255, 192));
+    EXPECT_EQ(colorFromNumber(0x800000), QColor(0, 0, 128));
     EXPECT_EQ(colorNumber(QColor(0x12, 0x34, 0x56)), 0x563412);
-    EXPECT_EQ(vbColor(quint32(colorNumber(QColor(1, 2, 3)))), QColor(1, 2, 3));
+    EXPECT_EQ(colorFromNumber(colorNumber(QColor(1, 2, 3))), QColor(1, 2, 3));
     EXPECT_EQ(paletteColor(0), QColor(0, 0, 0));
-    EXPECT_EQ(paletteColor(1), vbColor(0x800000));
+    EXPECT_EQ(paletteColor(1), colorFromNumber(0x800000));
     EXPECT_EQ(paletteColor(2), QColor(0, 128, 0));
-    EXPECT_EQ(paletteColor(4), vbColor(0x000080));
+    EXPECT_EQ(paletteColor(4), colorFromNumber(0x000080));
     EXPECT_EQ(paletteColor(15), QColor(255, 255, 255));
+    EXPECT_EQ(colorFromNumber(0x80000005), QGuiApplication::palette().color(QPalette::Base));
+    EXPECT_EQ(colorFromNumber(0x80000008), QGuiApplication::palette().color(QPalette::Text));
 }
