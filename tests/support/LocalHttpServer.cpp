@@ -1,0 +1,83 @@
+#include "support/LocalHttpServer.h"
+
+#include <QHostAddress>
+#include <QTcpSocket>
+#include <stdexcept>
+
+LocalHttpServer::LocalHttpServer()
+{
+    if (!server_.listen(QHostAddress::LocalHost, 0))
+        throw std::runtime_error("the test HTTP server cannot listen on 127.0.0.1");
+    connect(&server_, &QTcpServer::newConnection, this, &LocalHttpServer::onConnection);
+}
+
+LocalHttpServer::~LocalHttpServer()
+{
+    server_.close();
+    for (auto it = pending_.begin(); it != pending_.end(); ++it)
+        it.key()->abort();
+}
+
+QString LocalHttpServer::url(const QString &path) const
+{
+    return QStringLiteral("http://127.0.0.1:%1%2").arg(port()).arg(path);
+}
+
+quint16 LocalHttpServer::refusingPort()
+{
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    const quint16 port = probe.serverPort();
+    probe.close();
+    return port;
+}
+
+void LocalHttpServer::onConnection()
+{
+    while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        socket->setParent(this);
+        pending_.insert(socket, {});
+        connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
+            pending_.remove(socket);
+            socket->deleteLater();
+        });
+    }
+}
+
+void LocalHttpServer::onData(QTcpSocket *socket)
+{
+    QByteArray &buffer = pending_[socket];
+    buffer += socket->readAll();
+    const int end = buffer.indexOf("\r\n\r\n");
+    if (end < 0)
+        return;
+    // "GET /path HTTP/1.1"
+    const QList<QByteArray> requestLine = buffer.left(buffer.indexOf("\r\n")).split(' ');
+    buffer.clear();
+    const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
+    requests << path;
+    respond(socket, path);
+}
+
+void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
+{
+    Answer answer;
+    if (answers_.contains(path))
+        answer = answers_.value(path);
+    else if (hangAll_)
+        answer.kind = Kind::Hang;
+    else
+        answer = {Kind::Status, 404, "not found"};
+    if (answer.kind == Kind::Hang)
+        return;
+
+    const QByteArray reason = answer.status / 100 == 2 ? "OK" : "Error";
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason + "\r\n";
+    head += "Content-Type: text/plain\r\n";
+    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    head += "Connection: close\r\n\r\n";
+    socket->write(head);
+    socket->write(answer.kind == Kind::Cut ? answer.body.left(answer.body.size() / 2) : answer.body);
+    socket->disconnectFromHost();
+}

@@ -1,0 +1,58 @@
+// A small HTTP server on 127.0.0.1 (an ephemeral port) for download tests. It
+// runs on the test's own thread: its sockets are served while the code under
+// test waits in its event loop. It records every request path and answers
+// each from a table of paths: a body, another status, a cut transfer, or no
+// answer at all. Unknown paths get 404.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QStringList>
+#include <QTcpServer>
+
+class QTcpSocket;
+
+class LocalHttpServer : public QObject {
+public:
+    enum class Kind { Body, Status, Cut, Hang };
+    struct Answer {
+        Kind kind = Kind::Body;
+        int status = 200;
+        QByteArray body;
+    };
+
+    LocalHttpServer();
+    ~LocalHttpServer() override;
+
+    quint16 port() const { return server_.serverPort(); }
+    // "http://127.0.0.1:PORT" followed by `path`.
+    QString url(const QString &path = {}) const;
+
+    void serve(const QString &path, const QByteArray &body) { answers_[path] = {Kind::Body, 200, body}; }
+    void status(const QString &path, int code, const QByteArray &body = "error page")
+    {
+        answers_[path] = {Kind::Status, code, body};
+    }
+    // Announces the whole body but sends only its first half, then closes.
+    void cut(const QString &path, const QByteArray &body) { answers_[path] = {Kind::Cut, 200, body}; }
+    // Reads the request and never answers.
+    void hang(const QString &path) { answers_[path] = {Kind::Hang, 0, {}}; }
+    // Every path not in the table hangs (a server that accepts and stalls).
+    void hangEverything() { hangAll_ = true; }
+
+    // The paths requested so far, in order.
+    QStringList requests;
+
+    // A port on 127.0.0.1 where nothing listens, so connections are refused.
+    static quint16 refusingPort();
+
+private:
+    void onConnection();
+    void onData(QTcpSocket *socket);
+    void respond(QTcpSocket *socket, const QString &path);
+
+    QTcpServer server_;
+    QHash<QString, Answer> answers_;
+    QHash<QTcpSocket *, QByteArray> pending_;
+    bool hangAll_ = false;
+};
