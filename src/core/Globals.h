@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <memory>
+#include <optional>
 
 class QWidget;
 
@@ -32,6 +33,8 @@ struct State {
     Recordset usuarioActualCot;        // gUsuarioActualCot: current-state row of the quotes board
     Recordset usuarioActualImp;        // gUsuarioActualImp: current-state row of the file import
     QString programFolder;             // the folder of the program file
+    bool logaritmica = false;          // the main window's Logaritmica box, kept in step by its handler
+    std::optional<double> errIgnorado; // the error location the user chose to ignore
 };
 
 State &state();

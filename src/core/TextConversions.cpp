@@ -1,0 +1,84 @@
+#include "core/TextConversions.h"
+
+#include "core/RegionalNumbers.h"
+#include "core/SpanishDates.h"
+
+#include <QDate>
+#include <QDateTime>
+
+QString CommaToPoint(const QString &text)
+{
+    QString s = text;
+    s.replace(QLatin1Char(','), QLatin1Char('.'));
+    return s;
+}
+
+QString SlashToDash(const QVariant &value)
+{
+    QString s = NullToText(value);
+    s.replace(QLatin1Char('/'), QLatin1Char('-'));
+    return s;
+}
+
+QString NullToText(const QVariant &value)
+{
+    if (!value.isValid() || value.isNull())
+        return QString();
+    switch (value.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return numberText(value.toDouble());
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return integerText(value.toLongLong());
+    case QMetaType::ULongLong:
+    case QMetaType::ULong:
+        return QString::number(value.toULongLong());
+    case QMetaType::QDate:
+        return shortDateText(value.toDate());
+    case QMetaType::QDateTime: {
+        const QDateTime dt = value.toDateTime();
+        QString s = shortDateText(dt.date());
+        if (dt.time() != QTime(0, 0))
+            s += QLatin1Char(' ') + dt.time().toString(QStringLiteral("HH:mm:ss"));
+        return s;
+    }
+    case QMetaType::Bool:
+        return value.toBool() ? QStringLiteral("Verdadero") : QStringLiteral("Falso");
+    default:
+        return value.toString();
+    }
+}
+
+QString ReplaceAll(QString &text, const QString &search, const QString &replacement)
+{
+    if (search.isEmpty())
+        return text;
+    const bool shrinks = replacement.size() < search.size();
+    qsizetype from = 0;
+    for (;;) {
+        const qsizetype at = text.indexOf(search, from, Qt::CaseSensitive);
+        if (at < 0)
+            break;
+        text.replace(at, search.size(), replacement);
+        // The text before `at` held no occurrence, so a new one can start no
+        // earlier than search.size() - 1 characters before the replacement.
+        // Each step then shortens the text, which bounds the loop.
+        from = shrinks ? std::max<qsizetype>(0, at - search.size() + 1) : at + replacement.size();
+    }
+    return text;
+}
+
+QString ReplaceFirst(QString &text, const QString &search, const QString &replacement)
+{
+    if (text.isEmpty())
+        return text;
+    const qsizetype at = text.indexOf(search, 0, Qt::CaseSensitive);
+    if (at >= 0 && !search.isEmpty())
+        text.replace(at, search.size(), replacement);
+    return text;
+}

@@ -1,0 +1,29 @@
+// Small text conversions shared by every window. None of them fails.
+#pragma once
+
+#include <QString>
+#include <QVariant>
+
+// Every "," replaced by "."; nothing else changes.
+QString CommaToPoint(const QString &text);
+// The value's text form (NullToText) with every "/" replaced by "-"; a date
+// gives its short date "dd/mm/yyyy" as "dd-mm-yyyy".
+QString SlashToDash(const QVariant &value);
+
+// "" for a null or invalid value; otherwise its text as the regional settings
+// show it: numbers with a decimal comma (12.5 -> "12,5"), dates in the short
+// date form, texts unchanged.
+QString NullToText(const QVariant &value);
+
+// Replaces every occurrence of `search` (letter case counts), writes the
+// result back into `text` and returns it. When the replacement is shorter
+// than the searched text, the search starts again where the last
+// replacement could have formed a new occurrence, so that no occurrence is
+// left ("aabb" without "ab" gives ""). Otherwise one pass from left to right
+// continues after each inserted replacement, so the call always ends, also
+// when the replacement contains the searched text. An empty search text
+// changes nothing.
+QString ReplaceAll(QString &text, const QString &search, const QString &replacement);
+// Replaces the first occurrence only (letter case counts), writes the result
+// back into `text` and returns it.
+QString ReplaceFirst(QString &text, const QString &search, const QString &replacement);
