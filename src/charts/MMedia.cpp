@@ -1,0 +1,70 @@
+#include "charts/MMedia.h"
+
+#include <algorithm>
+#include <cmath>
+
+int ringPeriod(double period, int slots)
+{
+    if (!(period >= 1))
+        return 1;
+    const double whole = std::nearbyint(period);
+    return int(std::clamp(whole, 1.0, double(slots)));
+}
+
+double atLeastOne(double period) { return period >= 1 ? period : 1; }
+
+double MMedia::Siguiente(double value, double period, double type)
+{
+    if (type == 1)
+        return Siguiente_simple(value, period);
+    if (type == 2)
+        return siguiente_ponderada(value, period);
+    if (type == 3)
+        return Siguiente_exponencial(value, period);
+    return 0;
+}
+
+double MMedia::Siguiente_exponencial(double value, double period)
+{
+    if (exponential_ == 0)
+        exponential_ = value;
+    else
+        exponential_ = exponential_ + (value - exponential_) * 2 / (atLeastOne(period) + 1);
+    return exponential_;
+}
+
+void MMedia::advance(int window, double value)
+{
+    position_ = (position_ % window) + 1;
+    ring_[position_] = value;
+}
+
+double MMedia::Siguiente_simple(double value, double period)
+{
+    simpleCount_ += 1;
+    const int window = int(std::min<double>(ringPeriod(period, kSlots), simpleCount_));
+    advance(window, value);
+    double total = 0;
+    int count = 0;
+    for (int k = 1; k <= window; ++k) {
+        total += ring_[k];
+        if (ring_[k] != 0)
+            ++count;
+    }
+    // A window of zeros has nothing to average.
+    return count == 0 ? 0 : total / count;
+}
+
+double MMedia::siguiente_ponderada(double value, double period)
+{
+    weightedCount_ += 1;
+    const int window = int(std::min<double>(ringPeriod(period, kSlots), weightedCount_));
+    advance(window, value);
+    double total = 0;
+    int slot = position_;
+    for (int weight = window; weight >= 1; --weight) {
+        total += ring_[slot] * weight;
+        slot = slot == 1 ? window : slot - 1;
+    }
+    return total / sum(window);
+}

@@ -1,0 +1,77 @@
+#include "charts/Maximos.h"
+
+#include "charts/MMedia.h"
+
+double Maximos::Maxi(double value, double period)
+{
+    const int window = ringPeriod(period, kSlots);
+    maxiPosition_ = (maxiPosition_ % window) + 1;
+    maxiRing_[maxiPosition_] = value;
+    maximum_ = 0;
+    for (int k = 1; k <= window; ++k)
+        if (maxiRing_[k] > maximum_)
+            maximum_ = maxiRing_[k];
+    return maximum_;
+}
+
+double Maximos::Min(double value, double period)
+{
+    const int window = ringPeriod(period, kSlots);
+    minPosition_ = (minPosition_ % window) + 1;
+    minRing_[minPosition_] = value;
+    minimum_ = 1e21;
+    for (int k = 1; k <= window; ++k)
+        if (minRing_[k] < minimum_)
+            minimum_ = minRing_[k];
+    return minimum_;
+}
+
+double Maximos::Max(double value, double period)
+{
+    period = atLeastOne(period);
+    if (value >= maximum_) {
+        maximum_ = value;
+        maxCounter_ = 0;
+        maxReserve_ = 0;
+    } else {
+        if (value >= maxReserve_) {
+            maxReserve_ = value;
+            maxReserveAge_ = 0;
+        } else {
+            maxReserveAge_ += 1;
+        }
+        maxCounter_ += 1;
+        if (maxCounter_ == period) {
+            maximum_ = maxReserve_;
+            maxCounter_ = maxReserveAge_;
+        }
+    }
+    return maximum_;
+}
+
+double Maximos::Mini(double value, double period)
+{
+    period = atLeastOne(period);
+    if (!miniStarted_) {
+        minimum_ = 1e19;
+        miniStarted_ = true;
+    }
+    if (value <= minimum_) {
+        minimum_ = value;
+        miniCounter_ = 1;
+        miniReserve_ = 1e19;
+    } else {
+        if (value <= miniReserve_) {
+            miniReserve_ = value;
+            miniReserveAge_ = 1;
+        } else {
+            miniReserveAge_ += 1;
+        }
+        miniCounter_ += 1;
+        if (miniCounter_ >= period) {
+            minimum_ = miniReserve_;
+            miniCounter_ = miniReserveAge_;
+        }
+    }
+    return minimum_;
+}

@@ -1,0 +1,161 @@
+#include "platform/DrawSurface.h"
+
+#include <cmath>
+
+namespace {
+
+bool isFinite(double a) { return std::isfinite(a); }
+bool isFinite(double a, double b, double c, double d) { return isFinite(a) && isFinite(b) && isFinite(c) && isFinite(d); }
+bool usableScale(double v) { return std::isfinite(v) && v != 0.0; }
+
+} // namespace
+
+DrawSurface::DrawSurface() = default;
+
+double DrawSurface::ScaleWidth() const
+{
+    if (userScale_)
+        return scaleWidth_;
+    const int px = pixelSize().width();
+    return px > 0 ? px * kTwipsPerPixel : kTwipsPerPixel;
+}
+
+double DrawSurface::ScaleHeight() const
+{
+    if (userScale_)
+        return scaleHeight_;
+    const int px = pixelSize().height();
+    return px > 0 ? px * kTwipsPerPixel : kTwipsPerPixel;
+}
+
+void DrawSurface::enterUserScale()
+{
+    if (userScale_)
+        return;
+    scaleWidth_ = ScaleWidth();
+    scaleHeight_ = ScaleHeight();
+    scaleLeft_ = 0;
+    scaleTop_ = 0;
+    userScale_ = true;
+}
+
+void DrawSurface::setScaleLeft(double v)
+{
+    if (!isFinite(v))
+        return;
+    enterUserScale();
+    scaleLeft_ = v;
+}
+
+void DrawSurface::setScaleTop(double v)
+{
+    if (!isFinite(v))
+        return;
+    enterUserScale();
+    scaleTop_ = v;
+}
+
+void DrawSurface::setScaleWidth(double v)
+{
+    if (!usableScale(v))
+        return;
+    enterUserScale();
+    scaleWidth_ = v;
+}
+
+void DrawSurface::setScaleHeight(double v)
+{
+    if (!usableScale(v))
+        return;
+    enterUserScale();
+    scaleHeight_ = v;
+}
+
+void DrawSurface::Scale(double x1, double y1, double x2, double y2)
+{
+    if (!isFinite(x1, y1, x2, y2) || x2 == x1 || y2 == y1)
+        return;
+    userScale_ = true;
+    scaleLeft_ = x1;
+    scaleTop_ = y1;
+    scaleWidth_ = x2 - x1;
+    scaleHeight_ = y2 - y1;
+}
+
+void DrawSurface::Cls()
+{
+    clearArea(backColor_);
+    currentX_ = 0;
+    currentY_ = 0;
+}
+
+void DrawSurface::Line(double x1, double y1, double x2, double y2)
+{
+    Line(x1, y1, x2, y2, foreColor_);
+}
+
+void DrawSurface::Line(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    if (!isFinite(x1, y1, x2, y2))
+        return;
+    drawLine(QPointF(x1, y1), QPointF(x2, y2), color, drawWidth_);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void DrawSurface::Box(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    if (!isFinite(x1, y1, x2, y2))
+        return;
+    drawBox(QPointF(x1, y1), QPointF(x2, y2), color, drawWidth_);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void DrawSurface::FilledBox(double x1, double y1, double x2, double y2, const QColor &color)
+{
+    if (!isFinite(x1, y1, x2, y2))
+        return;
+    fillBox(QPointF(x1, y1), QPointF(x2, y2), color);
+    currentX_ = x2;
+    currentY_ = y2;
+}
+
+void DrawSurface::Print(const QString &text)
+{
+    if (isFinite(currentX_) && isFinite(currentY_))
+        drawText(QPointF(currentX_, currentY_), text, foreColor_);
+    currentY_ += TextHeight(text);
+    currentX_ = ScaleLeft();
+}
+
+double DrawSurface::TextWidth(const QString &text) const
+{
+    const QSize px = pixelSize();
+    if (px.width() <= 0)
+        return 0;
+    return textPixels(text).width() * ScaleWidth() / px.width();
+}
+
+double DrawSurface::TextHeight(const QString &text) const
+{
+    const QSize px = pixelSize();
+    if (px.height() <= 0)
+        return 0;
+    return textPixels(text).height() * ScaleHeight() / px.height();
+}
+
+QPointF DrawSurface::toPixels(const QPointF &user) const
+{
+    const QSize px = pixelSize();
+    return QPointF((user.x() - ScaleLeft()) * px.width() / ScaleWidth(),
+                   (user.y() - ScaleTop()) * px.height() / ScaleHeight());
+}
+
+QPointF DrawSurface::toUser(const QPointF &pixels) const
+{
+    const QSize px = pixelSize();
+    const double w = px.width() > 0 ? px.width() : 1;
+    const double h = px.height() > 0 ? px.height() : 1;
+    return QPointF(ScaleLeft() + pixels.x() * ScaleWidth() / w, ScaleTop() + pixels.y() * ScaleHeight() / h);
+}

@@ -1,0 +1,106 @@
+// A drawing surface in the manner of the old picture box: a user coordinate
+// scale (left, top, width and a signed height, so values can grow upward),
+// clear, lines, box outlines and filled boxes, text printed at the current
+// position, text measures in the user scale, a fore colour and a pen width.
+// Chart code draws only through this class; the picture box widget paints
+// the primitives into an image and the recording surface keeps them for tests.
+#pragma once
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QWidget;
+
+class DrawSurface {
+public:
+    virtual ~DrawSurface() = default;
+
+    // The user scale. A fresh surface measures in twips from its top-left
+    // corner (15 twips a pixel), as the old picture box did. Zero or
+    // non-finite values are refused and leave the scale as it was.
+    double ScaleLeft() const { return userScale_ ? scaleLeft_ : 0; }
+    double ScaleTop() const { return userScale_ ? scaleTop_ : 0; }
+    double ScaleWidth() const;
+    double ScaleHeight() const;
+    void setScaleLeft(double v);
+    void setScaleTop(double v);
+    void setScaleWidth(double v);
+    void setScaleHeight(double v);
+    // Corners (x1, y1) top-left and (x2, y2) bottom-right, as Scale (x1,y1)-(x2,y2).
+    void Scale(double x1, double y1, double x2, double y2);
+
+    double CurrentX() const { return currentX_; }
+    double CurrentY() const { return currentY_; }
+    void setCurrentX(double x) { currentX_ = x; }
+    void setCurrentY(double y) { currentY_ = y; }
+
+    QColor ForeColor() const { return foreColor_; }
+    void setForeColor(const QColor &c) { foreColor_ = c; }
+    QColor BackColor() const { return backColor_; }
+    void setBackColor(const QColor &c) { backColor_ = c; }
+    // Pen width in pixels; never below 1.
+    int DrawWidth() const { return drawWidth_; }
+    void setDrawWidth(int w) { drawWidth_ = w < 1 ? 1 : w; }
+
+    // Paints the whole surface in the back colour; the current position
+    // returns to (0, 0).
+    void Cls();
+    // A line in the given colour (or the fore colour) and the pen width; the
+    // current position moves to its end.
+    void Line(double x1, double y1, double x2, double y2);
+    void Line(double x1, double y1, double x2, double y2, const QColor &color);
+    // The outline of the box with these corners, in the pen width.
+    void Box(double x1, double y1, double x2, double y2, const QColor &color);
+    // The box with these corners filled with the colour.
+    void FilledBox(double x1, double y1, double x2, double y2, const QColor &color);
+    // Prints the text with its top-left corner at the current position in
+    // the fore colour, then moves to the start of the next line.
+    void Print(const QString &text);
+
+    // Text measures in the user scale; the height carries the sign of the
+    // scale height (negative while values grow upward), as the old control
+    // reported it, so CurrentY + TextHeight is always the next line down.
+    double TextWidth(const QString &text) const;
+    double TextHeight(const QString &text) const;
+
+    // Size of the drawing area in pixels.
+    virtual QSize pixelSize() const = 0;
+    // The widget behind the surface, if any (for placement and visibility).
+    virtual QWidget *control() { return nullptr; }
+
+    // Conversions between the user scale and pixels of the drawing area.
+    QPointF toPixels(const QPointF &user) const;
+    QPointF toUser(const QPointF &pixels) const;
+
+protected:
+    DrawSurface();
+    // The primitives, in user units, already checked to be finite.
+    virtual void clearArea(const QColor &back) = 0;
+    virtual void drawLine(const QPointF &a, const QPointF &b, const QColor &color, int width) = 0;
+    virtual void drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width) = 0;
+    virtual void fillBox(const QPointF &a, const QPointF &b, const QColor &color) = 0;
+    virtual void drawText(const QPointF &topLeft, const QString &text, const QColor &color) = 0;
+    // Size of the text in pixels.
+    virtual QSizeF textPixels(const QString &text) const = 0;
+
+private:
+    // The first change of the scale turns the twips in force into a user
+    // scale, which then keeps its values whatever the pixel size.
+    void enterUserScale();
+
+    double scaleLeft_ = 0;
+    double scaleTop_ = 0;
+    double scaleWidth_ = 1;
+    double scaleHeight_ = 1;
+    double currentX_ = 0;
+    double currentY_ = 0;
+    QColor foreColor_ = Qt::black;
+    QColor backColor_ = Qt::white;
+    int drawWidth_ = 1;
+    bool userScale_ = false;
+};
+
+// Twips in one pixel, the unit of the old toolkit's geometry.
+constexpr double kTwipsPerPixel = 15.0;

@@ -1,0 +1,268 @@
+#include "platform/PictureBox.h"
+
+#include <QFontMetricsF>
+#include <QMouseEvent>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Coordinates handed to the painter stay within a margin around the image:
+// the raster engine works in fixed point and misdraws far-away points.
+constexpr double kFarAway = 1.0e6;
+
+// Cohen-Sutherland: clips the segment to the rectangle; false when nothing
+// is left. Each new end is interpolated from the other end, which keeps the
+// precision when one end lies very far away.
+int outcode(const QPointF &p, const QRectF &r)
+{
+    int code = 0;
+    if (p.x() < r.left())
+        code |= 1;
+    else if (p.x() > r.right())
+        code |= 2;
+    if (p.y() < r.top())
+        code |= 4;
+    else if (p.y() > r.bottom())
+        code |= 8;
+    return code;
+}
+
+bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
+{
+    for (int round = 0; round < 8; ++round) {
+        const int ca = outcode(a, r);
+        const int cb = outcode(b, r);
+        if ((ca | cb) == 0)
+            return true;
+        if (ca & cb)
+            return false;
+        QPointF &out = ca ? a : b;
+        const QPointF &in = ca ? b : a;
+        const int c = ca ? ca : cb;
+        if (c & 4 || c & 8) {
+            const double y = (c & 4) ? r.top() : r.bottom();
+            out = QPointF(in.x() + (out.x() - in.x()) * ((y - in.y()) / (out.y() - in.y())), y);
+        } else {
+            const double x = (c & 1) ? r.left() : r.right();
+            out = QPointF(x, in.y() + (out.y() - in.y()) * ((x - in.x()) / (out.x() - in.x())));
+        }
+        if (!std::isfinite(out.x()) || !std::isfinite(out.y()))
+            return false;
+    }
+    return outcode(a, r) == 0 && outcode(b, r) == 0;
+}
+
+bool sane(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
+
+} // namespace
+
+PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    image_ = QImage(pixelSize(), QImage::Format_RGB32);
+    image_.fill(BackColor());
+}
+
+PictureBox::~PictureBox() { endPainting(); }
+
+const QImage &PictureBox::image()
+{
+    endPainting();
+    syncImage();
+    return image_;
+}
+
+void PictureBox::syncImage()
+{
+    const QSize wanted = pixelSize();
+    if (wanted == image_.size())
+        return;
+    endPainting();
+    QImage resized(wanted, QImage::Format_RGB32);
+    resized.fill(BackColor());
+    {
+        QPainter p(&resized);
+        p.drawImage(0, 0, image_);
+    }
+    image_ = resized;
+    changed();
+}
+
+int PictureBox::buttonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code += 1;
+    if (buttons & Qt::RightButton)
+        code += 2;
+    if (buttons & Qt::MiddleButton)
+        code += 4;
+    return code;
+}
+
+int PictureBox::shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code += 1;
+    if (modifiers & Qt::ControlModifier)
+        code += 2;
+    if (modifiers & Qt::AltModifier)
+        code += 4;
+    return code;
+}
+
+QPainter &PictureBox::painter()
+{
+    if (!painter_) {
+        syncImage();
+        painter_ = std::make_unique<QPainter>(&image_);
+        painter_->setFont(font());
+        penSet_ = false;
+    }
+    return *painter_;
+}
+
+void PictureBox::usePen(const QColor &color, int width)
+{
+    if (penSet_ && pen_.color() == color && pen_.width() == width)
+        return;
+    pen_ = QPen(color, width, Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::SquareCap,
+                width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
+    painter().setPen(pen_);
+    penSet_ = true;
+}
+
+void PictureBox::endPainting()
+{
+    if (painter_) {
+        painter_->end();
+        painter_.reset();
+    }
+    penSet_ = false;
+}
+
+void PictureBox::changed()
+{
+    if (!dirty_) {
+        dirty_ = true;
+        update();
+    }
+}
+
+void PictureBox::paintEvent(QPaintEvent *)
+{
+    endPainting();
+    dirty_ = false;
+    QPainter p(this);
+    p.drawImage(0, 0, image_);
+}
+
+void PictureBox::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    syncImage();
+}
+
+void PictureBox::mousePressEvent(QMouseEvent *event)
+{
+    const QPointF u = toUser(event->position());
+    emit MouseDown(buttonCode(event->button()), shiftCode(event->modifiers()), u.x(), u.y());
+}
+
+void PictureBox::mouseMoveEvent(QMouseEvent *event)
+{
+    const QPointF u = toUser(event->position());
+    emit MouseMove(buttonCode(event->buttons()), shiftCode(event->modifiers()), u.x(), u.y());
+}
+
+void PictureBox::mouseReleaseEvent(QMouseEvent *event)
+{
+    const QPointF u = toUser(event->position());
+    emit MouseUp(buttonCode(event->button()), shiftCode(event->modifiers()), u.x(), u.y());
+}
+
+void PictureBox::clearArea(const QColor &back)
+{
+    endPainting();
+    syncImage();
+    image_.fill(back);
+    changed();
+}
+
+void PictureBox::drawLine(const QPointF &a, const QPointF &b, const QColor &color, int width)
+{
+    QPointF pa = toPixels(a);
+    QPointF pb = toPixels(b);
+    if (!sane(pa) || !sane(pb))
+        return;
+    const double margin = width + 2.0;
+    const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
+    if (!clipSegment(pa, pb, area))
+        return;
+    usePen(color, width);
+    painter().drawLine(QLineF(pa, pb));
+    changed();
+}
+
+void PictureBox::drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width)
+{
+    const QPointF pa = toPixels(a);
+    const QPointF pb = toPixels(b);
+    if (!sane(pa) || !sane(pb))
+        return;
+    const double margin = width + 2.0;
+    const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
+    // Corners taken one by one: a rectangle of far-away corners would lose
+    // its near edge to rounding.
+    const QPointF corners[4] = {pa, QPointF(pb.x(), pa.y()), pb, QPointF(pa.x(), pb.y())};
+    usePen(color, width);
+    for (int i = 0; i < 4; ++i) {
+        QPointF s = corners[i];
+        QPointF e = corners[(i + 1) % 4];
+        if (clipSegment(s, e, area))
+            painter().drawLine(QLineF(s, e));
+    }
+    changed();
+}
+
+void PictureBox::fillBox(const QPointF &a, const QPointF &b, const QColor &color)
+{
+    const QPointF pa = toPixels(a);
+    const QPointF pb = toPixels(b);
+    if (!sane(pa) || !sane(pb))
+        return;
+    // Both corners' pixels are filled, as the old control did, so a box
+    // narrower than a pixel still shows as one pixel.
+    const double w = pixelSize().width();
+    const double h = pixelSize().height();
+    const double x1 = std::clamp(std::min(pa.x(), pb.x()), -2.0, w + 2);
+    const double x2 = std::clamp(std::max(pa.x(), pb.x()), -2.0, w + 2);
+    const double y1 = std::clamp(std::min(pa.y(), pb.y()), -2.0, h + 2);
+    const double y2 = std::clamp(std::max(pa.y(), pb.y()), -2.0, h + 2);
+    const int left = int(std::floor(x1));
+    const int top = int(std::floor(y1));
+    const QRect pixels(left, top, int(std::floor(x2)) - left + 1, int(std::floor(y2)) - top + 1);
+    painter().fillRect(pixels, color);
+    changed();
+}
+
+void PictureBox::drawText(const QPointF &topLeft, const QString &text, const QColor &color)
+{
+    const QPointF p = toPixels(topLeft);
+    if (!sane(p) || std::abs(p.x()) > kFarAway || std::abs(p.y()) > kFarAway)
+        return;
+    QPainter &painter = this->painter();
+    painter.setPen(color);
+    penSet_ = false;
+    painter.drawText(QPointF(p.x(), p.y() + QFontMetricsF(font()).ascent()), text);
+    changed();
+}
+
+QSizeF PictureBox::textPixels(const QString &text) const
+{
+    const QFontMetricsF metrics(font());
+    return QSizeF(metrics.horizontalAdvance(text), metrics.height());
+}

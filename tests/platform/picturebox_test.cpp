@@ -1,0 +1,201 @@
+// The drawing surface: the old picture box's user scale, its current
+// position and text measures, and the picture box that paints into a
+// backing image.
+#include "platform/PictureBox.h"
+#include "platform/RecordingSurface.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <cmath>
+#include <gtest/gtest.h>
+#include <limits>
+#include <vector>
+
+namespace {
+
+using P = RecordingSurface::Primitive;
+const double kInf = std::numeric_limits<double>::infinity();
+const double kNaN = std::numeric_limits<double>::quiet_NaN();
+
+TEST(DrawSurface, FreshSurfaceMeasuresInTwips)
+{
+    RecordingSurface s(QSize(200, 100));
+    EXPECT_EQ(s.ScaleLeft(), 0);
+    EXPECT_EQ(s.ScaleTop(), 0);
+    EXPECT_EQ(s.ScaleWidth(), 3000);
+    EXPECT_EQ(s.ScaleHeight(), 1500);
+    EXPECT_EQ(s.toPixels(QPointF(1500, 750)), QPointF(100, 50));
+}
+
+TEST(DrawSurface, UserScaleWithValuesGrowingUpward)
+{
+    RecordingSurface s(QSize(1100, 500), QSizeF(10, 20));
+    // The chart's scale: x from -65 over 1100 units, y from 118 down to 0.
+    s.setScaleTop(118);
+    s.setScaleHeight(-118);
+    s.setScaleLeft(-65);
+    s.setScaleWidth(1100);
+    EXPECT_EQ(s.toPixels(QPointF(-65, 118)), QPointF(0, 0));
+    EXPECT_EQ(s.toPixels(QPointF(1035, 0)), QPointF(1100, 500));
+    const QPointF u = s.toUser(QPointF(550, 250));
+    EXPECT_DOUBLE_EQ(u.x(), 485);
+    EXPECT_DOUBLE_EQ(u.y(), 59);
+    // Text measures in the scale; the height is negative like the scale's.
+    EXPECT_DOUBLE_EQ(s.TextWidth("abc"), 30);
+    EXPECT_DOUBLE_EQ(s.TextHeight("abc"), -118.0 * 20 / 500);
+    EXPECT_DOUBLE_EQ(s.TextHeight(""), s.TextHeight("x"));
+
+    // Unusable values leave the scale as it was.
+    for (double bad : {0.0, kInf, kNaN})
+        s.setScaleHeight(bad);
+    s.setScaleTop(kNaN);
+    s.Scale(0, 0, 0, 10);
+    EXPECT_EQ(s.ScaleHeight(), -118);
+    EXPECT_EQ(s.ScaleTop(), 118);
+    EXPECT_EQ(s.ScaleLeft(), -65);
+}
+
+TEST(DrawSurface, CurrentPositionFollowsTheOldControl)
+{
+    RecordingSurface s(QSize(100, 100), QSizeF(5, 10));
+    s.Scale(0, 100, 100, 0); // y grows upward, one unit a pixel
+    s.setCurrentX(20);
+    s.setCurrentY(80);
+    s.setForeColor(QColor(1, 2, 3));
+    s.Print("hola");
+    ASSERT_EQ(s.primitives.size(), 1u);
+    EXPECT_EQ(s.primitives[0].kind, P::Text);
+    EXPECT_EQ(s.primitives[0].a, QPointF(20, 80));
+    EXPECT_EQ(s.primitives[0].color, QColor(1, 2, 3));
+    // Printing moves to the start of the next line, one text height down.
+    EXPECT_EQ(s.CurrentX(), 0);
+    EXPECT_EQ(s.CurrentY(), 70);
+
+    s.setDrawWidth(3);
+    s.Line(10, 10, 30, 40);
+    EXPECT_EQ(s.CurrentX(), 30);
+    EXPECT_EQ(s.CurrentY(), 40);
+    EXPECT_EQ(s.primitives.back().width, 3);
+    EXPECT_EQ(s.primitives.back().color, QColor(1, 2, 3)); // no colour given: the fore colour
+    s.setDrawWidth(0);
+    EXPECT_EQ(s.DrawWidth(), 1);
+
+    s.Cls();
+    EXPECT_EQ(s.primitives.back().kind, P::Clear);
+    EXPECT_EQ(s.CurrentX(), 0);
+    EXPECT_EQ(s.CurrentY(), 0);
+}
+
+TEST(DrawSurface, NonFiniteCoordinatesNeverReachThePainter)
+{
+    RecordingSurface s;
+    s.setCurrentX(5);
+    s.setCurrentY(6);
+    s.Line(0, 0, kInf, 1, Qt::red);
+    s.Line(kNaN, 0, 1, 1, Qt::red);
+    s.Box(0, -kInf, 1, 1, Qt::red);
+    s.FilledBox(0, 0, 1, kNaN, Qt::red);
+    EXPECT_TRUE(s.primitives.empty());
+    EXPECT_EQ(s.CurrentX(), 5);
+    EXPECT_EQ(s.CurrentY(), 6);
+    s.setCurrentY(kNaN);
+    s.Print("x");
+    EXPECT_TRUE(s.primitives.empty());
+}
+
+// Reads a pixel of the picture box's backing image.
+QColor pixel(PictureBox &box, int x, int y) { return QColor(box.image().pixel(x, y)); }
+
+TEST(PictureBox, DrawsIntoAPersistentImageInTheUserScale)
+{
+    PictureBox box;
+    box.resize(200, 100);
+    box.setBackColor(Qt::white);
+    box.Cls();
+    box.Scale(0, 10, 20, 0); // 10 pixels a unit, y upward
+    box.FilledBox(2, 2, 6, 8, QColor(0, 128, 0));
+    box.Line(10, 5, 18, 5, QColor(255, 0, 0));
+    EXPECT_EQ(pixel(box, 40, 50), QColor(0, 128, 0)); // inside the box
+    EXPECT_EQ(pixel(box, 10, 50), QColor(Qt::white));
+    EXPECT_EQ(pixel(box, 140, 50), QColor(255, 0, 0)); // on the line at y = 5
+    EXPECT_EQ(pixel(box, 140, 30), QColor(Qt::white));
+
+    // Repainting the widget copies the image; the drawing stays.
+    const QImage shown = box.grab().toImage();
+    EXPECT_EQ(QColor(shown.pixel(40, 50)), QColor(0, 128, 0));
+    EXPECT_EQ(pixel(box, 40, 50), QColor(0, 128, 0));
+
+    // Growing the widget keeps what was drawn; the user scale stays.
+    box.resize(300, 150);
+    EXPECT_EQ(box.image().size(), QSize(300, 150));
+    EXPECT_EQ(pixel(box, 40, 50), QColor(0, 128, 0));
+    EXPECT_EQ(pixel(box, 250, 120), QColor(Qt::white));
+    EXPECT_EQ(box.ScaleWidth(), 20);
+}
+
+TEST(PictureBox, FarAwayAndThinShapesDrawSafely)
+{
+    PictureBox box;
+    box.resize(100, 100);
+    box.Cls();
+    box.Scale(0, 100, 100, 0);
+    // A line to a point far outside still shows its visible part.
+    box.Line(0, 50, 1e300, 50, Qt::blue);
+    EXPECT_EQ(pixel(box, 60, 50), QColor(Qt::blue));
+    box.FilledBox(-1e300, 10, 1e300, 20, Qt::red);
+    EXPECT_EQ(pixel(box, 50, 85), QColor(Qt::red));
+    // A box narrower than a pixel still fills one column.
+    box.FilledBox(30.2, 60, 30.4, 70, Qt::darkGreen);
+    EXPECT_EQ(pixel(box, 30, 35), QColor(Qt::darkGreen));
+    box.Box(-1e300, 1e300, 70, 30, Qt::black);
+    EXPECT_EQ(pixel(box, 70, 40), QColor(Qt::black)); // its right side
+}
+
+TEST(PictureBox, DefaultScaleFollowsTheSize)
+{
+    PictureBox box;
+    box.resize(80, 40);
+    EXPECT_EQ(box.ScaleWidth(), 80 * kTwipsPerPixel);
+    EXPECT_EQ(box.ScaleHeight(), 40 * kTwipsPerPixel);
+    EXPECT_EQ(box.control(), &box);
+    EXPECT_GT(box.TextWidth("MMMM"), box.TextWidth("M"));
+}
+
+TEST(PictureBox, MouseEventsArriveInTheUserScale)
+{
+    PictureBox box;
+    box.resize(200, 100);
+    box.Scale(-100, 50, 100, -50);
+    struct Event {
+        char kind;
+        int button, shift;
+        double x, y;
+    };
+    std::vector<Event> seen;
+    QObject::connect(&box, &PictureBox::MouseDown, [&](int b, int s, double x, double y) { seen.push_back({'D', b, s, x, y}); });
+    QObject::connect(&box, &PictureBox::MouseMove, [&](int b, int s, double x, double y) { seen.push_back({'M', b, s, x, y}); });
+    QObject::connect(&box, &PictureBox::MouseUp, [&](int b, int s, double x, double y) { seen.push_back({'U', b, s, x, y}); });
+    auto send = [&](QEvent::Type type, QPointF at, Qt::MouseButton button, Qt::MouseButtons held, Qt::KeyboardModifiers mods) {
+        QMouseEvent e(type, at, box.mapToGlobal(at), button, held, mods);
+        QApplication::sendEvent(&box, &e);
+    };
+    send(QEvent::MouseButtonPress, QPointF(150, 25), Qt::RightButton, Qt::RightButton, Qt::ShiftModifier);
+    send(QEvent::MouseMove, QPointF(100, 50), Qt::NoButton, Qt::LeftButton | Qt::RightButton, Qt::ControlModifier);
+    send(QEvent::MouseButtonRelease, QPointF(150, 25), Qt::RightButton, Qt::NoButton, Qt::AltModifier);
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0].kind, 'D');
+    EXPECT_EQ(seen[0].button, 2);
+    EXPECT_EQ(seen[0].shift, 1);
+    EXPECT_DOUBLE_EQ(seen[0].x, 50);
+    EXPECT_DOUBLE_EQ(seen[0].y, 25);
+    EXPECT_EQ(seen[1].kind, 'M');
+    EXPECT_EQ(seen[1].button, 3); // a move reports every button held
+    EXPECT_EQ(seen[1].shift, 2);
+    EXPECT_DOUBLE_EQ(seen[1].x, 0);
+    EXPECT_DOUBLE_EQ(seen[1].y, 0);
+    EXPECT_EQ(seen[2].kind, 'U');
+    EXPECT_EQ(seen[2].button, 2);
+    EXPECT_EQ(seen[2].shift, 4);
+}
+
+} // namespace
