@@ -1,6 +1,7 @@
 #include "core/Enlace.h"
 
-#include "core/FormUnits.h"
+#include "core/Colors.h"
+#include "core/FormLayout.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -15,6 +16,12 @@
 #include <functional>
 
 namespace {
+
+// A rectangle given in twips.
+QRect twipsRect(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
 
 // The arrow box at the right edge of the text box: a downward triangle on a
 // light grey face. A click on it opens or closes the list.
@@ -34,8 +41,8 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        p.fillRect(rect(), vbColor(0x00E0E0E0));
-        p.setPen(vbColor(SysColor::WindowText));
+        p.fillRect(rect(), colorFromNumber(0x00E0E0E0));
+        p.setPen(colorFromNumber(0x80000008) /* window text */);
         p.drawText(rect().adjusted(1, -1, 1, -1), Qt::AlignCenter, QStringLiteral("\u25BC"));
     }
     void mousePressEvent(QMouseEvent *event) override
@@ -91,7 +98,7 @@ Enlace::Enlace(QWidget *parent) : QWidget(parent)
     Text1->setGeometry(twipsRect(0, 0, 3255, 300));
     {
         QPalette p = Text1->palette();
-        p.setColor(QPalette::Base, vbColor(0x00FFFFFF));
+        p.setColor(QPalette::Base, colorFromNumber(0x00FFFFFF));
         Text1->setPalette(p);
     }
 
@@ -109,7 +116,7 @@ Enlace::Enlace(QWidget *parent) : QWidget(parent)
 
     Editar = new QPushButton(QStringLiteral("e"), this);
     Editar->setObjectName(QStringLiteral("Editar"));
-    Editar->resize(twips(255), twips(270));
+    Editar->resize(twipsToPixels(255), twipsToPixels(270));
     Editar->hide();
 
     setFocusProxy(Text1);
@@ -119,7 +126,7 @@ Enlace::Enlace(QWidget *parent) : QWidget(parent)
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
     connect(qApp, &QApplication::focusChanged, this, &Enlace::onFocusChanged);
 
-    resize(twips(3540), twips(300));
+    resize(twipsToPixels(3540), twipsToPixels(300));
     UserControl_Resize();
 }
 
@@ -262,7 +269,7 @@ void Enlace::Text1_GotFocus() { editado_ = false; }
 void Enlace::Text1_LostFocus()
 {
     QPalette p = Text1->palette();
-    p.setColor(QPalette::Base, vbColor(SysColor::WindowBackground));
+    p.setColor(QPalette::Base, colorFromNumber(0x80000005) /* window background */);
     Text1->setPalette(p);
 }
 
@@ -304,10 +311,10 @@ void Enlace::UserControl_Resize()
         Text1->resize(textWidth, Text1->height());
     Text1->resize(Text1->width(), height());
     Text1->move(0, 0);
-    const int listWidth = Text1->width() + arrowWidth - twips(15);
+    const int listWidth = Text1->width() + arrowWidth - twipsToPixels(15);
     if (listWidth >= 0)
         List1->resize(listWidth, List1->height());
-    Flecha->move(Text1->x() + Text1->width() - twips(15), 0);
+    Flecha->move(Text1->x() + Text1->width() - twipsToPixels(15), 0);
     Flecha->resize(arrowWidth, Text1->height());
     if (edita_) {
         Editar->move(Flecha->x() + arrowWidth, 0);

@@ -24,6 +24,8 @@ public:
     virtual bool timerEnabled() const = 0;
     // The main window as a parent for the windows it opens.
     virtual QWidget *widget() = 0;
+    // The hidden box that receives the logged-in user's configuration string.
+    virtual void setConfiguracion(const QString &) {}
 };
 
 // The registered main window, or null (tests and tools run without one).

@@ -1,7 +1,6 @@
 // The type-ahead list control driven as a user drives it: keys into its box,
 // clicks on its arrow, double-clicks on its list, focus moves in its window.
 #include "core/Enlace.h"
-#include "core/FormUnits.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -26,7 +25,7 @@ struct Host {
         window.resize(400, 300);
         combo = new Enlace(&window);
         combo->setObjectName(QStringLiteral("Combo1"));
-        combo->setGeometry(twipsRect(150, 150, 3540, 285));
+        combo->setGeometry(10, 10, 236, 19); // 3540 x 285 twips
         other = new QLineEdit(&window);
         other->setGeometry(10, 250, 100, 20);
         QObject::connect(combo, &Enlace::Click, [this] { ++clicks; });

@@ -1,0 +1,104 @@
+#include "core/Usuario.h"
+
+#include "core/Globals.h"
+#include "platform/Recordset.h"
+
+namespace {
+
+QDate toDate(const QVariant &v)
+{
+    if (v.isNull())
+        return {};
+    if (v.metaType().id() == QMetaType::QDate)
+        return v.toDate();
+    const QString s = v.toString().trimmed();
+    return QDate::fromString(s.left(10), Qt::ISODate);
+}
+
+bool isEmptyDate(const QDate &d) { return !d.isValid() || d == Usuario::storedEmptyDate(); }
+
+QVariantList userParam() { return {g().user}; }
+
+} // namespace
+
+QDate Usuario::storedBound(const QString &column) const
+{
+    Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"), QStringLiteral("usuario = ?"), userParam());
+    QDate result;
+    if (!rs.eof())
+        result = toDate(rs.field(column));
+    if (isEmptyDate(result))
+        result = {};
+    return result;
+}
+
+QDate Usuario::FechaInicial() const
+{
+    QDate d = storedBound(QStringLiteral("FechaInicial"));
+    if (!d.isValid()) {
+        Recordset rs = Recordset::query(gDB(), QStringLiteral("select * from primerdia"));
+        if (!rs.eof())
+            d = toDate(rs.field(QStringLiteral("Fecha")));
+    }
+    return d;
+}
+
+QDate Usuario::FechaFinal() const
+{
+    QDate d = storedBound(QStringLiteral("FechaFinal"));
+    if (!d.isValid()) {
+        Recordset rs = Recordset::query(gDB(), QStringLiteral("select * from Ultimodia"));
+        if (!rs.eof())
+            d = toDate(rs.field(QStringLiteral("Máxdefecha")));
+    }
+    return d;
+}
+
+void Usuario::storeBound(const QString &column, const QVariant &value)
+{
+    Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"));
+    const qint64 user = g().user;
+    rs.FindFirst([user](const Recordset &r) { return r.integer(QStringLiteral("usuario")) == user; });
+    if (rs.NoMatch())
+        rs.AddNew();
+    else
+        rs.Edit();
+    rs.setField(QStringLiteral("Usuario"), user);
+    rs.setField(column, value);
+    rs.Update();
+}
+
+void Usuario::setFechaInicial(const QDate &d)
+{
+    storeBound(QStringLiteral("FechaInicial"), isEmptyDate(d) ? QVariant() : QVariant(d.toString(Qt::ISODate)));
+}
+
+void Usuario::setFechaFinal(const QDate &d)
+{
+    const QDate stored = d.isValid() ? d : storedEmptyDate();
+    storeBound(QStringLiteral("FechaFinal"), stored.toString(Qt::ISODate));
+}
+
+bool Usuario::hasNoValidBound(const QString &column) const
+{
+    Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"), QStringLiteral("usuario = ?"), userParam());
+    if (rs.eof())
+        return true;
+    return !toDate(rs.field(column)).isValid();
+}
+
+bool Usuario::PrimerDia() const { return hasNoValidBound(QStringLiteral("FechaInicial")); }
+bool Usuario::Ultimodia() const { return hasNoValidBound(QStringLiteral("FechaFinal")); }
+
+void Usuario::Update()
+{
+    Recordset rs = Recordset::table(gDB(), QStringLiteral("Usuario"), QStringLiteral("clave = ?"), userParam());
+    if (rs.eof()) {
+        email_ = pop_ = smtp_ = usuarioPop_ = QString();
+        return;
+    }
+    email_ = rs.text(QStringLiteral("email"));
+    pop_ = rs.text(QStringLiteral("Direccion"));
+    smtp_ = rs.text(QStringLiteral("Poblacion"));
+    usuarioPop_ = rs.text(QStringLiteral("CodigoPost"));
+}
