@@ -1,12 +1,13 @@
 // Builds the database file base1.mdb that comes with the program: the schema,
 // the stored queries and the reference data, encrypted with the database
 // password of the settings. Usage: makedb FOLDER
-#include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
 #include "platform/Settings.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <cstdio>
 
 static QString resourceText(const QString &name)
@@ -26,18 +27,16 @@ int main(int argc, char **argv)
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
-    if (QFile::exists(path)) {
+    if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "makedb: %s already exists; it is left as it is\n", qPrintable(path));
         return 1;
     }
     Settings::setProgramFolder(folder);
     try {
-        auto db = Database::create(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)));
-        Transaction t(*db);
-        db->execScript(resourceText(QStringLiteral("schema.sql")));
-        t.commit();
+        DatabaseBuilder::build(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)),
+                               resourceText(QStringLiteral("schema.sql")),
+                               DatabaseBuilder::readReferenceTables(QStringLiteral(":/reference")));
     } catch (const DatabaseError &e) {
-        QFile::remove(path);
         std::fprintf(stderr, "makedb: %s\n", e.what());
         return 1;
     }

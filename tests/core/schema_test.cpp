@@ -2,9 +2,12 @@
 // program names exists, the stored queries follow the current-state row, and
 // portfolio series codes drop out of joins with the company table.
 #include "platform/Database.h"
+#include "platform/DatabaseBuilder.h"
 #include "platform/Recordset.h"
 #include "support/TestProgramFolder.h"
 
+#include <QFile>
+#include <QRegularExpression>
 #include <QStringList>
 #include <gtest/gtest.h>
 
@@ -388,6 +391,99 @@ TEST_F(SchemaTest, CategoryMembersShowTheDaysChange)
     EXPECT_EQ(rs.integer("Valor"), 2);
     EXPECT_TRUE(rs.field(1).isNull()); // no quote that day
     EXPECT_EQ(rows(db, "SELECT * FROM categoriastodo WHERE usuario = 3").size(), 1u);
+}
+
+} // namespace
+
+// ---------------------------------------------- the file that comes with it
+
+namespace {
+
+struct ShippedDatabaseTest : ::testing::Test {
+    static std::unique_ptr<TestProgramFolder> folder;
+    static std::unique_ptr<Database> db;
+
+    static void SetUpTestSuite()
+    {
+        folder = std::make_unique<TestProgramFolder>(false);
+        DatabaseBuilder::build(folder->databasePath(), TestProgramFolder::password(), TestProgramFolder::schemaSql(),
+                               DatabaseBuilder::readReferenceTables(QStringLiteral(TOLVENA_DATA_DIR "/reference")));
+        db = Database::open(folder->databasePath(), TestProgramFolder::password());
+    }
+    static void TearDownTestSuite()
+    {
+        db.reset();
+        folder.reset();
+    }
+    static int count(const QString &sql) { return db->scalar(sql).toInt(); }
+};
+std::unique_ptr<TestProgramFolder> ShippedDatabaseTest::folder;
+std::unique_ptr<Database> ShippedDatabaseTest::db;
+
+TEST_F(ShippedDatabaseTest, OnlyTheSettingsPasswordOpensIt)
+{
+    ASSERT_NE(db, nullptr);
+    Database::OpenStatus status{};
+    EXPECT_EQ(Database::open(folder->databasePath(), QStringLiteral("otraclave"), &status), nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged);
+    EXPECT_EQ(Database::open(folder->databasePath(), QString(), &status), nullptr);
+    EXPECT_NE(status, Database::OpenStatus::Ok);
+    QFile f(folder->databasePath());
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    const QByteArray head = f.read(4096);
+    EXPECT_FALSE(head.startsWith("SQLite format 3"));
+    EXPECT_FALSE(head.contains("CREATE TABLE"));
+}
+
+TEST_F(ShippedDatabaseTest, CarriesTheReferenceDataAndNoQuotesOrUsers)
+{
+    EXPECT_GE(count("SELECT count(*) FROM Codigo_Empresas"), 100);
+    EXPECT_EQ(count("SELECT count(*) FROM bolsa"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Usuario"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Usuario_actual"), 1);
+    EXPECT_GE(count("SELECT count(*) FROM www"), 50);
+    EXPECT_GE(count("SELECT count(*) FROM NombreCategorias"), 10);
+}
+
+TEST_F(ShippedDatabaseTest, CompaniesFitTheirColumns)
+{
+    EXPECT_EQ(count("SELECT count(*) FROM Codigo_Empresas WHERE Codigo < 1 OR Codigo >= 34000 "
+                    "OR typeof(Codigo) <> 'integer'"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM Codigo_Empresas WHERE length(NOMBRE) > 65 OR length(ABREVIATURA11) > 11 "
+                    "OR trim(NOMBRE) = '' OR trim(ABREVIATURA11) = '' OR trim(ABREVIATURA3) = '' "
+                    "OR NOMBRE IS NULL OR ABREVIATURA11 IS NULL OR ABREVIATURA3 IS NULL"), 0);
+    // The look-ups take the first match, so names, short names and tickers are
+    // unique (compared as the look-ups compare them, without case).
+    for (const char *column : {"NOMBRE", "ABREVIATURA11", "ABREVIATURA3"}) {
+        SCOPED_TRACE(column);
+        EXPECT_EQ(count(QStringLiteral("SELECT count(*) - count(DISTINCT %1) FROM Codigo_Empresas").arg(column)), 0);
+    }
+    // Tickers are the exchange's codes: capitals and digits, no blanks.
+    EXPECT_EQ(count("SELECT count(*) FROM Codigo_Empresas WHERE ABREVIATURA3 GLOB '*[^A-Z0-9]*'"), 0);
+}
+
+TEST_F(ShippedDatabaseTest, IndexMembersSitesAndCategoriesNameKnownCompanies)
+{
+    EXPECT_EQ(count("SELECT count(DISTINCT VALOR) FROM ibex"), 35);
+    EXPECT_EQ(count("SELECT count(*) FROM ibex"), 35);
+    EXPECT_EQ(count("SELECT count(*) FROM ibex WHERE VALOR NOT IN (SELECT Codigo FROM Codigo_Empresas)"), 0);
+
+    // The web-site look-up joins on the full name.
+    EXPECT_EQ(count("SELECT count(*) FROM www WHERE NOT EXISTS "
+                    "(SELECT 1 FROM Codigo_Empresas e WHERE e.NOMBRE = www.Campo2)"), 0);
+    Statement web = db->prepare("SELECT Web FROM www");
+    const QRegularExpression hyperlink(QStringLiteral("^[^#]+#https?://[^#\\s]+#$"));
+    while (web.step())
+        EXPECT_TRUE(hyperlink.match(web.text(0)).hasMatch()) << qPrintable(web.text(0));
+
+    EXPECT_EQ(count("SELECT count(*) FROM NombreCategorias WHERE usuario <> 0 OR trim(Categoria) = ''"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM categoriastodo c WHERE NOT EXISTS "
+                    "(SELECT 1 FROM NombreCategorias n WHERE n.usuario = c.usuario AND n.Categoria = c.categoria)"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM categoriastodo WHERE Valor NOT IN (SELECT Codigo FROM Codigo_Empresas)"), 0);
+    // Every company belongs to a sector, and every sector has members.
+    EXPECT_EQ(count("SELECT count(*) FROM Codigo_Empresas WHERE Codigo NOT IN (SELECT Valor FROM categoriastodo)"), 0);
+    EXPECT_EQ(count("SELECT count(*) FROM NombreCategorias n WHERE NOT EXISTS "
+                    "(SELECT 1 FROM categoriastodo c WHERE c.categoria = n.Categoria)"), 0);
 }
 
 } // namespace

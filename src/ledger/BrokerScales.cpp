@@ -1,0 +1,139 @@
+#include "ledger/BrokerScales.h"
+
+#include "core/RegionalNumbers.h"
+#include "platform/Database.h"
+
+#include <QCollator>
+#include <QLocale>
+#include <QRegularExpression>
+#include <algorithm>
+
+namespace {
+
+// The regional reading gives 0 for text that is no number, so a zero has
+// to be recognised by its form: digits that are all 0, grouped or not, with
+// an optional sign and decimals.
+bool isZeroText(const QString &text)
+{
+    static const QRegularExpression zero(QStringLiteral("^[+-]?0{1,3}(\\.000)*(,0*)?$|^[+-]?,0+$"));
+    return zero.match(text.trimmed()).hasMatch();
+}
+
+// The value of one number box for storing; none when it is no number.
+std::optional<double> storedNumber(const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return 0.0;
+    const double v = SafeCDbl(text);
+    if (v != 0 || isZeroText(text))
+        return v;
+    return std::nullopt;
+}
+
+} // namespace
+
+std::vector<Broker> loadBrokers(Database &db)
+{
+    std::vector<Broker> out;
+    Statement st = db.prepare(QStringLiteral("SELECT codigo, NOMBRE FROM operadores ORDER BY codigo"));
+    while (st.step())
+        out.push_back({st.int64(0), st.isNull(1) ? QString() : st.text(1)});
+    // In the order of a Spanish reader: accents and case do not move a name
+    // away from its letter.
+    QCollator collator{QLocale(QLocale::Spanish, QLocale::Spain)};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::stable_sort(out.begin(), out.end(),
+                     [&](const Broker &a, const Broker &b) { return collator.compare(a.nombre, b.nombre) < 0; });
+    return out;
+}
+
+std::optional<Broker> findBroker(const std::vector<Broker> &brokers, const QString &name)
+{
+    for (const Broker &b : brokers)
+        if (equalsNoCase(b.nombre, name))
+            return b;
+    return std::nullopt;
+}
+
+std::optional<Broker> addBroker(Database &db, const QString &name)
+{
+    if (name.trimmed().isEmpty())
+        return std::nullopt;
+    const QVariant existing =
+        db.scalar(QStringLiteral("SELECT codigo FROM operadores WHERE NOMBRE = ? COLLATE NOCASE_ES"), {name});
+    if (existing.isValid())
+        return std::nullopt;
+    db.exec(QStringLiteral("INSERT INTO operadores (NOMBRE) VALUES (?)"), {name});
+    return Broker{db.lastInsertId(), name};
+}
+
+bool deleteBroker(Database &db, qint64 codigo)
+{
+    try {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM comisiones WHERE entidad = ?"), {codigo});
+        db.exec(QStringLiteral("DELETE FROM operadores WHERE codigo = ?"), {codigo});
+        tx.commit();
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return true;
+}
+
+std::vector<ScaleRow> loadScale(Database &db, qint64 broker)
+{
+    std::vector<ScaleRow> out;
+    Statement st = db.prepare(QStringLiteral(
+        "SELECT NOMBRE, Tanto, minimo, desde, Hasta FROM comisiones WHERE entidad = ? ORDER BY rowid"));
+    st.bindInt64(1, broker);
+    while (st.step())
+        out.push_back({st.isNull(0) ? QString() : st.text(0), st.real(1), st.real(2), st.real(3), st.real(4)});
+    return out;
+}
+
+bool saveScale(Database &db, qint64 broker, const std::vector<ScaleRow> &rows)
+{
+    try {
+        Transaction tx(db);
+        db.exec(QStringLiteral("DELETE FROM comisiones WHERE entidad = ?"), {broker});
+        for (const ScaleRow &r : rows) {
+            db.exec(QStringLiteral("INSERT INTO comisiones (entidad, NOMBRE, Tanto, minimo, desde, Hasta) "
+                                   "VALUES (?,?,?,?,?,?)"),
+                    {broker, r.nombre, r.tanto, r.minimo, r.desde, r.hasta});
+        }
+        tx.commit();
+    } catch (const DatabaseError &) {
+        return false;
+    }
+    return true;
+}
+
+std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTexts> &grid, QString *error)
+{
+    std::vector<ScaleRow> rows;
+    for (size_t i = 0; i < grid.size(); ++i) {
+        const ScaleRowTexts &t = grid[i];
+        if ((t.nombre + t.tanto + t.minimo).trimmed().isEmpty())
+            continue;
+        ScaleRow row;
+        row.nombre = t.nombre.isEmpty() ? QStringLiteral(" ") : t.nombre;
+        const std::pair<const QString *, double *> boxes[] = {
+            {&t.tanto, &row.tanto}, {&t.minimo, &row.minimo}, {&t.desde, &row.desde}, {&t.hasta, &row.hasta}};
+        for (const auto &[text, value] : boxes) {
+            const std::optional<double> v = storedNumber(*text);
+            if (!v) {
+                if (error) {
+                    *error = QStringLiteral("La fila %1 tiene un número no válido: \"%2\". No se ha grabado nada.")
+                                 .arg(i + 1)
+                                 .arg(*text);
+                }
+                return std::nullopt;
+            }
+            *value = *v;
+        }
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+QString scaleNumberText(double v) { return formatNumber(v, QStringLiteral("##,###,##0.00")); }

@@ -1,0 +1,108 @@
+#include "ledger/BrokerScales.h"
+#include "support/TestProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct BrokerScalesTest : ::testing::Test {
+    TestProgramFolder folder;
+    Database &db = *folder.db();
+    int count(const char *table) { return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+};
+
+TEST_F(BrokerScalesTest, NamesAreUniqueWithoutRegardToCaseForSpanishLetters)
+{
+    ASSERT_TRUE(addBroker(db, QStringLiteral("Caja Ñandú")));
+    ASSERT_TRUE(addBroker(db, QStringLiteral("O'Neill & Cía")));
+    ASSERT_TRUE(addBroker(db, QStringLiteral("ábaco")));
+    EXPECT_FALSE(addBroker(db, QStringLiteral("CAJA ÑANDÚ")));
+    EXPECT_FALSE(addBroker(db, QStringLiteral("o'neill & CÍA")));
+    EXPECT_FALSE(addBroker(db, QStringLiteral("  ")));
+    EXPECT_FALSE(addBroker(db, QString()));
+    EXPECT_TRUE(addBroker(db, QStringLiteral("Caja Nandu"))); // other letters, not other case
+
+    const std::vector<Broker> all = loadBrokers(db);
+    QStringList names;
+    for (const Broker &b : all)
+        names << b.nombre;
+    EXPECT_EQ(names, (QStringList{"ábaco", "Caja Nandu", "Caja Ñandú", "O'Neill & Cía"}));
+    ASSERT_TRUE(findBroker(all, QStringLiteral("o'neill & cía")));
+    EXPECT_EQ(findBroker(all, QStringLiteral("o'neill & cía"))->nombre, QStringLiteral("O'Neill & Cía"));
+    EXPECT_FALSE(findBroker(all, QStringLiteral("Otro")));
+}
+
+TEST_F(BrokerScalesTest, GridTextsBecomeStoredRows)
+{
+    struct Case {
+        const char *what;
+        std::vector<ScaleRowTexts> grid;
+        std::vector<ScaleRow> stored; // empty with `error` set when nothing can be stored
+        bool error;
+    };
+    const std::vector<Case> cases = {
+        {"bands alone are dropped, a name alone has zeros, a rate alone a blank name",
+         {{"", "", "", "0", "1000"}, {"Canon", "", "", "", ""}, {"", "0,25", "", "", ""}},
+         {{"Canon", 0, 0, 0, 0}, {" ", 0.25, 0, 0, 0}},
+         false},
+        {"blank rows close up; grouped numbers as the editor shows them",
+         {{"A", "0,25", "1.000", "", "1.500,00"}, {}, {"B", "1", "", "0,50", ""}, {}, {"C", "", "6", "", ""}},
+         {{"A", 0.25, 1000, 0, 1500}, {"B", 1, 0, 0.5, 0}, {"C", 0, 6, 0, 0}},
+         false},
+        {"zeros in any form are numbers", {{"Z", "0,00", "-0", "0.000", "  "}}, {{"Z", 0, 0, 0, 0}}, false},
+        {"a box that is no number stores nothing", {{"A", "0,25", "", "", ""}, {"B", "x", "", "", ""}}, {}, true},
+        {"even in a band of a saved row", {{"A", "1", "", "", "12abc"}}, {}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QString error;
+        const auto rows = scaleFromTexts(c.grid, &error);
+        ASSERT_EQ(rows.has_value(), !c.error);
+        EXPECT_EQ(error.isEmpty(), !c.error);
+        if (!rows)
+            continue;
+        ASSERT_EQ(rows->size(), c.stored.size());
+        for (size_t i = 0; i < rows->size(); ++i) {
+            EXPECT_EQ((*rows)[i].nombre, c.stored[i].nombre);
+            EXPECT_DOUBLE_EQ((*rows)[i].tanto, c.stored[i].tanto);
+            EXPECT_DOUBLE_EQ((*rows)[i].minimo, c.stored[i].minimo);
+            EXPECT_DOUBLE_EQ((*rows)[i].desde, c.stored[i].desde);
+            EXPECT_DOUBLE_EQ((*rows)[i].hasta, c.stored[i].hasta);
+        }
+    }
+    EXPECT_EQ(scaleNumberText(0.5), QStringLiteral("0,50"));
+    EXPECT_EQ(scaleNumberText(1500), QStringLiteral("1.500,00"));
+    EXPECT_EQ(scaleNumberText(1234567.891), QStringLiteral("1.234.567,89"));
+}
+
+TEST_F(BrokerScalesTest, ScaleSaveAndBrokerDeletionAreAllOrNothing)
+{
+    const qint64 a = addBroker(db, QStringLiteral("A"))->codigo;
+    const qint64 b = addBroker(db, QStringLiteral("B"))->codigo;
+    ASSERT_TRUE(saveScale(db, a, {{"uno", 1, 2, 3, 4}, {"dos", 0.5, 0, 0, 100}}));
+    ASSERT_TRUE(saveScale(db, b, {{"otro", 1, 1, 1, 1}}));
+    ASSERT_TRUE(saveScale(db, a, {{"tres", 0.25, 6, 0, 1e6}}));
+    auto scale = loadScale(db, a);
+    ASSERT_EQ(scale.size(), 1u);
+    EXPECT_EQ(scale[0].nombre, QStringLiteral("tres"));
+    EXPECT_EQ(loadScale(db, b).size(), 1u);
+
+    // An insert that fails half-way leaves the stored scale as it was.
+    db.exec("CREATE TEMP TRIGGER no_cuatro BEFORE INSERT ON comisiones WHEN NEW.NOMBRE = 'cuatro' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(saveScale(db, a, {{"ok", 1, 0, 0, 0}, {"cuatro", 1, 0, 0, 0}}));
+    scale = loadScale(db, a);
+    ASSERT_EQ(scale.size(), 1u);
+    EXPECT_EQ(scale[0].nombre, QStringLiteral("tres"));
+
+    db.exec("CREATE TEMP TRIGGER keep_b BEFORE DELETE ON operadores WHEN OLD.NOMBRE = 'B' "
+            "BEGIN SELECT RAISE(ABORT, 'no'); END");
+    EXPECT_FALSE(deleteBroker(db, b));
+    EXPECT_EQ(loadScale(db, b).size(), 1u);
+    EXPECT_TRUE(deleteBroker(db, a));
+    EXPECT_TRUE(loadScale(db, a).empty());
+    EXPECT_EQ(count("operadores"), 1);
+    EXPECT_EQ(count("comisiones"), 1);
+}
+
+} // namespace
