@@ -1,6 +1,6 @@
 #include "core/AddEmpresa.h"
 
-#include "core/Colors.h"
+#include "core/ErrorReporter.h"
 #include "core/FormLayout.h"
 #include "core/Globals.h"
 #include "core/LabelButton.h"
@@ -113,8 +113,9 @@ void AddEmpresa::Aceptar_Click()
                               int(Msg::OKOnly) + Msg::Critical, QStringLiteral("Atención"));
             return;
         }
-    } catch (const DatabaseError &error) {
-        services().msgBox(QLatin1Char(' ') + error.message(), int(Msg::OKOnly) + Msg::Critical, QStringLiteral("Atención"));
+    } catch (const DatabaseError &) {
+        // A refused save is told and the dialog stays open with its texts.
+        ReportError(g().errLugar);
         return;
     }
     accept();

@@ -1,10 +1,10 @@
 #include "core/DepuraCotiza.h"
 
 #include "core/CompanyPurge.h"
+#include "core/ErrorReporter.h"
 #include "core/FormLayout.h"
 #include "core/Globals.h"
 #include "core/LabelButton.h"
-#include "platform/Services.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -57,9 +57,9 @@ void DepuraCotiza::Depurar_Click()
                 List1->setCurrentRow(List1->count() - 1);
             },
             [] { QCoreApplication::processEvents(); });
-    } catch (const DatabaseError &error) {
-        services().msgBox(QLatin1Char(' ') + error.message(), int(Msg::OKOnly) + Msg::Critical,
-                          QStringLiteral("Atención"));
+    } catch (const DatabaseError &) {
+        // The failed merge was rolled back; the ones before it stay.
+        ReportError(g().errLugar);
     }
     running_ = false;
 }

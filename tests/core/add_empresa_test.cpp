@@ -39,6 +39,7 @@ protected:
         Globals::reset();
         folder.closeDatabase();
         Globals::state().db = Database::open(folder.databasePath(), TestProgramFolder::password());
+        Globals::state().programFolder = folder.path();
     }
     void TearDown() override { Globals::reset(); }
 
@@ -145,6 +146,22 @@ TEST_F(CompanyTable, AFullTableIsToldAndTheDialogStaysOpen)
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].title, "Atención");
     EXPECT_EQ(count(), 1);
+}
+
+TEST_F(CompanyTable, ARefusedSaveIsReportedAndTheDialogStaysOpen)
+{
+    gDB().exec("CREATE TRIGGER refuse BEFORE INSERT ON Codigo_Empresas BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    fake->answers.push_back(Msg::Retry);
+    AddEmpresa dialog;
+    dialog.NOMBRE->setText("NUEVA");
+    dialog.show();
+    emit dialog.Aceptar->clicked();
+    EXPECT_TRUE(dialog.isVisible());
+    EXPECT_EQ(dialog.NOMBRE->text(), "NUEVA");
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + Msg::Critical);
+    EXPECT_TRUE(fake->boxes[0].prompt.contains("refused"));
+    EXPECT_EQ(count(), 0);
 }
 
 } // namespace

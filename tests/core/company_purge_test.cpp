@@ -21,6 +21,7 @@ protected:
         Globals::reset();
         folder.closeDatabase();
         Globals::state().db = Database::open(folder.databasePath(), TestProgramFolder::password());
+        Globals::state().programFolder = folder.path();
         Database &db = gDB();
         const struct {
             qint64 code;
@@ -191,6 +192,18 @@ TEST_F(Purge, TheWindowListsTheLinesAndShowsTheNewest)
     ASSERT_EQ(window.List1->count(), 6);
     EXPECT_EQ(window.List1->item(5)->text(), "ok ok ok");
     EXPECT_EQ(window.List2->count(), 0);
+}
+
+TEST_F(Purge, TheWindowReportsAFailedMergeAndClaimsNothing)
+{
+    gDB().exec("CREATE TRIGGER refuse BEFORE DELETE ON Codigo_Empresas BEGIN SELECT RAISE(ABORT, 'refused'); END");
+    fake->answers.push_back(Msg::Ignore);
+    DepuraCotiza window;
+    emit window.Depurar->clicked();
+    EXPECT_EQ(window.List1->count(), 0);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].title, "Atención");
+    EXPECT_TRUE(fake->boxes[0].prompt.contains("refused"));
 }
 
 } // namespace
