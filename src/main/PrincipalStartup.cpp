@@ -7,7 +7,7 @@
 #include "core/form4.h"
 #include "core/ErrorReporter.h"
 #include "core/FormLayout.h"
-#include "main/PendingShared.h"
+#include "core/CompanyLookup.h"
 #include "platform/Recordset.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
