@@ -12,7 +12,7 @@ struct ComprarTest : TradingFixture {
     void SetUp() override
     {
         TradingFixture::SetUp();
-        banco = broker("Banco", {{{"Corretaje", 0.25, 3, 0, 1e9}}});
+        banco = broker("Banco", {{{"Corretaje", 0.25, 3, 0, 1e9}}, {{"Bolsa", 0.0, 1, 0, 1e9}}});
         broker("Agencia", {{{"Canon", 0.0, 6, 0, 1e9}}});
     }
     std::unique_ptr<Comprar> open()
@@ -57,17 +57,20 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     choose(dlg->Combo2, QStringLiteral("Banco"));
     EXPECT_EQ(dlg->brokerCode(), banco);
     EXPECT_EQ(dlg->grid->rowTexts(1), (std::array<QString, 5>{"Corretaje  ", "0,250 %", "3,000  ", "3,13  ", "3,13  "}));
-    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1253,13"));
+    EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{"Bolsa  ", "0,000 %", "1,000  ", "1,00  ", "4,13  "}));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1254,13"));
 
     // A new quantity recomputes with the same broker; a thousands point is
     // read as the regional settings write it.
     dlg->Cantidad->setText(QStringLiteral("1.000"));
     EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("12500"));
     EXPECT_EQ(dlg->grid->rowTexts(1)[3], QStringLiteral("31,25  "));
-    EXPECT_EQ(dlg->Total->text(), QStringLiteral("12531,25"));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("12532,25"));
 
+    // A broker with fewer concepts leaves no trace of the earlier ones.
     choose(dlg->Combo2, QStringLiteral("Agencia"));
     EXPECT_EQ(dlg->grid->rowTexts(1)[0], QStringLiteral("Canon  "));
+    EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{}));
     EXPECT_EQ(dlg->Total->text(), QStringLiteral("12506"));
 
     click(dlg->Aceptar);
