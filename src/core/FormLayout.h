@@ -25,3 +25,10 @@ void CenterForm(QWidget *window);
 // any depth (toolkit-internal parts, named "qt_...", and popups are left
 // alone). Records the window's size for the next call.
 void ScaleFormControls(QWidget *window, int referenceFlag);
+
+#include <QRect>
+// A rectangle given in twips, in pixels.
+inline QRect twipsRect(double left, double top, double width, double height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}

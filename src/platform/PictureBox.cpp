@@ -127,11 +127,26 @@ QPainter &PictureBox::painter()
 
 void PictureBox::usePen(const QColor &color, int width)
 {
-    if (penSet_ && pen_.color() == color && pen_.width() == width)
+    const QRgb rgb = color.rgba();
+    if (penSet_ && pens_[currentPen_].rgb == rgb && pens_[currentPen_].width == width)
         return;
-    pen_ = QPen(color, width, Qt::SolidLine, width > 1 ? Qt::RoundCap : Qt::SquareCap,
-                width > 1 ? Qt::RoundJoin : Qt::MiterJoin);
-    painter().setPen(pen_);
+    // A chart alternates between a few pens at every segment; keeping them
+    // saves building a pen for each line.
+    int slot = -1;
+    for (int k = 0; k < int(pens_.size()); ++k)
+        if (pens_[k].width == width && pens_[k].rgb == rgb) {
+            slot = k;
+            break;
+        }
+    if (slot < 0) {
+        slot = nextPen_;
+        nextPen_ = (nextPen_ + 1) % int(pens_.size());
+        // Square caps: round ones cost the raster engine a curve per segment,
+        // and at the chart's pen widths of 1 to 3 pixels they look the same.
+        pens_[slot] = {rgb, width, QPen(color, width, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin)};
+    }
+    painter().setPen(pens_[slot].pen);
+    currentPen_ = slot;
     penSet_ = true;
 }
 

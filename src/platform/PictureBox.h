@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QPen>
 #include <QWidget>
+#include <array>
 #include <memory>
 
 class QPainter;
@@ -61,7 +62,14 @@ private:
 
     QImage image_;
     std::unique_ptr<QPainter> painter_;
-    QPen pen_;
+    struct CachedPen {
+        QRgb rgb = 0;
+        int width = 0;  // 0: an empty slot
+        QPen pen;
+    };
+    std::array<CachedPen, 16> pens_;
+    int currentPen_ = 0;
+    int nextPen_ = 0;
     bool penSet_ = false;
     bool dirty_ = false;
 };

@@ -138,7 +138,7 @@ TEST(Maximos, MaxiAndMinKeepSeparateRings)
     EXPECT_EQ(lo, 7);
 }
 
-TEST(Maximos, ApproximateExtremesAsSpecified)
+TEST(Maximos, ApproximateExtremesFollowTheirReserve)
 {
     struct Case {
         Feed feed;

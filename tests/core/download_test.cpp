@@ -3,6 +3,7 @@
 #include "core/DownloadUrlToFile.h"
 #include "platform/Settings.h"
 #include "support/LocalHttpServer.h"
+#include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>

@@ -1,0 +1,85 @@
+#include "charts/Indicadores.h"
+
+#include "charts/grafica.h"
+
+#include <cmath>
+#include <stdexcept>
+
+namespace {
+
+void put(grafica &panel, double set, double value)
+{
+    panel.ThisSet(set);
+    panel.Graphdata(value);
+}
+
+} // namespace
+
+void Indicadores::grafica_macd(grafica &panel, double a, double b, double i)
+{
+    panel.NumSets(2);
+    const double line = a - b;
+    panel.ThisPoint(i);
+    put(panel, 1, line);
+    if (i == 1)
+        signal_ = MMedia();
+    put(panel, 2, signal_.Siguiente(line, 7, 3));
+}
+
+void Indicadores::grafica_rsi(grafica &panel, double Dif, double i)
+{
+    if (i == 1) {
+        gains_ = MMedia();
+        losses_ = MMedia();
+    }
+    panel.NumSets(3);
+    const double gain = gains_.Siguiente(Dif >= 0 ? Dif : 0, 14, 3);
+    double loss = losses_.Siguiente(Dif < 0 ? -Dif : 0, 14, 3);
+    if (loss == 0)
+        loss = 1;
+    const double rsi = 100 - 100 / (1 + gain / loss);
+    panel.ThisPoint(i);
+    put(panel, 1, rsi);
+    put(panel, 2, 30);
+    put(panel, 3, 70);
+}
+
+void Indicadores::grafica_momentum(grafica &panel, double close, double n, double i, MomentumHistory &history)
+{
+    const double back = std::nearbyint(n);
+    if (!(back >= 0 && back < double(history.size())))
+        throw std::out_of_range("momentum: no such slot");
+    const int k0 = int(back);
+    panel.NumSets(1);
+    for (int k = k0; k >= 1; --k)
+        history[k] = history[k - 1];
+    history[0] = close;
+    const double momentum = close - history[k0];
+    panel.ThisPoint(i);
+    put(panel, 1, momentum);
+}
+
+void Indicadores::grafica_stocastico(grafica &panel, double close, double H, double L, double i)
+{
+    panel.NumSets(4);
+    if (i == 1) {
+        closeMinusLow_.fill(0);
+        highMinusLow_.fill(0);
+        ring_ = 0;
+    }
+    ring_ = (ring_ % 3) + 1;
+    closeMinusLow_[ring_] = close - L;
+    highMinusLow_[ring_] = H - L;
+    double d = 0;
+    const double spread = highMinusLow_[1] + highMinusLow_[2] + highMinusLow_[3];
+    if (spread != 0)
+        d = (closeMinusLow_[1] + closeMinusLow_[2] + closeMinusLow_[3]) / spread * 100;
+    double k = 0;
+    if (H != L)
+        k = (close - L) / (H - L) * 100;
+    panel.ThisPoint(i);
+    put(panel, 1, k);
+    put(panel, 2, 20);
+    put(panel, 3, 80);
+    put(panel, 4, d);
+}

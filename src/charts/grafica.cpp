@@ -1,0 +1,479 @@
+#include "charts/grafica.h"
+
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "core/LogScale.h"
+#include "core/RegionalNumbers.h"
+#include "platform/DrawSurface.h"
+
+#include <QRegularExpression>
+#include <QWidget>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The pattern of the value labels before the panel's own mask is applied.
+const QString kLevelPattern = QStringLiteral("###,###.##");
+
+// A colour number as the panel computes it (halves to even) made a colour.
+QColor colourOf(double number)
+{
+    if (!std::isfinite(number))
+        return QColor(Qt::black);
+    return colorFromNumber(qint64(std::nearbyint(number)));
+}
+
+// True when the regional reading takes the text as a number: SafeCDbl
+// gives 0 both for zero and for text that is not a number.
+bool readsAsNumber(const QString &text)
+{
+    if (SafeCDbl(text) != 0)
+        return true;
+    static const QRegularExpression zero(QStringLiteral("^\\s*[+-]?(0+(,0*)?|,0+)\\s*$"));
+    return zero.match(text).hasMatch();
+}
+
+// The count of a VB-style loop "For i = first To last" over whole steps.
+int lastIndex(double last, int cap)
+{
+    if (!(last >= 1))
+        return 0;
+    return int(std::min(std::floor(last), double(cap)));
+}
+
+} // namespace
+
+grafica::grafica()
+{
+    reserve(kInitialPoints);
+}
+
+void grafica::reserve(int points)
+{
+    const std::size_t size = std::size_t(points) + 1;
+    if (dates_.size() >= size)
+        return;
+    // Grow by half again so that a long series filled point by point does
+    // not reallocate at every step.
+    const std::size_t grown = std::max(size, std::min(dates_.size() * 3 / 2, std::size_t(kMaxPoints) + 1));
+    for (int s = 1; s <= kSets; ++s)
+        values_[s].resize(grown, 0.0);
+    dates_.resize(grown);
+    marks_.resize(grown, 0);
+}
+
+int grafica::setIndex(double set) const
+{
+    const double s = std::nearbyint(set);
+    if (!(s >= 1 && s <= kSets))
+        throw OutOfRange("grafica: no such set");
+    return int(s);
+}
+
+int grafica::pointIndex(double point)
+{
+    const double p = std::nearbyint(point);
+    if (!(p >= 1 && p <= kMaxPoints))
+        throw OutOfRange("grafica: no such point");
+    reserve(int(p));
+    return int(p);
+}
+
+int grafica::existingPoint(double point) const
+{
+    const double p = std::nearbyint(point);
+    if (!(p >= 1 && p < double(dates_.size())))
+        throw OutOfRange("grafica: no such point");
+    return int(p);
+}
+
+DrawSurface *grafica::surface() const
+{
+    // A surface with a widget behind it is gone once the widget is.
+    if (surfaceHasWidget_ && !surfaceWidget_)
+        return nullptr;
+    return surface_;
+}
+
+// ---- Binding and placement ------------------------------------------------
+
+void grafica::Picture(DrawSurface *surface)
+{
+    surface_ = surface;
+    surfaceWidget_ = surface ? surface->control() : nullptr;
+    surfaceHasWidget_ = surfaceWidget_ != nullptr;
+    control_ = surfaceWidget_;
+}
+
+void grafica::asociar(QWidget *control)
+{
+    control_ = control;
+    thisSet_ = 1;
+    thisPoint_ = 1;
+    yAxisMax_ = 0;
+}
+
+void grafica::Left(double v)
+{
+    if (control_ && std::isfinite(v))
+        control_->move(int(std::lround(v / kTwipsPerPixel)), control_->y());
+}
+
+void grafica::Top(double v)
+{
+    if (control_ && std::isfinite(v))
+        control_->move(control_->x(), int(std::lround(v / kTwipsPerPixel)));
+}
+
+void grafica::Width(double v)
+{
+    if (control_ && std::isfinite(v))
+        control_->resize(std::max(0, int(std::lround(v / kTwipsPerPixel))), control_->height());
+}
+
+void grafica::Height(double v)
+{
+    if (control_ && std::isfinite(v))
+        control_->resize(control_->width(), std::max(0, int(std::lround(v / kTwipsPerPixel))));
+}
+
+void grafica::Visible(bool visible)
+{
+    if (control_)
+        control_->setVisible(visible);
+}
+
+double grafica::Left() const { return control_ ? control_->x() * kTwipsPerPixel : 0; }
+double grafica::Top() const { return control_ ? control_->y() * kTwipsPerPixel : 0; }
+double grafica::Width() const { return control_ ? control_->width() * kTwipsPerPixel : 0; }
+double grafica::Height() const { return control_ ? control_->height() * kTwipsPerPixel : 0; }
+
+bool grafica::Visible() const
+{
+    if (!control_)
+        return false;
+    // The control's own setting, as the old property read, whether or not
+    // its window is on the screen yet.
+    QWidget *parent = control_->parentWidget();
+    return parent ? control_->isVisibleTo(parent) : control_->isVisible();
+}
+
+// ---- Filling --------------------------------------------------------------
+
+void grafica::NumPoints(double n)
+{
+    if (!std::isfinite(n) || n > kMaxPoints)
+        throw OutOfRange("grafica: too many points");
+    numPoints_ = n;
+    if (n >= 1)
+        reserve(int(std::nearbyint(n)));
+}
+
+void grafica::ThisPoint(double p)
+{
+    const int k = pointIndex(p);
+    thisPoint_ = p;
+    marks_[k] = 0;
+    dates_[k] = QDate();
+}
+
+void grafica::Graphdata(double value)
+{
+    const int s = setIndex(thisSet_);
+    const int p = pointIndex(thisPoint_);
+    const double v = ToLogScale(value);
+    values_[s][p] = v;
+    if (thisPoint_ == 1)
+        yAxisMin_ = 0;
+    // A value that is not finite is kept but never stretches the range.
+    if (std::isfinite(v)) {
+        if (yAxisMax_ < v)
+            yAxisMax_ = v;
+        if (yAxisMin_ > v)
+            yAxisMin_ = v;
+    }
+}
+
+void grafica::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = date; }
+
+void grafica::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
+
+void grafica::YAxisMax(double v) { yAxisMax_ = ToLogScale(v); }
+
+void grafica::YAxisMin(double v) { yAxisMin_ = ToLogScale(v); }
+
+void grafica::ColorLinea(double set, double colour) { colours_[setIndex(set)] = colour; }
+
+void grafica::GruesoLinea(double set, double width) { widths_[setIndex(set)] = width; }
+
+double grafica::ColorLinea(double set) const { return colours_[setIndex(set)]; }
+
+double grafica::GruesoLinea(double set) const { return widths_[setIndex(set)]; }
+
+double grafica::storedValue(double set, double point) const
+{
+    return values_[setIndex(set)][existingPoint(point)];
+}
+
+QDate grafica::pointDate(double point) const { return dates_[existingPoint(point)]; }
+
+bool grafica::hasVertical(double point) const { return marks_[existingPoint(point)] != 0; }
+
+void grafica::Anular_split(bool adjustRange)
+{
+    // With the logarithmic scale the values are logarithms: dividing them
+    // would not divide the prices, subtracting the divisor's logarithm does.
+    const bool logarithms = split_ > 0 && Globals::state().logaritmica;
+    const double shift = logarithms ? std::log10(split_) : 0;
+    auto adjust = [&](double v) { return logarithms ? v - shift : v / split_; };
+
+    if (adjustRange && split_ != 0) {
+        yAxisMin_ = adjust(yAxisMin_);
+        yAxisMax_ = adjust(yAxisMax_);
+    }
+    const int points = lastIndex(numPoints_, int(dates_.size()) - 1);
+    const int sets = lastIndex(numSets_, kSets);
+    if (points >= 1 && sets >= 1) {
+        // The title of the next drawing takes the fore colour left here.
+        if (DrawSurface *s = surface())
+            s->setForeColor(colourOf(sets));
+    }
+    if (split_ == 0)
+        return;
+    for (int p = 1; p <= points; ++p)
+        for (int s = 1; s <= sets; ++s)
+            values_[s][p] = adjust(values_[s][p]);
+}
+
+// ---- Coordinates ------------------------------------------------------------
+
+int grafica::pointAt(double x) const
+{
+    const double n = numPoints_ * x / 1000;
+    if (!(n > 0))
+        return 0;
+    // Past the first half point the nearest point may round to 0.
+    const double k = std::nearbyint(n);
+    return k >= 1 && k < double(dates_.size()) ? int(k) : 0;
+}
+
+QDate grafica::Quefecha(double x) const
+{
+    const int k = pointAt(x);
+    return k ? dates_[k] : QDate();
+}
+
+double grafica::QuePrecio(double x) const
+{
+    const int k = pointAt(x);
+    return k ? values_[1][k] : 0;
+}
+
+double grafica::QueNum(const QDate &date) const
+{
+    const int points = lastIndex(numPoints_, int(dates_.size()) - 1);
+    for (int i = 1; i <= points; ++i)
+        if (dates_[i] >= date)
+            return 1000.0 * i / numPoints_;
+    return 0;
+}
+
+// ---- Drawing ----------------------------------------------------------------
+
+void grafica::DrawMode(double) { Dibujar(); }
+
+void grafica::Dibujar()
+{
+    const double r = yAxisMax_ - yAxisMin_;
+    DrawSurface *s = surface();
+    if (s) {
+        double top = yAxisMax_ + 0.09 * r;
+        if (r != 0) {
+            s->setScaleHeight(-1.18 * r);
+            scaled_ = true;
+        } else if (!scaled_) {
+            // No earlier height to keep: frame the level in the middle of a
+            // span a tenth of its size (or 1 around 0).
+            const double span = yAxisMax_ != 0 ? std::abs(yAxisMax_) / 10 : 1;
+            top = yAxisMax_ + 0.59 * span;
+            s->setScaleHeight(-1.18 * span);
+            scaled_ = true;
+        }
+        s->setScaleTop(top);
+        s->setScaleLeft(-65);
+        s->setScaleWidth(1100);
+        s->Cls();
+
+        s->setCurrentX(0);
+        s->setCurrentY(top + s->TextHeight(graphtitle_) / 2);
+        s->Print(graphtitle_);
+
+        s->setCurrentX(-20);
+        s->setCurrentY(top + s->ScaleHeight() / 15.5);
+        const double ticks = std::isfinite(yAxisTicks_) ? yAxisTicks_ : 0;
+        if (ticks > 0) {
+            const double step = r / ticks;
+            double level = yAxisMax_;
+            for (double i = 1; i <= ticks - 1; i += 1) {
+                level -= step;
+                try {
+                    Escribir(formatNumber(level, kLevelPattern));
+                } catch (const std::exception &) {
+                    // a label that cannot be written is left out
+                }
+            }
+        }
+
+        s->setDrawWidth(1);
+        const QColor grid = colourOf(gridColour_);
+        double level = yAxisMax_;
+        const double step = r / 10;
+        s->Line(-5, level, 1005, level, grid);
+        for (double i = 2; i <= ticks; i += 1) {
+            s->Line(-5, level, 1005, level, grid);
+            level -= step;
+        }
+        s->Line(-5, yAxisMin_, 1005, yAxisMin_, grid);
+        s->Line(1005, yAxisMax_, 1005, yAxisMin_, grid);
+        s->Line(0, yAxisMin_, 0, yAxisMax_, grid);
+
+        if (graphtype_ == 3)
+            drawBars(*s);
+        else if (graphtype_ == 7)
+            drawCandles(*s);
+        else if (numPoints_ <= 1)
+            return; // line mode with nothing to join keeps its maximum
+        else
+            drawLines(*s);
+    } else if (graphtype_ != 3 && graphtype_ != 7 && numPoints_ <= 1) {
+        return;
+    }
+    yAxisMax_ = 0;
+}
+
+void grafica::drawVerticalMark(DrawSurface &s, int p, double a)
+{
+    if (marks_[p])
+        s.Line(p * a, yAxisMax_, p * a, yAxisMin_, colourOf(gridColour_ + 3158064));
+}
+
+void grafica::drawBars(DrawSurface &s)
+{
+    const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
+    const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
+    const int sets = lastIndex(numSets_, kSets);
+    std::array<QColor, kSets + 1> fill, outline, fore;
+    for (int k = 1; k <= sets; ++k) {
+        fill[k] = colourOf(colours_[k]);
+        outline[k] = colourOf(std::nearbyint(colours_[k] / 2.5));
+        fore[k] = colourOf(k);
+    }
+    for (int p = 1; p <= last; ++p) {
+        for (int k = 1; k <= sets; ++k) {
+            s.setForeColor(fore[k]);
+            const double v = values_[k][p + 1];
+            s.FilledBox((p - 1) * a, 0, p * a, v, fill[k]);
+            s.Box((p - 1) * a, 0, p * a, v, outline[k]);
+        }
+    }
+}
+
+void grafica::drawCandles(DrawSurface &s)
+{
+    const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
+    const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
+    const int sets = lastIndex(numSets_, kSets);
+    const QColor fall = paletteColor(4);
+    const QColor rise = paletteColor(2);
+    const QColor wick = paletteColor(0);
+    std::array<QColor, kSets + 1> colour, fore;
+    std::array<int, kSets + 1> pen{};
+    for (int k = 1; k <= sets; ++k) {
+        colour[k] = colourOf(colours_[k]);
+        fore[k] = colourOf(k);
+        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
+    }
+    const std::vector<double> &close = values_[1];
+    const std::vector<double> &high = values_[2];
+    const std::vector<double> &low = values_[3];
+    const std::vector<double> &other = values_[8];
+    for (int p = 1; p <= last; ++p) {
+        const int q = p + 1;
+        s.setDrawWidth(1);
+        drawVerticalMark(s, p, a);
+        const QColor body = other[q] > close[q] ? fall : rise;
+        s.Line((p - 0.5) * a, high[q], (p - 0.5) * a, low[q], wick);
+        s.FilledBox((p - 1) * a, other[q], p * a, close[q], body);
+        for (int k = 1; k <= sets; ++k) {
+            if (k == 1 || k == 2 || k == 3 || k == 8)
+                continue;
+            s.setForeColor(fore[k]);
+            s.setDrawWidth(pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], colour[k]);
+        }
+    }
+}
+
+void grafica::drawLines(DrawSurface &s)
+{
+    const double a = 1000 / (numPoints_ - 1);
+    const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
+    const int sets = lastIndex(numSets_, kSets);
+    std::array<QColor, kSets + 1> colour, fore;
+    std::array<int, kSets + 1> pen{};
+    for (int k = 1; k <= sets; ++k) {
+        colour[k] = colourOf(colours_[k]);
+        fore[k] = colourOf(k);
+        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
+    }
+    for (int p = 1; p <= last; ++p) {
+        s.setDrawWidth(1);
+        drawVerticalMark(s, p, a);
+        for (int k = 1; k <= sets; ++k) {
+            s.setForeColor(fore[k]);
+            s.setDrawWidth(pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], colour[k]);
+        }
+    }
+}
+
+void grafica::Escribir(const QString &text)
+{
+    DrawSurface *s = surface();
+    if (!s)
+        return;
+    QString label = text;
+    if (!mascara_.isEmpty() && readsAsNumber(text))
+        label = formatNumber(SafeCDbl(text), mascara_);
+    // A mask such as "##0.##" leaves a decimal comma after a whole number.
+    if (label.endsWith(QLatin1Char(',')))
+        label.chop(1);
+    s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
+    s->setCurrentX(-15 - s->TextWidth(label));
+    s->Print(label);
+    s->setCurrentY(s->CurrentY() - s->TextHeight(label) + s->ScaleHeight() / 12);
+}
+
+void grafica::LineaHorizontal(double level)
+{
+    DrawSurface *s = surface();
+    if (!s)
+        return;
+    s->setDrawWidth(1);
+    s->Line(-5, level, 1005, level, colourOf(gridColour_));
+    s->setCurrentX(-20);
+    s->setCurrentY(level - s->TextHeight(formatNumber(level, kLevelPattern)) / 2);
+    Escribir(formatNumber(FromLogScale(level), kLevelPattern));
+}
+
+void grafica::Pintar()
+{
+    DrawSurface *s = surface();
+    if (!s || !control_)
+        return;
+    const double height = Height();
+    const double width = Width();
+    for (double i = 0; i <= height; i += 1)
+        s->Line(0, i, width, i, colourOf(i));
+}

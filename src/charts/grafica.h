@@ -1,0 +1,164 @@
+// One chart panel: up to 10 sets of values over as many points as the
+// series has, with a date and a vertical-mark flag per point, per-set
+// colours and pen widths, a value range, a title and a number mask. It
+// draws itself as lines, bars or candles on the drawing surface it is bound
+// to, in a user scale whose plotting area runs from 0 to 1000 across and
+// whose values grow upward with 9 % of the range as margin.
+//
+// Values and range limits go through ToLogScale as they are stored, so
+// they are logarithms while the chart's logarithmic box is ticked. Set and
+// point numbers are plain numbers, rounded half to even when used as indexes.
+#pragma once
+
+#include <QDate>
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+#include <array>
+#include <stdexcept>
+#include <vector>
+
+class DrawSurface;
+
+class grafica {
+public:
+    // A set outside 1 to 10, a point below 1 or beyond kMaxPoints, or a
+    // number of points that is not finite.
+    class OutOfRange : public std::out_of_range {
+    public:
+        using std::out_of_range::out_of_range;
+    };
+
+    static constexpr int kSets = 10;
+    // Room made at creation; the panel grows past it as points are asked for.
+    static constexpr int kInitialPoints = 3000;
+    static constexpr int kMaxPoints = 200000;
+
+    grafica();
+
+    // Divides the stored values of the points and sets in use by Split (and
+    // the range too when `adjustRange`); nothing when Split is 0.
+    void Anular_split(bool adjustRange);
+    void GruesoLinea(double set, double width);
+    void ColorLinea(double set, double colour);
+    // Binds only the generic control; resets ThisSet and ThisPoint to 1 and
+    // YAxisMax to 0.
+    void asociar(QWidget *control);
+    // Paints the surface in rows of colour numbers 0, 1, 2, ...
+    void Pintar();
+    // Binds the drawing surface, and its widget (if any) as the control.
+    void Picture(DrawSurface *surface);
+    void Imagefile(const QString &) {}
+    void mascara(const QString &mask) { mascara_ = mask; }
+    void AutoInc(double) {}
+    void Split(double divisor) { split_ = divisor; }
+    void NumPoints(double n);
+    double NumPoints() const { return numPoints_; }
+    void LabelText(const QString &) {}
+    void YAxisStyle(double v) { yAxisStyle_ = v; }
+    void YAxisTicks(double n) { yAxisTicks_ = n; }
+    void YAxisMax(double v);
+    // Prints one value label right-aligned against x = -15 at the current
+    // height, then steps down one twelfth of the panel for the next one.
+    void Escribir(const QString &text);
+    void YAxisMin(double v);
+    // Redraws the whole panel; the value is ignored.
+    void DrawMode(double);
+    // A grid line at `level` (stored units) labelled with its real value.
+    void LineaHorizontal(double level);
+    void graphtitle(const QString &title) { graphtitle_ = title; }
+    // 3 bars, 7 candles, anything else lines.
+    void graphtype(double t) { graphtype_ = t; }
+    void graphSTyLe(double v) { graphStyle_ = v; }
+    void gridsTyLe(double v) { gridStyle_ = v; }
+    void NumSets(double n) { numSets_ = n; }
+    void Left(double v);
+    void Height(double v);
+    // Selects a point, and clears its date and vertical mark.
+    void ThisPoint(double p);
+    void ThisSet(double s) { thisSet_ = s; }
+    // Stores a value at ThisSet/ThisPoint and widens the range to it; at
+    // point 1 the range restarts from 0.
+    void Graphdata(double value);
+    void Fecha(const QDate &date);
+    // The date, or the set-1 value, of the point nearest NumPoints * x / 1000
+    // (point i at 1000 * i / NumPoints); a null date, or 0, off the panel.
+    QDate Quefecha(double x) const;
+    double QuePrecio(double x) const;
+    // 1000 * i / NumPoints for the first point i dated on or after the date;
+    // 0 when none is.
+    double QueNum(const QDate &date) const;
+    void Vertical();
+    void ColorCuadricula(double colour) { gridColour_ = colour; }
+    void Width(double v);
+    void Top(double v);
+    void Visible(bool visible);
+    double Width() const;
+    double Left() const;
+    double Height() const;
+    double Top() const;
+    bool Visible() const;
+    void tipo(double v) { tipo_ = v; }
+
+    // Read access to the state, for the code around the panel and for tests.
+    double YAxisMax() const { return yAxisMax_; }
+    double YAxisMin() const { return yAxisMin_; }
+    double YAxisTicks() const { return yAxisTicks_; }
+    double NumSets() const { return numSets_; }
+    double ThisSet() const { return thisSet_; }
+    double ThisPoint() const { return thisPoint_; }
+    double graphtype() const { return graphtype_; }
+    QString graphtitle() const { return graphtitle_; }
+    QString mascara() const { return mascara_; }
+    double Split() const { return split_; }
+    double ColorCuadricula() const { return gridColour_; }
+    double ColorLinea(double set) const;
+    double GruesoLinea(double set) const;
+    double tipo() const { return tipo_; }
+    // The value stored for a set at a point (0 where nothing was written).
+    double storedValue(double set, double point) const;
+    QDate pointDate(double point) const;
+    bool hasVertical(double point) const;
+    DrawSurface *surface() const;
+    QWidget *control() const { return control_; }
+
+private:
+    int setIndex(double set) const;
+    // The index of a point, growing the panel when needed.
+    int pointIndex(double point);
+    // The index of a point already in the panel.
+    int existingPoint(double point) const;
+    void reserve(int points);
+    // The point nearest NumPoints * x / 1000, or 0 when there is none.
+    int pointAt(double x) const;
+    void Dibujar();
+    void drawBars(DrawSurface &s);
+    void drawCandles(DrawSurface &s);
+    void drawLines(DrawSurface &s);
+    // Shared by lines and candles: the month line before point p + 1.
+    void drawVerticalMark(DrawSurface &s, int p, double a);
+
+    DrawSurface *surface_ = nullptr;
+    QPointer<QWidget> surfaceWidget_;  // lets a deleted picture box unbind itself
+    bool surfaceHasWidget_ = false;
+    QPointer<QWidget> control_;
+    std::array<std::vector<double>, kSets + 1> values_;  // sets 1 to 10, points 1 on
+    std::vector<QDate> dates_;
+    std::vector<char> marks_;
+    std::array<double, kSets + 1> colours_{};
+    std::array<double, kSets + 1> widths_{};
+    double gridColour_ = 0;
+    double numPoints_ = 0;
+    double numSets_ = 0;
+    double thisSet_ = 0;
+    double thisPoint_ = 0;
+    double yAxisMax_ = 0;
+    double yAxisMin_ = 0;
+    double yAxisTicks_ = 0;
+    double graphtype_ = 0;
+    QString graphtitle_;
+    QString mascara_;
+    double split_ = 0;
+    double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
+    bool scaled_ = false;  // a drawing has given the surface its height
+};

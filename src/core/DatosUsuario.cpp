@@ -1,0 +1,137 @@
+#include "core/DatosUsuario.h"
+
+#include "core/Colors.h"
+#include "core/FormLayout.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/MainWindowLink.h"
+#include "core/TextConversions.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+MailProvider MailProvider::fromSettings()
+{
+    MailProvider p;
+    p.name = Settings::text(QStringLiteral("mail/provider"));
+    p.domain = Settings::text(QStringLiteral("mail/domain"));
+    p.pop = Settings::text(QStringLiteral("mail/pop"));
+    p.smtp = Settings::text(QStringLiteral("mail/smtp"));
+    p.signup = Settings::text(QStringLiteral("mail/signup"));
+    return p;
+}
+
+std::optional<MailServers> autoConfigure(const MailProvider &provider, const QString &address)
+{
+    if (provider.domain.isEmpty() || !address.contains(QLatin1Char('@') + provider.domain))
+        return std::nullopt;
+    return MailServers{provider.pop, provider.smtp, address.left(address.indexOf(QLatin1Char('@')))};
+}
+
+namespace {
+const char *const kColumns[] = {"NOMBRE", "email", "Direccion", "Poblacion", "CodigoPost"};
+}
+
+DatosUsuario::DatosUsuario(QWidget *parent) : QDialog(parent), provider_(MailProvider::fromSettings())
+{
+    setObjectName(QStringLiteral("DatosUsuario"));
+    setWindowTitle(QStringLiteral("  Datos Correo Usuario... DCU."));
+    setWindowFlags(Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint);
+    setFixedSize(twipsToPixels(5400), twipsToPixels(3780));
+
+    struct Field {
+        QLineEdit *&box;
+        const char *label;
+    };
+    Field fields[] = {{NOMBRE, "Nombre Usuario"},  {email, "E-mail"},   {Direccion, "Servidor Pop"},
+                      {Poblacion, "Servidor Smtp"}, {CodigoPost, "Usuario"}};
+    int top = 180;
+    int i = 0;
+    for (Field &f : fields) {
+        auto *label = new QLabel(QString::fromUtf8(f.label), this);
+        label->setGeometry(twipsRect(180, top + 30, 1620, 285));
+        f.box = new QLineEdit(this);
+        f.box->setObjectName(QString::fromLatin1(kColumns[i++]));
+        f.box->setGeometry(twipsRect(1860, top, 3300, 330));
+        top += 420;
+    }
+    auto *comboLabel = new QLabel(QStringLiteral("Configuracion automatica para :"), this);
+    comboLabel->setGeometry(twipsRect(180, top + 60, 2700, 285));
+    Combo1 = new QComboBox(this);
+    Combo1->setObjectName(QStringLiteral("Combo1"));
+    Combo1->addItems({provider_.name, QStringLiteral(" ")});
+    Combo1->setCurrentIndex(-1);
+    Combo1->setGeometry(twipsRect(2940, top, 2220, 330));
+    top += 600;
+
+    Aceptar = new LabelButton(QStringLiteral("Aceptar"), this);
+    Aceptar->setObjectName(QStringLiteral("Aceptar"));
+    Aceptar->setGeometry(twipsRect(3060, top, 1000, 300));
+    Cancelar = new LabelButton(QStringLiteral("Cancelar"), this);
+    Cancelar->setObjectName(QStringLiteral("Cancelar"));
+    Cancelar->setGeometry(twipsRect(4140, top, 1020, 300));
+    for (LabelButton *b : {Aceptar, Cancelar}) {
+        QFont f = b->font();
+        f.setBold(true);
+        b->setFont(f);
+        b->setForeColor(colorFromNumber(0x00800000));
+    }
+    connect(Aceptar, &LabelButton::clicked, this, &DatosUsuario::Aceptar_Click);
+    connect(Cancelar, &LabelButton::clicked, this, &DatosUsuario::Cancelar_Click);
+    connect(Combo1, &QComboBox::activated, this, &DatosUsuario::Combo1_Click);
+
+    // Load.
+    if (MainWindowLink *link = mainWindowLink())
+        setWindowIcon(link->windowIcon());
+    CenterForm(this);
+    rs_ = Recordset::table(gDB(), QStringLiteral("Usuario"), QStringLiteral("clave = ?"), {g().user});
+    QLineEdit *boxes[] = {NOMBRE, email, Direccion, Poblacion, CodigoPost};
+    if (!rs_.eof()) {
+        for (int k = 0; k < 5; ++k)
+            boxes[k]->setText(NullToText(rs_.field(QString::fromLatin1(kColumns[k]))));
+    }
+}
+
+void DatosUsuario::Guardar()
+{
+    // With nobody logged in there is no row to write into.
+    if (rs_.eof()) {
+        accept();
+        return;
+    }
+    QLineEdit *boxes[] = {NOMBRE, email, Direccion, Poblacion, CodigoPost};
+    rs_.Edit();
+    for (int k = 0; k < 5; ++k)
+        rs_.setField(QString::fromLatin1(kColumns[k]), boxes[k]->text());
+    rs_.Update();
+    accept();
+}
+
+void DatosUsuario::Aceptar_Click() { Guardar(); }
+
+void DatosUsuario::Cancelar_Click() { reject(); }
+
+void DatosUsuario::Combo1_Click()
+{
+    const QString choice = Combo1->currentText();
+    if (choice == QLatin1String(" "))
+        return;
+    if (choice != provider_.name) {
+        services().msgBox(QStringLiteral("Opcion desconocida"), Msg::Critical, QStringLiteral("Atencion"));
+        return;
+    }
+    const std::optional<MailServers> servers = autoConfigure(provider_, email->text());
+    if (!servers) {
+        services().msgBox(QStringLiteral("Formato de correo no reconocido."), Msg::Critical,
+                          QStringLiteral("Atención"));
+        return;
+    }
+    Direccion->setText(servers->pop);
+    Poblacion->setText(servers->smtp);
+    CodigoPost->setText(servers->user);
+}
+
+void DatosUsuario::AbrirAlta() { services().openUrl(QUrl(provider_.signup)); }

@@ -1,0 +1,94 @@
+#include "core/ErrorReporter.h"
+
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/Services.h"
+#include "platform/TextFile.h"
+
+#include <QDir>
+#include <charconv>
+#include <exception>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+QString locationText(double location)
+{
+    char buf[64];
+    const auto res = std::to_chars(buf, buf + sizeof buf, location, std::chars_format::general, 15);
+    QString s = QString::fromLatin1(buf, int(res.ptr - buf)).toUpper();
+    return s == QLatin1String("-0") ? QStringLiteral("0") : s;
+}
+
+void describeCurrent(int *number, QString *description)
+{
+    *number = 0;
+    description->clear();
+    const std::exception_ptr current = std::current_exception();
+    if (!current)
+        return;
+    try {
+        std::rethrow_exception(current);
+    } catch (const DatabaseError &e) {
+        *number = e.code();
+        *description = e.message();
+    } catch (const std::overflow_error &e) {
+        *number = 6;
+        *description = QString::fromUtf8(e.what());
+    } catch (const std::bad_alloc &) {
+        *number = 7;
+        *description = QStringLiteral("Memoria insuficiente");
+    } catch (const std::out_of_range &e) {
+        *number = 9;
+        *description = QString::fromUtf8(e.what());
+    } catch (const std::exception &e) {
+        *number = 5;
+        *description = QString::fromUtf8(e.what());
+    } catch (...) {
+        *number = 5;
+        *description = QStringLiteral("Error no identificado");
+    }
+}
+
+} // namespace
+
+QString errorLogLine(const QDateTime &when, int number, const QString &description, double location)
+{
+    QString quoted = description;
+    quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    return QStringLiteral("\"%1\",\"%2\",%3,\"%4\",%5")
+        .arg(when.date().toString(QStringLiteral("MM-dd-yyyy")), when.time().toString(QStringLiteral("HH:mm:ss")),
+             QString::number(number), quoted, locationText(location));
+}
+
+void ReportError(double location)
+{
+    int number = 0;
+    QString description;
+    describeCurrent(&number, &description);
+    ReportError(location, number, description);
+}
+
+void ReportError(double location, int number, const QString &description)
+{
+    // A failure inside the reporter is never reported.
+    try {
+        Globals::State &g = Globals::state();
+        if (g.errIgnorado && *g.errIgnorado == location)
+            return;
+        const int answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
+                                             QStringLiteral("Atención"));
+        if (answer == Msg::Abort) {
+            services().exitProgram(1);
+            return;
+        }
+        if (answer == Msg::Ignore)
+            g.errIgnorado = location;
+        if (g.programFolder.isEmpty())
+            return;
+        const QString line = errorLogLine(services().now(), number, description, location);
+        writeTextLines(QDir(g.programFolder).filePath(QStringLiteral("error.txt")), {line});
+    } catch (...) {
+    }
+}

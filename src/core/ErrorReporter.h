@@ -1,0 +1,29 @@
+// The one shared way to report a run-time error that a procedure has trapped:
+// a box that lets the user end the program, go on, or silence later reports
+// from the same place, then a one-line log error.txt in the program folder.
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+// Reports the exception being handled; call it inside the catch handler.
+// Database errors give their engine code and message; other exceptions the
+// old toolkit's numbers (6 overflow, 7 out of memory, 9 out of range, 5 any
+// other) with their own text.
+void ReportError(double location);
+// Reports an error given by number and description. Never throws:
+//  - a location the user chose to ignore shows nothing and logs nothing;
+//  - the box shows " " + description with Abort, Retry and Ignore, the
+//    critical icon and the title "Atención";
+//  - Abort ends the program and writes nothing; Ignore silences this
+//    location (one location at a time, for the life of the program);
+//  - after Retry or Ignore, error.txt in Globals::state().programFolder is
+//    replaced with errorLogLine() for the present time. A log that cannot be
+//    written is skipped without a message.
+void ReportError(double location, int number, const QString &description);
+
+// The log line without its line end: "mm-dd-yyyy","hh:mm:ss",number,
+// "description",location. A double quote in the description is doubled so
+// that the line stays valid CSV; the location is a bare number with a
+// decimal point when it has decimals (1.5, 200204).
+QString errorLogLine(const QDateTime &when, int number, const QString &description, double location);

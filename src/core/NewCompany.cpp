@@ -1,0 +1,37 @@
+#include "core/NewCompany.h"
+
+#include "platform/Database.h"
+
+namespace {
+constexpr qint64 kFirstPortfolioCode = 34000;
+}
+
+QString codigoinvertia(const QString &text)
+{
+    const qsizetype at = text.indexOf(QLatin1Char('='));
+    return at < 0 ? QString() : text.mid(at + 1);
+}
+
+std::optional<qint64> nextCompanyCode(Database &db)
+{
+    const QVariant largest = db.scalar(QStringLiteral("SELECT Max(Codigo) AS MCodigo FROM Codigo_Empresas"));
+    const qint64 next = largest.isNull() ? 1 : largest.toLongLong() + 1;
+    if (next >= kFirstPortfolioCode)
+        return std::nullopt;
+    return next;
+}
+
+std::optional<qint64> addCompany(Database &db, const NewCompany &company)
+{
+    Transaction transaction(db);
+    const std::optional<qint64> code = nextCompanyCode(db);
+    if (!code)
+        return std::nullopt;
+    const QString invertia = codigoinvertia(company.invertiaLink);
+    db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA3, ABREVIATURA11, Invertia) "
+                           "VALUES (?, ?, ?, ?, ?)"),
+            {*code, company.nombre, company.abreviatura3, company.abreviatura11,
+             invertia.isEmpty() ? QVariant() : QVariant(invertia)});
+    transaction.commit();
+    return code;
+}

@@ -1,0 +1,70 @@
+#include "import/ClosingPriceDownload.h"
+
+#include "core/DownloadUrlToFile.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
+
+namespace ClosingPriceDownload {
+
+QString serviceKey(int service) { return QStringLiteral("download/service%1").arg(service); }
+
+QString serviceBase(int service) { return Settings::text(serviceKey(service)).trimmed(); }
+
+QString dayAddress(int service, const QString &base, const QDate &day)
+{
+    const QString stamp = day.toString(service == 2 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyMMdd"));
+    return base + stamp + QStringLiteral(".txt");
+}
+
+QString dayFilePath(const QString &programFolder, const QDate &day)
+{
+    return QDir(programFolder).filePath(QStringLiteral("txt/") + day.toString(QStringLiteral("ddMMyy")) + QStringLiteral(".txt"));
+}
+
+QList<QDate> automaticDays(const QDate &newest, const QDate &today)
+{
+    return rangeDays(newest, today.addDays(-1));
+}
+
+QList<QDate> rangeDays(const QDate &first, const QDate &last)
+{
+    QList<QDate> days;
+    if (!first.isValid() || !last.isValid())
+        return days;
+    for (QDate d = first; d <= last; d = d.addDays(1))
+        days << d;
+    return days;
+}
+
+int fetchDay(const QDate &day, const QString &path)
+{
+    QFile::remove(path);
+    for (int service = 1; service <= ServiceCount; ++service) {
+        const QString base = serviceBase(service);
+        if (base.isEmpty())
+            continue;
+        if (DownloadUrlToFile(dayAddress(service, base, day), path))
+            return service;
+    }
+    return 0;
+}
+
+QDate readTypedDate(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})\s*$)"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return {};
+    int year = m.captured(4).toInt();
+    // Two-digit years as the regional settings read them: 00-29 this century.
+    if (m.captured(4).size() == 2)
+        year += year < 30 ? 2000 : 1900;
+    return QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
+}
+
+QString dayText(const QDate &day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }
+
+} // namespace ClosingPriceDownload

@@ -1,0 +1,44 @@
+// The web download of closing prices apart from its window: the services and
+// their addresses, the local day files, the lists of days, and the fetching
+// of one day from the first service that delivers it.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+namespace ClosingPriceDownload {
+
+inline constexpr int ServiceCount = 3;
+
+// The setting that holds the base address of service 1, 2 or 3.
+QString serviceKey(int service);
+// The base address of a service; empty while none is set.
+QString serviceBase(int service);
+// What a service is asked for a day: services 1 and 3 take "YYMMDD.txt" after
+// a base ending in "/cierres/", service 2 "YYYYMMDD.txt" after a base ending
+// in the prefix "BM".
+QString dayAddress(int service, const QString &base, const QDate &day);
+// Where a day waits between download and import: txt/DDMMYY.txt in the
+// program folder.
+QString dayFilePath(const QString &programFolder, const QDate &day);
+
+// Every calendar day from the newest stored date itself up to the day before
+// today; empty when the newest date is today or later.
+QList<QDate> automaticDays(const QDate &newest, const QDate &today);
+// Every day from first to last, both included; empty when first is later.
+QList<QDate> rangeDays(const QDate &first, const QDate &last);
+
+// Fetches the day into `path`, asking the services in order and skipping
+// those without an address. Returns the number of the service that
+// delivered it, or 0 when none did; a file left at the path by an earlier
+// run is removed first, so it never passes for a delivered day.
+int fetchDay(const QDate &day, const QString &path);
+
+// A date typed day first ("10/01/2007", also "10-1-07" or "10.01.2007");
+// invalid when the text is not such a date.
+QDate readTypedDate(const QString &text);
+// How the window writes a day: DD/MM/YYYY.
+QString dayText(const QDate &day);
+
+} // namespace ClosingPriceDownload

@@ -1,0 +1,11 @@
+#include "import/ImportaNet.h"
+
+#include "platform/Database.h"
+
+QDate ImportaNet::UltFecha(const QDate &byDefault) const
+{
+    // The newest of the trading dates, read through the date index.
+    const QVariant newest = db_.scalar(QStringLiteral("SELECT max(Fecha) FROM bolsa"));
+    const QDate date = QDate::fromString(newest.toString(), Qt::ISODate);
+    return date.isValid() ? date : byDefault;
+}

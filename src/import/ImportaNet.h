@@ -1,0 +1,16 @@
+// Date services of the web download window.
+#pragma once
+
+#include <QDate>
+
+class Database;
+
+class ImportaNet {
+public:
+    explicit ImportaNet(Database &db) : db_(db) {}
+    // The newest stored trading date, or `byDefault` while there is none.
+    QDate UltFecha(const QDate &byDefault) const;
+
+private:
+    Database &db_;
+};

@@ -1,0 +1,125 @@
+#include "core/ErrorReporter.h"
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "support/FakeServices.h"
+#include "support/QStringPrinter.h"
+#include "support/TestProgramFolder.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+namespace {
+
+struct ErrorReporterTest : ::testing::Test {
+    TestProgramFolder folder{false};
+    FakeServices::Scope fake;
+
+    void SetUp() override
+    {
+        Globals::reset();
+        Globals::state().programFolder = folder.path();
+        fake->clock = QDateTime(QDate(2006, 12, 13), QTime(14, 5, 33));
+    }
+    void TearDown() override { Globals::reset(); }
+
+    QByteArray log() const
+    {
+        QFile f(folder.file("error.txt"));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+    }
+};
+
+} // namespace
+
+TEST_F(ErrorReporterTest, ShowsTheBoxAndWritesTheExactLine)
+{
+    fake->answers = {Msg::Retry};
+    ReportError(0, 3021, QStringLiteral("No hay ningún registro activo."));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" No hay ningún registro activo."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + int(Msg::Critical));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",3021,\"No hay ning\xfan registro activo.\",0\r\n"));
+    EXPECT_TRUE(fake->exits.empty());
+}
+
+TEST_F(ErrorReporterTest, LogLineDoublesQuotesAndWritesLocationsAsNumbers)
+{
+    const QDateTime when(QDate(2006, 1, 9), QTime(7, 3, 4));
+    EXPECT_EQ(errorLogLine(when, 13, "Falta el \"campo\"", 200204),
+              "\"01-09-2006\",\"07:03:04\",13,\"Falta el \"\"campo\"\"\",200204");
+    EXPECT_EQ(errorLogLine(when, -5, "", 1.5), "\"01-09-2006\",\"07:03:04\",-5,\"\",1.5");
+    EXPECT_EQ(errorLogLine(when, 0, "x", -0.0), "\"01-09-2006\",\"07:03:04\",0,\"x\",0");
+}
+
+TEST_F(ErrorReporterTest, IgnoreSilencesOnlyThatLocation)
+{
+    fake->answers = {Msg::Ignore};
+    ReportError(200204, 1, "primero");
+    const QByteArray first = log();
+    fake->clock = fake->clock.addSecs(60);
+
+    ReportError(200204, 2, "segundo");
+    EXPECT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(log(), first);
+
+    // Another location shows the box again; ignoring it releases the first.
+    fake->answers = {Msg::Ignore};
+    ReportError(0, 3, "tercero");
+    EXPECT_EQ(fake->boxes.size(), 2u);
+    fake->answers = {Msg::Retry};
+    ReportError(200204, 4, "cuarto");
+    EXPECT_EQ(fake->boxes.size(), 3u);
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:06:33\",4,\"cuarto\",200204\r\n"));
+}
+
+TEST_F(ErrorReporterTest, RetryKeepsReportingAndTheLogHoldsOnlyTheLastLine)
+{
+    fake->answers = {Msg::Retry, Msg::Retry};
+    ReportError(0, 1, "uno");
+    ReportError(0, 2, "dos");
+    EXPECT_EQ(fake->boxes.size(), 2u);
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",2,\"dos\",0\r\n"));
+}
+
+TEST_F(ErrorReporterTest, AbortEndsTheProgramAndWritesNothing)
+{
+    fake->answers = {Msg::Abort};
+    ReportError(0, 1, "uno");
+    EXPECT_EQ(fake->exits.size(), 1u);
+    EXPECT_EQ(log(), QByteArray("<none>"));
+
+    fake->answers = {Msg::Retry, Msg::Abort};
+    ReportError(0, 2, "dos");
+    ReportError(0, 3, "tres");
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",2,\"dos\",0\r\n"));
+    EXPECT_FALSE(Globals::state().errIgnorado.has_value());
+}
+
+TEST_F(ErrorReporterTest, AnUnwritableLogIsSkippedSilently)
+{
+    Globals::state().programFolder = folder.file("no/such/folder");
+    fake->answers = {Msg::Retry};
+    EXPECT_NO_THROW(ReportError(0, 1, "uno"));
+    EXPECT_EQ(fake->boxes.size(), 1u);
+    EXPECT_FALSE(QFile::exists(folder.file("no/such/folder/error.txt")));
+}
+
+TEST_F(ErrorReporterTest, ReportsTheExceptionBeingHandled)
+{
+    fake->answers = {Msg::Retry, Msg::Retry};
+    try {
+        throw DatabaseError(19, QStringLiteral("UNIQUE constraint failed"));
+    } catch (...) {
+        ReportError(0);
+    }
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",19,\"UNIQUE constraint failed\",0\r\n"));
+    try {
+        throw std::overflow_error("Desbordamiento");
+    } catch (const std::exception &) {
+        ReportError(7);
+    }
+    EXPECT_EQ(fake->boxes.back().prompt, " Desbordamiento");
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",6,\"Desbordamiento\",7\r\n"));
+}

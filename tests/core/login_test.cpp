@@ -1,0 +1,299 @@
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/MainWindowLink.h"
+#include "core/NewUser.h"
+#include "core/Passwords.h"
+#include "core/UserAccounts.h"
+#include "core/form4.h"
+#include "support/FakeServices.h"
+#include "support/TestProgramFolder.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands for the main window: records the configuration string it is given.
+struct FakeMainWindow : MainWindowLink {
+    QString configuracion = QStringLiteral("untouched");
+    QWidget window;
+    QString currentCompanyName() const override { return {}; }
+    void setCurrentCompanyName(const QString &) override {}
+    QIcon windowIcon() const override { return {}; }
+    void setTimerEnabled(bool) override {}
+    bool timerEnabled() const override { return true; }
+    QWidget *widget() override { return &window; }
+    void setConfiguracion(const QString &text) override { configuracion = text; }
+};
+
+void press(QWidget *w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class LoginTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::reset();
+        Passwords::setDefaultCost(Passwords::minimumCost());
+        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
+        setMainWindowLink(&main);
+    }
+    void TearDown() override
+    {
+        setMainWindowLink(nullptr);
+        Passwords::setDefaultCost(Passwords::interactiveCost());
+        Globals::reset();
+    }
+    qint64 user(const char *name, const char *password, const char *config = nullptr, int days = 0)
+    {
+        const qint64 clave = UserAccounts::addUser(gDB(), QString::fromUtf8(name), QString::fromUtf8(password));
+        gDB().exec(QStringLiteral("UPDATE Usuario SET Configuracion = ?, Maximo_dias = ? WHERE Clave = ?"),
+                   {config ? QVariant(QString::fromLatin1(config)) : QVariant(), days ? QVariant(days) : QVariant(), clave});
+        return clave;
+    }
+    qint64 currentStateUser() { return gDB().scalar(QStringLiteral("SELECT usuario_actual FROM Usuario_actual")).toLongLong(); }
+    static QStringList entries(const form4 &w)
+    {
+        QStringList out;
+        for (int i = 0; i < w.List1->count(); ++i)
+            out << w.List1->item(i)->text();
+        return out;
+    }
+
+    TestProgramFolder folder;
+    FakeMainWindow main;
+    FakeServices::Scope fake;
+};
+
+TEST_F(LoginTest, TheRightPasswordMakesTheUserCurrent)
+{
+    user("ana", "uno1");
+    const qint64 obrien = user("O'Brien", "x' or 'a'='a", "101010311", 250);
+    form4 w;
+    EXPECT_EQ(entries(w), (QStringList{QStringLiteral("ana"), QStringLiteral("O'Brien")}));
+    EXPECT_EQ(w.List1->currentRow(), 0);
+    EXPECT_EQ(w.Clave->text(), form4::placeholderWord());
+    w.List1->setCurrentRow(1);
+    w.Clave->setText(QStringLiteral("x' or 'a'='a"));
+    press(w.Clave, Qt::Key_Return);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(g().user, obrien);
+    EXPECT_EQ(g().userName, QStringLiteral("O'Brien"));
+    EXPECT_EQ(g().maximoDias, 250);
+    EXPECT_EQ(main.configuracion, QStringLiteral("101010311"));
+    EXPECT_EQ(currentStateUser(), obrien);
+}
+
+TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
+{
+    user("ana", "uno1", "111111111", 30);
+    user("bea", "dos2");
+    g().user = 7;
+    form4 w;
+    struct Attempt {
+        int row;
+        const char *password;
+    } attempts[] = {{0, "dos2"}, {0, "UNO1"}, {0, "' or ''='"}, {1, "uno1"}, {0, "clave"}, {-1, "uno1"}};
+    for (const Attempt &a : attempts) {
+        fake->boxes.clear();
+        w.List1->setCurrentRow(a.row);
+        w.Clave->setText(QString::fromUtf8(a.password));
+        w.Entrar_Click();
+        ASSERT_EQ(fake->boxes.size(), 1u) << a.password;
+        EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Clave incorrecta, intentelo de nuevo"));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::Information));
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Información"));
+        EXPECT_EQ(w.Clave->text(), QString::fromUtf8(a.password));
+        EXPECT_EQ(w.List1->currentRow(), a.row);
+    }
+    EXPECT_NE(w.result(), QDialog::Accepted);
+    EXPECT_EQ(g().user, 7);
+    EXPECT_EQ(main.configuracion, QStringLiteral("untouched"));
+    EXPECT_EQ(currentStateUser(), 0);
+}
+
+TEST_F(LoginTest, KeysOfThePasswordBox)
+{
+    user("ana", "uno1");
+    user("bea", "dos2");
+    user("carla", "tres");
+    form4 w;
+    w.show();
+    struct Step {
+        int key;
+        int rowAfter;
+    } steps[] = {{Qt::Key_Up, 2}, {Qt::Key_Up, 1}, {Qt::Key_Down, 2}, {Qt::Key_Down, 0}, {Qt::Key_Down, 1}};
+    for (const Step &s : steps) {
+        press(w.Clave, s.key);
+        EXPECT_EQ(w.List1->currentRow(), s.rowAfter);
+    }
+    // Enter and Esc reach only the password box.
+    press(w.List1, Qt::Key_Escape);
+    press(w.List1, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(fake->boxes.empty());
+    press(w.Clave, Qt::Key_Escape);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(g().user, 0);
+    EXPECT_EQ(currentStateUser(), 0);
+}
+
+TEST_F(LoginTest, AnEmptyListSelectsNothingAndArrowsDoNothing)
+{
+    UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
+    form4 w;
+    EXPECT_EQ(w.List1->count(), 0);
+    press(w.Clave, Qt::Key_Up);
+    press(w.Clave, Qt::Key_Down);
+    EXPECT_EQ(w.List1->currentRow(), -1);
+    press(w.Clave, Qt::Key_Return);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Clave incorrecta, intentelo de nuevo"));
+}
+
+TEST_F(LoginTest, TheRememberedUserAndLogin)
+{
+    const qint64 bea = user("bea", "dos2");
+    user("ana", "uno1");
+    {
+        form4 w;
+        w.List1->setCurrentRow(0);
+        w.Clave->setText(QStringLiteral("dos2"));
+        w.PredeUser_Click();
+        w.Label1_Click();
+        EXPECT_TRUE(fake->boxes.empty());
+    }
+    form4 w;
+    EXPECT_EQ(w.List1->currentItem()->text(), QStringLiteral("bea"));
+    EXPECT_TRUE(w.showsRememberedLogin());
+    EXPECT_EQ(w.Clave->text(), form4::rememberedMask());
+    // The mask logs in nobody but its user.
+    w.List1->setCurrentRow(1);
+    w.Entrar_Click();
+    EXPECT_EQ(fake->boxes.size(), 1u);
+    w.List1->setCurrentRow(0);
+    w.Entrar_Click();
+    EXPECT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(g().user, bea);
+    EXPECT_EQ(currentStateUser(), bea);
+
+    // Anything typed over the mask is checked as a password, the mask's own text included.
+    form4 again;
+    again.Clave->clear();
+    again.Clave->insert(form4::rememberedMask());
+    EXPECT_FALSE(again.showsRememberedLogin());
+    again.Entrar_Click();
+    EXPECT_EQ(fake->boxes.size(), 2u);
+}
+
+TEST_F(LoginTest, TheInternetBoxStaysTicked)
+{
+    form4 w;
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_FALSE(g().permitirInternet);
+    w.Check1->click(); // the user unticks it
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Utilice un cortafuegos para inabilitar la conexión"));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::Information));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(w.Check1->isChecked());
+    EXPECT_TRUE(g().permitirInternet);
+}
+
+TEST_F(LoginTest, HoverColoursOfTheTwoButtons)
+{
+    form4 w;
+    auto colour = [](LabelButton *l) {
+        const QColor c = l->palette().color(QPalette::Window);
+        return std::tuple(c.red(), c.green(), c.blue());
+    };
+    EXPECT_EQ(colour(w.Entrar[0]), std::tuple(0, 192, 192));
+    EXPECT_EQ(colour(w.nuevo_usuario[0]), std::tuple(128, 255, 128));
+    struct Case {
+        const char *tipo;
+        std::tuple<int, int, int> entrar, nuevo;
+    } cases[] = {{"E", {37, 154, 171}, {118, 222, 231}},
+                 {"N", {69, 186, 203}, {86, 190, 199}},
+                 {"0", {69, 186, 203}, {118, 222, 231}},
+                 {"X", {69, 186, 203}, {118, 222, 231}}};
+    for (const Case &c : cases) {
+        w.movimiento(QString::fromLatin1(c.tipo));
+        EXPECT_EQ(colour(w.Entrar[0]), c.entrar) << c.tipo;
+        EXPECT_EQ(colour(w.nuevo_usuario[0]), c.nuevo) << c.tipo;
+    }
+}
+
+TEST_F(LoginTest, ANewUserIsListedButTheSelectionRuleStays)
+{
+    user("bea", "dos2");
+    user("ana", "uno1");
+    UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
+    form4 w;
+    ASSERT_EQ(w.List1->currentRow(), 1);
+    fake->modalDriver = [](QWidget *window) {
+        auto *dialog = qobject_cast<NewUser *>(window);
+        ASSERT_NE(dialog, nullptr);
+        dialog->NOMBRE->setText(QStringLiteral("Zoe"));
+        dialog->Clave1->setText(QStringLiteral("cuatro"));
+        dialog->Clave2->setText(QStringLiteral("cuatro"));
+        dialog->Aceptar_Click();
+    };
+    w.nuevo_usuario_Click();
+    EXPECT_EQ(entries(w), (QStringList{QStringLiteral("bea"), QStringLiteral("ana"), QStringLiteral("Zoe")}));
+    EXPECT_EQ(w.List1->currentRow(), 1);
+    w.List1->setCurrentRow(2);
+    w.Clave->setText(QStringLiteral("cuatro"));
+    w.Entrar_Click();
+    EXPECT_EQ(g().userName, QStringLiteral("Zoe"));
+    EXPECT_EQ(main.configuracion, QString());
+    EXPECT_EQ(g().maximoDias, 0);
+}
+
+TEST_F(LoginTest, TheNewUserDialogKeepsARejectedEntryAndStoresOnlyAHash)
+{
+    user("ana", "uno1");
+    NewUser d;
+    d.show();
+    d.NOMBRE->setText(QStringLiteral("Pedro"));
+    d.Clave1->setText(QStringLiteral("abcd"));
+    d.Clave2->setText(QStringLiteral("abcD"));
+    d.Aceptar_Click();
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("La claves no coinciden. "));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::Information));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.NOMBRE->text(), QStringLiteral("Pedro"));
+    EXPECT_EQ(d.Clave2->text(), QStringLiteral("abcD"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT COUNT(*) FROM Usuario")).toInt(), 1);
+    EXPECT_EQ(d.Clave1->maxLength(), 10);
+    EXPECT_EQ(d.NOMBRE->maxLength(), 50);
+
+    // Enter moves from the name to the first and then the second password; there it adds nothing.
+    d.NOMBRE->setFocus();
+    press(d.NOMBRE, Qt::Key_Return);
+    press(d.Clave1, Qt::Key_Return);
+    press(d.Clave2, Qt::Key_Return);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT COUNT(*) FROM Usuario")).toInt(), 1);
+
+    d.Clave2->setText(QStringLiteral("abcd"));
+    d.Aceptar_Click();
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    const QString stored = gDB().scalar(QStringLiteral("SELECT Password FROM Usuario WHERE NOMBRE = 'Pedro'")).toString();
+    EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
+    EXPECT_TRUE(Passwords::verify(stored, QStringLiteral("abcd")));
+    EXPECT_TRUE(gDB().scalar(QStringLiteral("SELECT Configuracion FROM Usuario WHERE NOMBRE = 'Pedro'")).isNull());
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+#include "core/DatosUsuario.h"
+#include "core/Examinar.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/NoHay.h"
+#include "support/FakeServices.h"
+#include "support/TestProgramFolder.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+
+class SmallDialogsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::reset();
+        g().programFolder = folder.path();
+        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
+    }
+    void TearDown() override { Globals::reset(); }
+    TestProgramFolder folder;
+    FakeServices::Scope fake;
+};
+
+TEST_F(SmallDialogsTest, TheMissingDatabaseDialogNamesTheFolderAndItsButtonEndsTheProgram)
+{
+    NoHay d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("Base de datos ausente..."));
+    EXPECT_EQ(d.Directorio->text(), QStringLiteral(" ") + QDir::toNativeSeparators(folder.path()));
+    d.Label4->clicked(); // "Click Aquí" does nothing
+    EXPECT_TRUE(fake->exits.empty());
+    d.Command1->click();
+    EXPECT_EQ(fake->exits, std::vector<int>{0});
+}
+
+TEST_F(SmallDialogsTest, TheFolderPickerKeepsAChoiceAndForgetsItWhenUnloaded)
+{
+    QDir(folder.path()).mkdir(QStringLiteral("extractos"));
+    const QString chosen = QDir(folder.path()).filePath(QStringLiteral("extractos"));
+    const QString start = QDir(folder.path()).absolutePath();
+
+    Examinar *picker = Examinar::instance();
+    EXPECT_EQ(picker->Dir1Path(), start);
+    picker->setDir1Path(chosen);
+    g().examinarCancel = false;
+    picker->show();
+    picker->Aceptar_Click();
+    EXPECT_FALSE(picker->isVisible());
+    EXPECT_FALSE(g().examinarCancel);
+    // Shown again: the same picker, where the choice left it.
+    EXPECT_EQ(Examinar::instance(), picker);
+    EXPECT_EQ(Examinar::instance()->Dir1Path(), chosen);
+
+    picker->show();
+    picker->Cancelar_Click();
+    EXPECT_TRUE(g().examinarCancel);
+    EXPECT_EQ(Examinar::instance()->Dir1Path(), start);
+
+    // The close box unloads it without touching the flag.
+    g().examinarCancel = false;
+    Examinar *next = Examinar::instance();
+    next->setDir1Path(chosen);
+    next->show();
+    next->close();
+    EXPECT_FALSE(g().examinarCancel);
+    EXPECT_EQ(Examinar::instance()->Dir1Path(), start);
+}
+
+TEST_F(SmallDialogsTest, UserMailSettingsAreReadWrittenAndSetUpForTheProvider)
+{
+    gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, email) VALUES (3, 'ana', 'ana.p@gmail.com')"));
+    g().user = 3;
+    DatosUsuario d;
+    EXPECT_EQ(d.windowTitle(), QStringLiteral("  Datos Correo Usuario... DCU."));
+    EXPECT_EQ(d.NOMBRE->text(), QStringLiteral("ana"));
+    EXPECT_EQ(d.email->text(), QStringLiteral("ana.p@gmail.com"));
+    EXPECT_EQ(d.Direccion->text(), QString());
+    EXPECT_EQ(d.CodigoPost->text(), QString());
+
+    d.Combo1->setCurrentIndex(0);
+    d.Combo1_Click();
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_EQ(d.Direccion->text(), QStringLiteral("pop.gmail.com"));
+    EXPECT_EQ(d.Poblacion->text(), QStringLiteral("smtp.gmail.com"));
+    EXPECT_EQ(d.CodigoPost->text(), QStringLiteral("ana.p"));
+
+    d.email->setText(QStringLiteral("ana@otro.es"));
+    d.Direccion->setText(QStringLiteral("pop.otro.es"));
+    d.Combo1_Click();
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Formato de correo no reconocido."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::Critical));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(d.Direccion->text(), QStringLiteral("pop.otro.es"));
+    d.Combo1->setCurrentIndex(1); // the blank item
+    d.Combo1_Click();
+    EXPECT_EQ(fake->boxes.size(), 1u);
+
+    // Nothing is written until Aceptar.
+    EXPECT_TRUE(gDB().scalar(QStringLiteral("SELECT Direccion FROM Usuario WHERE Clave = 3")).isNull());
+    d.Aceptar_Click();
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT Direccion FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("pop.otro.es"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT email FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("ana@otro.es"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT CodigoPost FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("ana.p"));
+}
+
+} // namespace

@@ -1,0 +1,58 @@
+// The about box: its texts, its two-label button, and a link that opens only
+// web addresses through the desktop.
+#include "main/acercade.h"
+
+#include "core/LabelButton.h"
+#include "platform/Settings.h"
+#include "support/FakeServices.h"
+#include "support/QStringPrinter.h"
+#include "support/TestProgramFolder.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(Acercade, ShowsItsTextsCentredAndClosesFromEitherElement)
+{
+    for (int index : {0, 1}) {
+        TestProgramFolder folder(false);
+        acercade box;
+        box.show();
+        EXPECT_EQ(box.size(), QSize(359, 375));
+        const QRect screen = QGuiApplication::primaryScreen()->geometry();
+        EXPECT_EQ(box.x(), (screen.width() - box.width()) / 2);
+        EXPECT_EQ(box.y(), (screen.height() - box.height()) / 2);
+        EXPECT_EQ(box.Label4->text(), "Programa de seguimiento de tolvenas de valores de renta variable.");
+        EXPECT_EQ(box.Label5->text(), "Idea original, diseño y desarollo:");
+        EXPECT_EQ(box.Volver[1]->text(), "Aceptar");
+        EXPECT_EQ(box.Volver[0]->geometry(), box.Volver[1]->geometry());
+        EXPECT_EQ(box.Imagen->pixmap().size(), QSize(305, 136));
+        emit box.Volver[index]->clicked();
+        EXPECT_FALSE(box.isVisible()) << "element " << index;
+    }
+}
+
+TEST(Acercade, LinkOpensOnlyAWebAddressAndTheBoxStaysOpen)
+{
+    TestProgramFolder folder(false);
+    FakeServices::Scope fake;
+    acercade box;
+    box.show();
+    EXPECT_TRUE(acercade::programWebSite().startsWith("https://")) << "a web address ships as the default";
+    EXPECT_EQ(box.TolvenaPelmaro->text(), acercade::programWebSite());
+    emit box.TolvenaPelmaro->clicked();
+    ASSERT_EQ(fake->opened.size(), 1u);
+    EXPECT_EQ(fake->opened[0], QUrl(acercade::programWebSite()));
+    EXPECT_TRUE(box.isVisible());
+
+    for (const char *address : {"file:///etc/passwd", "calc.exe", "mailto:a@b.es", "javascript:alert(1)"}) {
+        Settings::setValue("sites/program", QString::fromLatin1(address));
+        emit box.TolvenaPelmaro->clicked();
+    }
+    EXPECT_EQ(fake->opened.size(), 1u) << "nothing but http and https is opened";
+}
+
+} // namespace
