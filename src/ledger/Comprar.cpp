@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/LabelButton.h"
 #include "core/RegionalNumbers.h"
+#include "ledger/Guarded.h"
 #include "ledger/Postings.h"
 #include "ledger/TypedDate.h"
 
@@ -37,6 +38,11 @@ void Comprar::Form_Load()
     loadCommon();
     Combo1->Clear();
     cargar_operadores();
+    guarded([this] { loadCompanies(); });
+}
+
+void Comprar::loadCompanies()
+{
     // Every company with quotes; the portfolio series are no companies. The
     // codes are found by stepping through the quotes index from one code to
     // the next, which reads a few pages per company instead of every quote.
@@ -75,6 +81,11 @@ void Comprar::Combo2_Click()
 }
 
 void Comprar::Aceptar_Click()
+{
+    guarded([this] { confirm(); });
+}
+
+void Comprar::confirm()
 {
     PostingValues v;
     v.user = g().user;

@@ -23,6 +23,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void loadCompanies();
+    void confirm();
     void Precio_total_Change();
     void Combo2_Click();
 };

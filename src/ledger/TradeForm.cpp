@@ -9,6 +9,7 @@
 #include "core/MainWindowLink.h"
 #include "core/RegionalNumbers.h"
 #include "core/SpanishDates.h"
+#include "ledger/Guarded.h"
 #include "ledger/Postings.h"
 #include "ledger/operadoresform.h"
 #include "platform/Services.h"
@@ -162,7 +163,7 @@ QString TradeForm::currentCompanyAbbrev()
 
 void TradeForm::cargar_operadores()
 {
-    operadores_ = loadBrokers(gDB());
+    guarded([this] { operadores_ = loadBrokers(gDB()); });
     Combo2->Clear();
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
@@ -179,9 +180,11 @@ double TradeForm::gross() const { return SafeCDbl(Precio_total->text()); }
 
 void TradeForm::Cargar_comisiones()
 {
-    const Commissions c = computeCommissions(gDB(), codigoOperador_, gross());
-    grid->show(c, style_);
-    comisionTotal_ = c.total;
+    guarded([this] {
+        const Commissions c = computeCommissions(gDB(), codigoOperador_, gross());
+        grid->show(c, style_);
+        comisionTotal_ = c.total;
+    });
 }
 
 void TradeForm::updateGross()

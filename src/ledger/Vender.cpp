@@ -10,6 +10,7 @@
 #include "core/LineShape.h"
 #include "core/RegionalNumbers.h"
 #include "core/TextConversions.h"
+#include "ledger/Guarded.h"
 #include "ledger/Postings.h"
 #include "ledger/PurchaseBook.h"
 #include "ledger/TypedDate.h"
@@ -123,6 +124,13 @@ Vender::Vender(QWidget *parent)
 void Vender::Form_Load()
 {
     loadCommon();
+    guarded([this] { loadHoldings(); });
+    cargar_operadores();
+    VerCompras();
+}
+
+void Vender::loadHoldings()
+{
     Combo1->Clear();
     Statement st = gDB().prepare(QStringLiteral("SELECT Valor FROM tolvena WHERE Usuario = ? ORDER BY Id"));
     st.bindInt64(1, g().user);
@@ -133,8 +141,6 @@ void Vender::Form_Load()
             Combo1->Additem(name);
     }
     Combo1->setText(currentCompanyAbbrev());
-    cargar_operadores();
-    VerCompras();
 }
 
 void Vender::brokerAndNet()
@@ -146,18 +152,17 @@ void Vender::brokerAndNet()
 
 void Vender::VerCompras()
 {
+    guarded([this] { fillPurchases(); });
+}
+
+void Vender::fillPurchases()
+{
     const qint64 code = FindCompanyCode(Combo1->Text(), 2);
     std::optional<PendingSale> pending;
     const double net = SafeCDbl(Total->text());
     if (net != 0)
         pending = PendingSale{readTypedDate(Fecha->text()), SafeCDbl(Cantidad->text()), SafeCDbl(Precio->text()), net};
-    OpenPurchases view;
-    try {
-        view = openPurchases(gDB(), g().user, code, pending, kPurchaseRows);
-    } catch (const std::exception &) {
-        // Figures beyond the money range cannot be shown; the table empties.
-        view = OpenPurchases{{}, std::make_shared<op_>()};
-    }
+    const OpenPurchases view = openPurchases(gDB(), g().user, code, pending, kPurchaseRows);
     auto fill = [this](int r, const op_ *o, bool withDate) {
         const size_t i = size_t(r);
         if (withDate)
@@ -188,6 +193,11 @@ void Vender::Label18_Click()
 }
 
 void Vender::Aceptar_Click()
+{
+    guarded([this] { confirm(); });
+}
+
+void Vender::confirm()
 {
     PostingValues v;
     v.user = g().user;

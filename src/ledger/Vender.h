@@ -42,6 +42,9 @@ protected:
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
+    void loadHoldings();
+    void fillPurchases();
+    void confirm();
     void brokerAndNet();
     void hover(LabelButton *label);
 };

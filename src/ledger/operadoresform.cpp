@@ -5,6 +5,7 @@
 #include "core/LabelButton.h"
 #include "core/MainWindowLink.h"
 #include "core/Globals.h"
+#include "ledger/Guarded.h"
 #include "ledger/TradeForm.h"
 #include "platform/Services.h"
 
@@ -131,7 +132,7 @@ operadoresform::operadoresform(QWidget *parent)
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    operadores_ = loadBrokers(gDB());
+    guarded([this] { operadores_ = loadBrokers(gDB()); });
     cargar_operadores();
     Cargar_comisiones();
 }
@@ -220,7 +221,17 @@ bool operadoresform::ComprobarCambios()
 void operadoresform::Cargar_comisiones()
 {
     mostrado_ = selectedBroker();
-    const std::vector<ScaleRow> rows = mostrado_ ? loadScale(gDB(), *mostrado_) : std::vector<ScaleRow>{};
+    std::vector<ScaleRow> rows;
+    if (mostrado_) {
+        bool read = false;
+        guarded([&] {
+            rows = loadScale(gDB(), *mostrado_);
+            read = true;
+        });
+        // A scale that could not be read must never be saved back empty.
+        if (!read)
+            mostrado_.reset();
+    }
     for (int r = 1; r <= kRows; ++r) {
         const size_t i = size_t(r);
         if (r <= int(rows.size())) {
@@ -262,10 +273,10 @@ bool operadoresform::Grabar_comisiones(qint64 broker)
 
 void operadoresform::Label3_Click()
 {
-    const std::optional<qint64> broker = selectedBroker();
-    if (!broker)
+    // The grid is saved for the broker whose scale it shows.
+    if (!mostrado_)
         return;
-    if (Grabar_comisiones(*broker))
+    if (Grabar_comisiones(*mostrado_))
         Cargar_comisiones();
 }
 

@@ -148,3 +148,19 @@ TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(ComprarTest, ADatabaseFailureIsReportedAndTheDialogGoesOn)
+{
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    db().exec("DROP TABLE comisiones");
+    fake->answers = {Msg::Retry};
+    choose(dlg->Combo2, QStringLiteral("Banco"));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + int(Msg::Critical));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+} // namespace
