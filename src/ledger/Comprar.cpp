@@ -50,7 +50,7 @@ void Comprar::loadCompanies()
         "WITH RECURSIVE codes(code) AS (SELECT min(Valor) FROM bolsa "
         "UNION ALL SELECT (SELECT min(Valor) FROM bolsa WHERE Valor > code) FROM codes WHERE code IS NOT NULL) "
         "SELECT code FROM codes WHERE code IS NOT NULL AND code < ?"));
-    st.bindInt64(1, kPortfolioCodeBase);
+    st.bindInt64(1, PortfolioCodeBase);
     while (st.step()) {
         const QString name = CompanyAbbrev11(st.int64(0));
         if (!name.isEmpty())
@@ -89,7 +89,7 @@ void Comprar::confirm()
 {
     PostingValues v;
     v.user = g().user;
-    v.code = FindCompanyCode(Combo1->Text(), 2);
+    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
     // The quantity is read as the gross was computed from it, so "1.000"
     // posts the thousand shares the gross shows.
     v.quantity = SafeCDbl(Cantidad->text());

@@ -155,8 +155,8 @@ QString TradeForm::currentCompanyAbbrev()
     MainWindowLink *link = mainWindowLink();
     if (!link)
         return {};
-    const qint64 code = FindCompanyCode(link->currentCompanyName(), 1);
-    if (code <= 0 || code >= kPortfolioCodeBase)
+    const qint64 code = FindCompanyCode(link->currentCompanyName(), ByName);
+    if (code <= 0 || code >= PortfolioCodeBase)
         return {};
     return CompanyAbbrev11(code);
 }

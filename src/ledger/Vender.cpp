@@ -136,7 +136,7 @@ void Vender::loadHoldings()
     st.bindInt64(1, g().user);
     while (st.step()) {
         const qint64 code = st.int64(0);
-        const QString name = code < kPortfolioCodeBase ? CompanyAbbrev11(code) : QString();
+        const QString name = code < PortfolioCodeBase ? CompanyAbbrev11(code) : QString();
         if (!name.isEmpty())
             Combo1->Additem(name);
     }
@@ -157,7 +157,7 @@ void Vender::VerCompras()
 
 void Vender::fillPurchases()
 {
-    const qint64 code = FindCompanyCode(Combo1->Text(), 2);
+    const qint64 code = FindCompanyCode(Combo1->Text(), ByShortName);
     std::optional<PendingSale> pending;
     const double net = SafeCDbl(Total->text());
     if (net != 0)
@@ -201,7 +201,7 @@ void Vender::confirm()
 {
     PostingValues v;
     v.user = g().user;
-    v.code = FindCompanyCode(Combo1->Text(), 2);
+    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
     v.quantity = SafeCDbl(Cantidad->text());
     v.price = SafeCDbl(Precio->text());
     v.date = readTypedDate(Fecha->text());
