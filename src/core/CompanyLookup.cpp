@@ -1,6 +1,7 @@
 #include "core/CompanyLookup.h"
 
 #include "core/Globals.h"
+#include "core/NewCompany.h"
 #include "core/TextConversions.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
@@ -122,20 +123,10 @@ qint64 NewCompanyCode(const QString &name)
     Globals::State &g = Globals::state();
     if (!g.db)
         throw DatabaseError(0, QStringLiteral("La base de datos no está abierta."));
-    const QVariant highest = g.db->scalar(QStringLiteral("SELECT MAX(Codigo) FROM Codigo_Empresas"));
-    qint64 code = highest.isNull() || !highest.isValid() ? 1 : std::max<qint64>(highest.toLongLong() + 1, 1);
-    if (code >= PortfolioCodeBase) {
-        // The codes from 34000 up name the users' portfolios: take the
-        // lowest code that a purge or a deletion has left free.
-        const QVariant free = g.db->scalar(QStringLiteral(
-            "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM Codigo_Empresas WHERE Codigo = 1) THEN 1 ELSE "
-            "(SELECT MIN(c.Codigo) + 1 FROM Codigo_Empresas c WHERE c.Codigo >= 1 AND c.Codigo + 1 < ? "
-            "AND NOT EXISTS (SELECT 1 FROM Codigo_Empresas d WHERE d.Codigo = c.Codigo + 1)) END"),
-            {PortfolioCodeBase});
-        if (!free.isValid() || free.isNull())
-            throw std::overflow_error("No quedan códigos de empresa libres por debajo de 34000.");
-        code = free.toLongLong();
-    }
+    const std::optional<qint64> next = nextCompanyCode(*g.db);
+    if (!next)
+        throw std::overflow_error("No quedan códigos de empresa libres por debajo de 34000.");
+    const qint64 code = *next;
     if (!g.empresas.isOpen())
         OpenCompanies();
     Recordset &rs = g.empresas;

@@ -2,6 +2,8 @@
 
 #include "platform/Database.h"
 
+#include <algorithm>
+
 namespace {
 constexpr qint64 kFirstPortfolioCode = 34000;
 }
@@ -15,10 +17,17 @@ QString codigoinvertia(const QString &text)
 std::optional<qint64> nextCompanyCode(Database &db)
 {
     const QVariant largest = db.scalar(QStringLiteral("SELECT Max(Codigo) AS MCodigo FROM Codigo_Empresas"));
-    const qint64 next = largest.isNull() ? 1 : largest.toLongLong() + 1;
-    if (next >= kFirstPortfolioCode)
+    const qint64 next = largest.isNull() ? 1 : std::max<qint64>(largest.toLongLong() + 1, 1);
+    if (next < kFirstPortfolioCode)
+        return next;
+    const QVariant free = db.scalar(QStringLiteral(
+        "SELECT CASE WHEN NOT EXISTS (SELECT 1 FROM Codigo_Empresas WHERE Codigo = 1) THEN 1 ELSE "
+        "(SELECT MIN(c.Codigo) + 1 FROM Codigo_Empresas c WHERE c.Codigo >= 1 AND c.Codigo + 1 < ? "
+        "AND NOT EXISTS (SELECT 1 FROM Codigo_Empresas d WHERE d.Codigo = c.Codigo + 1)) END"),
+        {kFirstPortfolioCode});
+    if (!free.isValid() || free.isNull())
         return std::nullopt;
-    return next;
+    return free.toLongLong();
 }
 
 std::optional<qint64> addCompany(Database &db, const NewCompany &company)

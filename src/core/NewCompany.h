@@ -11,8 +11,10 @@ class Database;
 // page ends in its code); empty when there is no "=" or nothing follows.
 QString codigoinvertia(const QString &text);
 
-// The largest company code plus 1 (1 for an empty table), or nothing when
-// that would reach the codes kept for portfolio series (34000 and up).
+// The largest company code plus 1 (1 for an empty table). Codes from 34000
+// up name the users' portfolios, so when the largest code is 33999 the
+// lowest code a purge or deletion left free is taken; nothing when every
+// code below 34000 is taken.
 std::optional<qint64> nextCompanyCode(Database &db);
 
 struct NewCompany {

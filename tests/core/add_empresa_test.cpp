@@ -64,9 +64,15 @@ TEST_F(CompanyTable, NextCodeIsTheLargestPlusOneBelowThePortfolioCodes)
     addRow(33998);
     EXPECT_EQ(nextCompanyCode(gDB()), 33999);
     addRow(33999);
-    EXPECT_EQ(nextCompanyCode(gDB()), std::nullopt) << "34000 is the first portfolio code";
+    EXPECT_EQ(nextCompanyCode(gDB()), 1) << "34000 is the first portfolio code: the lowest free code is taken";
+    addRow(1);
+    addRow(2);
+    EXPECT_EQ(nextCompanyCode(gDB()), 4);
+    gDB().exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 33999) "
+               "INSERT OR IGNORE INTO Codigo_Empresas (Codigo, NOMBRE) SELECT c, 'X' FROM n");
+    EXPECT_EQ(nextCompanyCode(gDB()), std::nullopt) << "every code below 34000 taken";
     EXPECT_EQ(addCompany(gDB(), NewCompany{"NUEVA", "NUE", "NUEVA", ""}), std::nullopt);
-    EXPECT_EQ(count(), 5);
+    EXPECT_EQ(count(), 33999);
 }
 
 void typeInto(QWidget *box, const QString &chars)
@@ -137,7 +143,8 @@ TEST_F(CompanyTable, CancelarAddsNothing)
 
 TEST_F(CompanyTable, AFullTableIsToldAndTheDialogStaysOpen)
 {
-    addRow(33999);
+    gDB().exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 33999) "
+               "INSERT INTO Codigo_Empresas (Codigo, NOMBRE) SELECT c, 'X' FROM n");
     AddEmpresa dialog;
     dialog.NOMBRE->setText("NUEVA");
     dialog.show();
@@ -145,7 +152,7 @@ TEST_F(CompanyTable, AFullTableIsToldAndTheDialogStaysOpen)
     EXPECT_TRUE(dialog.isVisible());
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].title, "Atención");
-    EXPECT_EQ(count(), 1);
+    EXPECT_EQ(count(), 33999);
 }
 
 TEST_F(CompanyTable, ARefusedSaveIsReportedAndTheDialogStaysOpen)
