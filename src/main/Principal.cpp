@@ -63,6 +63,10 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     setBack(this, kFondo);
     buildControls();
     buildTabPanel();
+    buildLists();
+    buildCompany();
+    buildTabs();
+    buildShell();
     connectHandlers();
     setMainWindowLink(this);
 }
