@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QStringDecoder>
 
 namespace {
 
@@ -45,30 +46,43 @@ public:
                 if (buffer_.isEmpty()) {
                     if (!started)
                         return End;
-                    *line = decodeWindows1252(bytes);
+                    *line = decode(bytes);
                     return Line;
                 }
             }
-            const char c = buffer_.at(pos_++);
             if (afterCR_) {
                 afterCR_ = false;
-                if (c == '\n')
+                if (buffer_.at(pos_) == '\n') {
+                    ++pos_;
                     continue;
+                }
             }
-            if (c == '\r' || c == '\n') {
-                afterCR_ = c == '\r';
-                *line = decodeWindows1252(bytes);
-                return Line;
-            }
-            started = true;
-            if (bytes.size() >= kMaxLineBytes)
+            // The rest of the line within this block.
+            qsizetype end = pos_;
+            while (end < buffer_.size() && buffer_.at(end) != '\r' && buffer_.at(end) != '\n')
+                ++end;
+            if (end > pos_)
+                started = true;
+            bytes.append(buffer_.constData() + pos_, end - pos_);
+            if (bytes.size() > kMaxLineBytes)
                 return TooLong;
-            bytes += c;
+            if (end == buffer_.size()) {
+                pos_ = end;
+                continue;
+            }
+            afterCR_ = buffer_.at(end) == '\r';
+            pos_ = end + 1;
+            *line = decode(bytes);
+            return Line;
         }
     }
 
 private:
+    // One decoder for the whole file; the code page keeps no state between lines.
+    QString decode(const QByteArray &bytes) { return decoder_.isValid() ? decoder_.decode(bytes) : decodeWindows1252(bytes); }
+
     QFile file_;
+    QStringDecoder decoder_{"windows-1252"};
     QByteArray buffer_;
     qsizetype pos_ = 0;
     bool afterCR_ = false;
