@@ -1,7 +1,25 @@
+// The program: the main window is the start-up form.
+#include "core/Globals.h"
+#include "main/Principal.h"
+#include "platform/Settings.h"
+
 #include <QApplication>
+#include <QLocale>
+#include <QTimer>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    // The regional settings are Spanish whatever the machine's locale is.
+    QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    const QString folder = QCoreApplication::applicationDirPath();
+    Settings::setProgramFolder(folder);
+    Globals::state().programFolder = folder;
+
+    Principal principal;
+    principal.Form_Load();
+    principal.show();
+    // The first activation runs once the window is on the screen.
+    QTimer::singleShot(0, &principal, [&principal] { principal.Form_Activate(); });
+    return app.exec();
 }

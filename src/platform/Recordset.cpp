@@ -282,10 +282,10 @@ void Recordset::Delete()
     row.deleted = true;
 }
 
-bool Recordset::FindFirst(const Predicate &pred)
+bool Recordset::scan(int from, int step, const Predicate &pred)
 {
     const int saved = cursor_;
-    for (int i = 0; i < int(rows_.size()); ++i) {
+    for (int i = from; i >= 0 && i < int(rows_.size()); i += step) {
         if (rows_[size_t(i)].deleted)
             continue;
         cursor_ = i;
@@ -299,39 +299,9 @@ bool Recordset::FindFirst(const Predicate &pred)
     return false;
 }
 
-bool Recordset::FindNext(const Predicate &pred)
-{
-    const int saved = cursor_;
-    for (int i = cursor_ + 1; i < int(rows_.size()); ++i) {
-        if (rows_[size_t(i)].deleted)
-            continue;
-        cursor_ = i;
-        if (pred(*this)) {
-            noMatch_ = false;
-            return true;
-        }
-    }
-    cursor_ = saved;
-    noMatch_ = true;
-    return false;
-}
-
-bool Recordset::FindLast(const Predicate &pred)
-{
-    const int saved = cursor_;
-    for (int i = int(rows_.size()) - 1; i >= 0; --i) {
-        if (rows_[size_t(i)].deleted)
-            continue;
-        cursor_ = i;
-        if (pred(*this)) {
-            noMatch_ = false;
-            return true;
-        }
-    }
-    cursor_ = saved;
-    noMatch_ = true;
-    return false;
-}
+bool Recordset::FindFirst(const Predicate &pred) { return scan(0, 1, pred); }
+bool Recordset::FindNext(const Predicate &pred) { return scan(cursor_ + 1, 1, pred); }
+bool Recordset::FindLast(const Predicate &pred) { return scan(int(rows_.size()) - 1, -1, pred); }
 
 Recordset Recordset::Filter(const Predicate &pred) const
 {

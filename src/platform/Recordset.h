@@ -80,6 +80,7 @@ private:
     void load(Statement &st, bool keyed);
     int nextLive(int from, int step) const;
     const Row *current() const;
+    bool scan(int from, int step, const Predicate &pred);
     void requireEditable() const;
 
     Database *db_ = nullptr;

@@ -21,6 +21,8 @@ public:
     Database *db() const { return db_.get(); }
     // Closes the fixture's connection (for tests that open the file themselves).
     void closeDatabase() { db_.reset(); }
+    // Hands the fixture's connection over (to become the program database).
+    std::unique_ptr<Database> takeDatabase() { return std::move(db_); }
 
     static QString schemaSql();
     static QString password();

@@ -1,0 +1,300 @@
+#include "charts/ChartDrawing.h"
+
+#include "charts/ChartPanels.h"
+#include "charts/ChartScale.h"
+#include "charts/MMedia.h"
+#include "charts/Maximos.h"
+#include "charts/QuoteSeriesLoader.h"
+#include "charts/RecordSeto.h"
+#include "core/LogScale.h"
+#include "core/RegionalNumbers.h"
+#include "core/SpanishDates.h"
+
+#include <cmath>
+
+namespace {
+
+// The lowest low starts above any price so that the first point sets it.
+constexpr double kNoLow = 1E16;
+
+// The price sets a point fills, in the panel's set numbers.
+constexpr int kClose = 1, kHigh = 2, kLow = 3, kFirstAverage = 4, kSecondAverage = 7, kDayAverage = 8;
+constexpr int kPriceSets = 8;
+
+struct PricePoint {
+    QDate date;
+    bool monthMark = false;
+    std::array<double, kPriceSets + 1> sets{};
+};
+
+} // namespace
+
+ChartResult ChartDrawing::draw(Database &db, qint64 code, const QString &title)
+{
+    RecordSeto series;
+    loadQuoteSeries(db, code, series);
+    return draw(series, title);
+}
+
+ChartResult ChartDrawing::draw(RecordSeto &series, const QString &title)
+{
+    ChartResult result;
+    const double n = series.recordcount();
+    if (n < 1) {
+        drawEmpty(title);
+        return result;
+    }
+    result.hasRows = true;
+
+    series.MoveLast();
+    result.lastDate = series.Fecha();
+    result.header = headerFigures(series);
+
+    // A negative number of days counts as all days, as 0 does.
+    const double days = options_.MaximoDias > 0 ? options_.MaximoDias : 0;
+    setUpPanels(days > 0 && days < n ? days : n, title);
+
+    series.Movefirst();
+    if (days > 0) {
+        const double start = std::max(1.0, n - days + 1);
+        while (series.AbsolutePosition() < start)
+            series.Movenext();
+    }
+    result.firstDate = series.Fecha();
+    baseClose_ = series.Ultimo();
+
+    fillPoints(series, result);
+    drawPanels(result);
+
+    result.Fecha_Inicio = shortDateText(result.firstDate);
+    result.Fecha_Fin = shortDateText(result.lastDate);
+    // Both closes are at the price level of the window's first row.
+    result.Etiqueta_Porcentaje_total = totalChangeText(baseClose_, firstDrawnClose_, lastDrawnClose_);
+    result.Etiqueta_Maximo = euroText(result.MaximoGrafica);
+    result.Etiqueta_Minimo = euroText(result.MinimoGrafica);
+    return result;
+}
+
+void ChartDrawing::drawEmpty(const QString &title)
+{
+    // Nothing of the company drawn before may stay under the new title.
+    setUpPanels(0, title);
+    for (grafica *g : {&panels_.GraficaPrecios, &panels_.GraficaVolumen, &panels_.GraficaIndicador}) {
+        g->YAxisMax(0);
+        g->YAxisMin(0);
+        g->YAxisTicks(0);
+    }
+    panels_.GraficaPrecios.DrawMode(2);
+    panels_.GraficaVolumen.DrawMode(2);
+    if (options_.indicatorVisible)
+        panels_.GraficaIndicador.DrawMode(2);
+}
+
+void ChartDrawing::setUpPanels(double points, const QString &title)
+{
+    grafica &prices = panels_.GraficaPrecios;
+    grafica &turnover = panels_.GraficaVolumen;
+    grafica &indicator = panels_.GraficaIndicador;
+    for (grafica *g : {&prices, &turnover, &indicator})
+        g->NumPoints(points);
+    prices.NumSets(kPriceSets);
+    turnover.NumSets(1);
+    indicator.NumSets(3);
+    for (grafica *g : {&prices, &turnover}) {
+        g->ThisPoint(1);
+        g->ThisSet(1);
+    }
+    prices.graphtitle(title);
+    prices.graphtype(6 + options_.Candle);
+    turnover.graphtype(3);
+    indicator.graphtype(6);
+    numPoints_ = points;
+}
+
+void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
+{
+    grafica &turnover = panels_.GraficaVolumen;
+    grafica &indicator = panels_.GraficaIndicador;
+    const auto &check = options_.Check2;
+    const double period1 = SafeCDbl(options_.Mediat1);
+    const double period2 = SafeCDbl(options_.Mediat2);
+    // The indicator is chosen by the number its text starts with (an empty
+    // text, or one that does not start with a number, is MACD); a hidden
+    // panel computes none.
+    const double indicatorKind = options_.indicatorVisible ? SafeVal(options_.TipoIndicador) : -1;
+
+    MMedia first, second;
+    Maximos extremes;
+    Indicadores::MomentumHistory momentum{};
+    double m = 0;
+    double i = 1;
+    double F = 1;
+    double previousClose = 0;
+    int previousMonth = 0;
+    bool portfolioZeroSkipped = false;
+    maximo_ = 0;
+    minimo_ = kNoLow;
+    anyDrawn_ = false;
+    firstDrawnClose_ = 0;
+    lastDrawnClose_ = 0;
+
+    // The price sets are kept at the window's first price level until the
+    // final split factor is known, and stored (as logarithms on a
+    // logarithmic scale) only once they are brought to the newest level.
+    std::vector<PricePoint> points;
+    points.reserve(size_t(std::max(0.0, numPoints_)));
+
+    while (!series.Eof()) {
+        bool leave = false;
+        while (series.Ultimo() == 0) {
+            if (series.Valor() < kPortfolioCodeBase || !portfolioZeroSkipped) {
+                // A day without a close is left out; a portfolio series
+                // leaves out only its first one (the days before it held
+                // anything) and draws later ones at 0.
+                if (series.Valor() >= kPortfolioCodeBase)
+                    portfolioZeroSkipped = true;
+                numPoints_ -= 1;
+                series.Movenext();
+                if (series.Eof()) {
+                    leave = true;
+                    break;
+                }
+            } else {
+                break;
+            }
+        }
+        if (leave)
+            break;
+
+        const QDate date = series.Fecha();
+        const double T = series.Efect() * 1000;
+        double V = series.Volumen();
+        const double A = series.Anterior();
+        double C, H, L;
+        if (options_.Splits) {
+            if (A != 0 && previousClose != 0 && A != previousClose) {
+                double r = previousClose / A;
+                if (r > 0.97 && r < 1.3)
+                    r = 1;
+                if (r != 1)
+                    result.Noticias += splitNote(date, r);
+                F *= r;
+            }
+            C = series.Ultimo() * F;
+            H = series.Maximo() * F;
+            L = series.minimo() * F;
+            V = V / F;
+        } else {
+            C = series.Ultimo();
+            H = series.Maximo();
+            L = series.minimo();
+        }
+        previousClose = series.Ultimo();
+
+        double M;
+        if (V == 0) {
+            M = C;
+            H = C;
+            L = C;
+        } else {
+            M = T / V;
+        }
+        if (H == 0)
+            H = C;
+        if (L == 0)
+            L = C;
+
+        PricePoint point;
+        point.date = date;
+        const int month = date.month();
+        if (month != previousMonth) {
+            point.monthMark = previousMonth != 0;
+            previousMonth = month;
+        }
+        // Both averages run at every point, so a box ticked again shows the
+        // same curve.
+        const double E1 = first.Siguiente(C, period1, 3);
+        const double E2 = second.Siguiente(C, period2, 3);
+        point.sets[kClose] = C * check[3];
+        point.sets[kHigh] = H * check[1];
+        point.sets[kLow] = L * check[2];
+        point.sets[kFirstAverage] = E1 * check[4];
+        point.sets[kDayAverage] = M * check[6];
+        point.sets[kSecondAverage] = E2 * check[5];
+        points.push_back(point);
+
+        if (indicatorKind == 0) {
+            panels_.indicadores.grafica_macd(indicator, E2, E1, i);
+        } else if (indicatorKind == 1) {
+            panels_.indicadores.grafica_rsi(indicator, series.Dif(), i);
+        } else if (indicatorKind == 2) {
+            panels_.indicadores.grafica_momentum(indicator, C, m, i, momentum);
+            if (m < 14)
+                m += 1;
+        } else if (indicatorKind == 3) {
+            panels_.indicadores.grafica_stocastico(indicator, C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
+        }
+
+        turnover.ThisPoint(i);
+        turnover.Graphdata(T / 1000);
+
+        if (!anyDrawn_)
+            firstDrawnClose_ = C;
+        anyDrawn_ = true;
+        lastDrawnClose_ = C;
+        if (maximo_ < H)
+            maximo_ = H;
+        if (minimo_ > L)
+            minimo_ = L;
+        i += 1;
+        series.Movenext();
+    }
+
+    for (grafica *g : {&panels_.GraficaPrecios, &turnover, &indicator})
+        g->NumPoints(numPoints_);
+
+    result.splitFactor = F;
+    grafica &prices = panels_.GraficaPrecios;
+    double p = 1;
+    for (const PricePoint &point : points) {
+        prices.ThisPoint(p);
+        if (point.monthMark)
+            prices.Vertical();
+        for (int s : {kClose, kHigh, kLow, kFirstAverage, kDayAverage, kSecondAverage}) {
+            prices.ThisSet(s);
+            if (s == kClose)
+                prices.Fecha(point.date);
+            prices.Graphdata(F != 1 ? point.sets[size_t(s)] / F : point.sets[size_t(s)]);
+        }
+        p += 1;
+    }
+}
+
+void ChartDrawing::drawPanels(ChartResult &result)
+{
+    grafica &prices = panels_.GraficaPrecios;
+    const double F = result.splitFactor;
+
+    if (minimo_ == kNoLow)
+        minimo_ = 0;
+    // The divisions follow the range at the window's first price level.
+    prices.YAxisTicks(priceAxisTicks(maximo_ - minimo_));
+    maximo_ /= F;
+    minimo_ /= F;
+    prices.YAxisMax(maximo_);
+    prices.YAxisMin(minimo_);
+    // The values stored are already at the newest price level.
+    prices.Split(F);
+    prices.DrawMode(2);
+
+    result.MaximoGrafica = maximo_;
+    result.MinimoGrafica = minimo_;
+    result.gridLevels = gridLevels(minimo_, maximo_);
+    for (double y : result.gridLevels)
+        prices.LineaHorizontal(ToLogScale(y));
+
+    panels_.GraficaVolumen.DrawMode(2);
+    if (options_.indicatorVisible)
+        panels_.GraficaIndicador.DrawMode(2);
+    result.points = int(numPoints_);
+}

@@ -1,0 +1,20 @@
+// The three chart panels of the main window (prices and averages, turnover
+// bars, the technical indicator) with the indicators' running state, and
+// their fixed set-up: colours, pen widths and number masks.
+#pragma once
+
+#include "charts/Indicadores.h"
+#include "charts/grafica.h"
+
+class DrawSurface;
+
+struct ChartPanels {
+    grafica GraficaPrecios;
+    grafica GraficaVolumen;
+    grafica GraficaIndicador;
+    Indicadores indicadores;
+};
+
+// Gives the panels their fixed colours, pen widths and masks and binds them
+// to their surfaces (the price, turnover and indicator picture boxes).
+void setUpChartPanels(ChartPanels &panels, DrawSurface *prices, DrawSurface *turnover, DrawSurface *indicator);

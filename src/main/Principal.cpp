@@ -1,0 +1,276 @@
+#include "main/Principal.h"
+
+#include "core/Colors.h"
+#include "core/FormLayout.h"
+#include "core/LabelButton.h"
+#include "core/ProgramPicture.h"
+#include "platform/PictureBox.h"
+#include "platform/Services.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QFrame>
+#include <QCoreApplication>
+#include <QCloseEvent>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTimer>
+
+namespace {
+
+// Design colours of the window and of the lower tabs.
+constexpr quint32 kFondo = 0x00FAF4F6;
+constexpr quint32 kPanel = 0x00EAD1EA;        // a selected tab and the panels
+constexpr quint32 kTabSelected = 0x00000008;  // caption of the selected tab
+constexpr quint32 kTabOther = 0x00757575;     // caption of the other tabs
+constexpr quint32 kShapeOther = 0x00FAF1FA;   // background of the other tabs
+constexpr quint32 kTitleColor = 0x00804000;
+
+void setBack(QWidget *w, quint32 colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colorFromNumber(colour));
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+template <class W> W *named(W *w, const QString &name, int index = -1)
+{
+    w->setObjectName(name);
+    if (index >= 0)
+        w->setProperty("Index", index);
+    return w;
+}
+
+QFont sansSerif(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
+}
+
+} // namespace
+
+Principal::Principal(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(QStringLiteral("Principal"));
+    setWindowTitle(QStringLiteral("Tolvena Pelmaro"));
+    setWindowFlag(Qt::FramelessWindowHint);
+    QWidget::setWindowIcon(programIcon());
+    resize(twipsToPixels(12000), twipsToPixels(9750));
+    setBack(this, kFondo);
+    buildControls();
+    buildTabPanel();
+    connectHandlers();
+    setMainWindowLink(this);
+}
+
+Principal::~Principal()
+{
+    if (mainWindowLink() == this)
+        setMainWindowLink(nullptr);
+}
+
+void Principal::buildControls()
+{
+    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
+    Timer1->setInterval(1000);
+    Timer1->start();
+
+    titular[0] = named(new LabelButton(QStringLiteral("Tolvena Pelmaro"), this), QStringLiteral("titular"), 0);
+    titular[0]->setFont(sansSerif(16, true));
+    titular[0]->setForeColor(colorFromNumber(kTitleColor));
+    titular[0]->setGeometry(twipsRect(150, 30, 4200, 420));
+    titular[1] = named(new LabelButton(QStringLiteral("Tolvena Pelmaro 2.007"), this), QStringLiteral("titular"), 1);
+    titular[1]->setFont(sansSerif(7));
+    titular[1]->setForeColor(colorFromNumber(kTabOther));
+    titular[1]->setGeometry(twipsRect(9900, 9420, 1950, 240));
+    titular[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Version = named(new QLabel(this), QStringLiteral("Version"));
+    Version->setFont(sansSerif(7));
+    Version->setGeometry(twipsRect(150, 450, 4200, 240));
+
+    // The title-bar labels draw a bar and a cross, as the symbol font did.
+    minimizar[1] = named(new LabelButton(QStringLiteral("\u2014"), this), QStringLiteral("minimizar"), 1);
+    minimizar[1]->setGeometry(twipsRect(11160, 45, 330, 330));
+    cerrar[0] = named(new LabelButton(QStringLiteral("\u2715"), this), QStringLiteral("cerrar"), 0);
+    cerrar[0]->setGeometry(twipsRect(11520, 45, 330, 330));
+    for (LabelButton *b : {minimizar[1], cerrar[0]}) {
+        b->setFont(sansSerif(12, true));
+        b->setAlignment(Qt::AlignCenter);
+        b->setForeColor(colorFromNumber(kTitleColor));
+    }
+
+    Titul = named(new LabelButton(this), QStringLiteral("Titul"));
+    Titul->setFont(sansSerif(9, true));
+    Titul->setGeometry(twipsRect(150, 780, 2700, 300));
+
+    Valores = named(new QComboBox(this), QStringLiteral("Valores"));
+    Valores->addItems({QStringLiteral("Todos"), QStringLiteral("Ibex"), QStringLiteral("En Tolvena"),
+                       QStringLiteral("En Seguimiento")});
+    Valores->setPlaceholderText(QStringLiteral("Seleccionar Valores"));
+    Valores->setCurrentIndex(-1);
+    Valores->setGeometry(twipsRect(150, 1110, 2700, 330));
+
+    List1 = named(new QListWidget(this), QStringLiteral("List1"));
+    List1->setGeometry(twipsRect(150, 1500, 2700, 5040));
+
+    Text1 = named(new QLineEdit(this), QStringLiteral("Text1"));
+    Text1->setGeometry(twipsRect(3000, 360, 4000, 300));
+    Text1->hide();
+    Configuracion = named(new QLineEdit(this), QStringLiteral("Configuracion"));
+    Configuracion->setGeometry(twipsRect(7100, 360, 1200, 300));
+    Configuracion->hide();
+
+    Titulo = named(new LabelButton(this), QStringLiteral("Titulo"));
+    Titulo->setFont(sansSerif(13, true));
+    Titulo->setForeColor(colorFromNumber(kTitleColor));
+    Titulo->setGeometry(twipsRect(3000, 720, 8850, 420));
+
+    struct Box {
+        int index;
+        const char *caption;
+        int left;
+        int width;
+    };
+    const Box boxes[] = {{1, "Máximo", 3000, 900},  {2, "Mínimo", 3900, 900},   {3, "Cierre", 4800, 840},
+                         {4, "30 días", 5640, 960}, {5, "9 días", 7020, 840}, {6, "Media dia", 8280, 1080}};
+    for (const Box &b : boxes) {
+        auto *c = named(new QCheckBox(QString::fromUtf8(b.caption), this), QStringLiteral("Check2"), b.index);
+        c->setGeometry(twipsRect(b.left, 1170, b.width, 285));
+        Check2[b.index] = c;
+    }
+    Mediat[1] = named(new QLineEdit(QStringLiteral("30"), this), QStringLiteral("Mediat"), 1);
+    Mediat[1]->setGeometry(twipsRect(6600, 1155, 390, 300));
+    Mediat[2] = named(new QLineEdit(QStringLiteral("9"), this), QStringLiteral("Mediat"), 2);
+    Mediat[2]->setGeometry(twipsRect(7860, 1155, 390, 300));
+
+    Candle = named(new QCheckBox(QStringLiteral("Candle sticks"), this), QStringLiteral("Candle"));
+    Candle->setGeometry(twipsRect(9420, 1170, 1300, 285));
+    MostrarOperaciones = named(new QCheckBox(QStringLiteral("Operaciones"), this), QStringLiteral("MostrarOperaciones"));
+    MostrarOperaciones->setGeometry(twipsRect(10740, 1170, 1110, 285));
+    Splita[0] = named(new QCheckBox(QStringLiteral("Splits"), this), QStringLiteral("Splita"), 0);
+    Splita[0]->setGeometry(twipsRect(3000, 1470, 900, 285));
+    Logaritmica = named(new QCheckBox(QStringLiteral("Logarítmica"), this), QStringLiteral("Logaritmica"));
+    Logaritmica->setGeometry(twipsRect(3960, 1470, 1320, 285));
+
+    Picture1 = named(new PictureBox(this), QStringLiteral("Picture1"));
+    Picture1->setGeometry(twipsRect(3000, 1800, 8850, 3600));
+    Picture2 = named(new PictureBox(this), QStringLiteral("Picture2"));
+    Picture2->setGeometry(twipsRect(3000, 5460, 8850, 1080));
+}
+
+void Principal::buildTabPanel()
+{
+    Marco[0] = named(new QWidget(this), QStringLiteral("Marco"), 0);
+    Marco[0]->setGeometry(twipsRect(150, 6660, 11700, 2205));
+    Marco[1] = named(new QWidget(Marco[0]), QStringLiteral("Marco"), 1);
+    Marco[1]->setGeometry(twipsRect(0, -9000, 11700, 11250));
+
+    const int tops[][2] = {{0, 30}, {1, 2250}, {2, 4500}, {6, 6750}, {7, 9000}};
+    for (const auto &t : tops) {
+        auto *p = named(new QWidget(Marco[1]), QStringLiteral("pestaña"), t[0]);
+        p->setGeometry(twipsRect(0, t[1], 11700, 2175));
+        setBack(p, kPanel);
+        pestana[t[0]] = p;
+    }
+    Noticias = named(new QPlainTextEdit(pestana[0]), QStringLiteral("Noticias"));
+    Noticias->setGeometry(twipsRect(6000, 60, 5580, 2055));
+    Picture3 = named(new PictureBox(pestana[2]), QStringLiteral("Picture3"));
+    Picture3->setGeometry(twipsRect(60, 60, 11580, 2055));
+
+    MarcoChat = named(new QWidget(this), QStringLiteral("MarcoChat"));
+    MarcoChat->setGeometry(twipsRect(150, 6660, 11700, 2205));
+    setBack(MarcoChat, kPanel);
+    MarcoChat->hide();
+
+    Picture4 = named(new QWidget(this), QStringLiteral("Picture4"));
+    Picture4->setGeometry(twipsRect(150, 8865, 11700, 450));
+    setBack(Picture4, kFondo);
+
+    // The strip shows the tabs left to right in this order.
+    struct Tab {
+        int index;
+        const char *caption;
+    };
+    const Tab tabs[] = {{0, "Noticias"}, {8, "Charla"},      {1, "Notas"},       {2, "MaCD"},  {3, "Rsi"},
+                        {4, "Momentum"}, {5, "Estocástico"}, {6, "Operaciones"}, {7, "Inicio"}};
+    int left = 60;
+    for (const Tab &t : tabs) {
+        const bool selected = t.index == 7;
+        auto *shape = named(new QFrame(Picture4), QStringLiteral("Pestana"), t.index);
+        shape->setGeometry(twipsRect(left, 0, 1230, 420));
+        shape->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #b8a8b8; border-top: none;"
+                                            " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;")
+                                 .arg(colorFromNumber(selected ? kPanel : kShapeOther).name()));
+        Pestana[t.index] = shape;
+        auto *caption = named(new LabelButton(QString::fromUtf8(t.caption), Picture4), QStringLiteral("Pestañas"), t.index);
+        caption->setFont(sansSerif(8.25, true));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setForeColor(colorFromNumber(selected ? kTabSelected : kTabOther));
+        caption->setGeometry(twipsRect(left, 60, 1230, 300));
+        Pestanas[t.index] = caption;
+        left += 1290;
+    }
+
+    Pesta = named(new QLineEdit(QStringLiteral("7"), this), QStringLiteral("Pesta"));
+    Pesta->setGeometry(twipsRect(8400, 360, 400, 300));
+    Pesta->hide();
+}
+
+void Principal::connectHandlers()
+{
+    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
+    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
+    connect(Valores, &QComboBox::currentIndexChanged, this, [this] { Valores_Click(); });
+    for (auto it = Check2.cbegin(); it != Check2.cend(); ++it) {
+        const int index = it.key();
+        connect(it.value(), &QCheckBox::toggled, this, [this, index] { Check2_Click(index); });
+    }
+    connect(Candle, &QCheckBox::toggled, this, [this] { Candle_Click(); });
+    connect(MostrarOperaciones, &QCheckBox::toggled, this, [this] { MostrarOperaciones_Click(); });
+    for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
+        const int index = it.key();
+        connect(it.value(), &LabelButton::clicked, this, [this, index] { Pestanas_Click(index); });
+    }
+    connect(cerrar[0], &LabelButton::clicked, this, [this] { close(); });
+    connect(minimizar[1], &LabelButton::clicked, this, [this] { showMinimized(); });
+}
+
+QString Principal::versionCaption()
+{
+    return QStringLiteral("Tolvena Pelmaro 2.007 - Revisión ") + QStringLiteral(" 1");
+}
+
+void Principal::mostrarModal(QWidget *window)
+{
+    services().showModal(window);
+    Form_Activate();
+}
+
+QString Principal::currentCompanyName() const { return Text1->text(); }
+void Principal::setCurrentCompanyName(const QString &name) { Text1->setText(name); }
+QIcon Principal::windowIcon() const { return QWidget::windowIcon(); }
+void Principal::setTimerEnabled(bool enabled)
+{
+    if (enabled)
+        Timer1->start();
+    else
+        Timer1->stop();
+}
+bool Principal::timerEnabled() const { return Timer1->isActive(); }
+void Principal::setConfiguracion(const QString &text) { Configuracion->setText(text); }
+
+void Principal::closeEvent(QCloseEvent *event)
+{
+    if (!closing_) {
+        closing_ = true;
+        Form_QueryUnload();
+    }
+    event->accept();
+    // Ends the program also when a hidden window is still loaded.
+    QCoreApplication::quit();
+}

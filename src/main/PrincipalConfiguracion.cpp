@@ -1,0 +1,44 @@
+// The user's configuration string applied to and read from the controls.
+#include "main/ConfiguracionUsuario.h"
+#include "main/Principal.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+namespace {
+int valueOf(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
+} // namespace
+
+void Principal::Cargar_configuracion()
+{
+    const ConfiguracionUsuario c = ConfiguracionUsuario::leer(Configuracion->text());
+    {
+        // The series boxes change in bulk; their click handlers draw nothing
+        // meanwhile, and the chart is drawn once at the end.
+        struct Loading {
+            bool &flag;
+            explicit Loading(bool &f) : flag(f) { flag = true; }
+            ~Loading() { flag = false; }
+        } loading(Cargando);
+        for (int i = 1; i <= 5; ++i)
+            Check2[i]->setChecked(c.series[size_t(i - 1)] == 1);
+        Valores->setCurrentIndex(c.lista);
+        TipoIndicador = QString::number(c.indicador);
+        Candle->setChecked(c.candle == 1);
+        MostrarOperaciones->setChecked(c.operaciones == 1);
+    }
+    DibujarGrafica();
+}
+
+QString Principal::grabar_configuracion() const
+{
+    ConfiguracionUsuario c;
+    for (int i = 1; i <= 5; ++i)
+        c.series[size_t(i - 1)] = valueOf(Check2[i]);
+    c.lista = Valores->currentIndex() < 0 ? 0 : Valores->currentIndex();
+    c.indicador = TipoIndicador.toInt();
+    c.candle = valueOf(Candle);
+    c.operaciones = valueOf(MostrarOperaciones);
+    return c.texto();
+}

@@ -1,0 +1,182 @@
+// Start-up, activation and close of the main window.
+#include "main/Principal.h"
+
+#include "core/Globals.h"
+#include "core/NoHay.h"
+#include "core/Usuario.h"
+#include "core/form4.h"
+#include "core/ErrorReporter.h"
+#include "core/FormLayout.h"
+#include "core/CompanyLookup.h"
+#include "platform/Recordset.h"
+#include "platform/Services.h"
+#include "platform/Settings.h"
+
+#include <QDir>
+#include <algorithm>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QScreen>
+#include <QTimer>
+
+template <class Step> bool Principal::loadStep(Step &&step)
+{
+    try {
+        step();
+        return true;
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+    return false;
+}
+
+namespace {
+
+void makeFolderWhenMissing(const QString &programFolder, const QString &name)
+{
+    // Any entry of that name, file or folder, is left as it is.
+    if (!QFileInfo::exists(QDir(programFolder).filePath(name)))
+        QDir(programFolder).mkdir(name);
+}
+
+const QString kFechasSql = QStringLiteral("Select * From Fechas Order by Fecha");
+
+} // namespace
+
+void Principal::Form_Load()
+{
+    loadStep([this] {
+        const QRect screenArea = screen()->geometry();
+        setGeometry(0, 0, screenArea.width(), screenArea.height());
+    });
+    loadStep([this] { ScaleFormControls(this, 0); });
+    loadStep([this] { Pestanas_Click(7); });
+    loadStep([this] { DefinirGraficas(); });
+    loadStep([this] { CenterForm(this); });
+    const QString folder = g().programFolder;
+    loadStep([&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
+    loadStep([&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
+
+    const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
+    Database::OpenStatus status = Database::OpenStatus::Ok;
+    QString message;
+    std::unique_ptr<Database> db =
+        Database::open(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)), &status, &message);
+    if (!db) {
+        if (status == Database::OpenStatus::NotFound) {
+            Timer1->stop();
+            // Kept alive to the end of the program, as the dialog never returns to the start-up.
+            auto *dialog = new NoHay(this);
+            services().showModal(dialog);
+        } else {
+            // Running on without the database would fail at every step.
+            services().msgBox(QStringLiteral("No se puede abrir la base de datos %1.\n"
+                                             "La clave de la base de datos no es la correcta o el archivo está dañado.")
+                                  .arg(QDir::toNativeSeparators(path)),
+                              Msg::Critical, QStringLiteral("Atención"));
+        }
+        // Whatever way the dialog was closed, there is nothing to run without the file.
+        services().exitProgram(status == Database::OpenStatus::NotFound ? 0 : 1);
+        return;
+    }
+    g().db = std::move(db);
+
+    loadStep([] { OpenCompanies(); });
+    Recordset actual;
+    Recordset fechas;
+    loadStep([&] {
+        actual = Recordset::table(gDB(), QStringLiteral("Usuario_actual"));
+        fechas = Recordset::query(gDB(), kFechasSql);
+    });
+    loadStep([&] {
+        if (fechas.isOpen() && fechas.bof()) {
+            mostrarImportinet();
+            fechas = Recordset::query(gDB(), kFechasSql);
+        }
+    });
+    loadStep([&] {
+        fechas.MoveLast();
+        const QVariant newest = fechas.field(QStringLiteral("Fecha"));
+        actual.Edit();
+        actual.setField(QStringLiteral("fecha_Actual"), newest);
+        actual.Update();
+    });
+}
+
+void Principal::Form_Activate()
+{
+    if (!g().db)
+        return;
+    try {
+        g().internet = g().permitirInternet;
+        Version->setText(versionCaption());
+        Version->adjustSize(); // the label sizes itself to its caption
+        ControlConFoco = List1;
+        g().usuario = std::make_shared<Usuario>();
+        OpenCompanies();
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+    if (PrimeraVez == 1)
+        return;
+    PrimeraVez = 1;
+    // The first chart is drawn before anyone has logged in, so it is drawn
+    // for nobody: no user's holdings or operations may show on it.
+    g().user = 0;
+    try {
+        Text1->setText(CompanyName(qualquier_valor()));
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+    mostrarLogin();
+    try {
+        Cargar_configuracion();
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+    if (g().user == 0)
+        services().exitProgram(0);
+}
+
+void Principal::mostrarLogin()
+{
+    form4 login(this);
+    mostrarModal(&login);
+}
+
+qint64 Principal::qualquier_valor()
+{
+    Recordset rs = Recordset::query(
+        gDB(), QStringLiteral("SELECT bolsa_de_un_dia.VALOR AS VALOR, Codigo_Empresas.Abreviatura3 AS Abreviatura3"
+                              " FROM bolsa_de_un_dia INNER JOIN Codigo_Empresas ON bolsa_de_un_dia.VALOR = Codigo_Empresas.Codigo "
+                              " ORDER BY Codigo_Empresas.Nombre"));
+    const int count = rs.RecordCount();
+    if (count == 0)
+        return 0;
+    int offset = int(services().random() * count);
+    offset = std::clamp(offset, 0, count - 1);
+    rs.MoveFirst();
+    rs.Move(offset);
+    return rs.field(QStringLiteral("VALOR")).toLongLong();
+}
+
+void Principal::Form_QueryUnload()
+{
+    if (!g().db)
+        return;
+    try {
+        const qint64 user = g().user;
+        g().bolsa = Recordset::table(gDB(), QStringLiteral("Usuario"));
+        g().bolsa.FindFirst([user](const Recordset &r) { return r.integer(QStringLiteral("clave")) == user; });
+        if (g().bolsa.NoMatch())
+            return;
+        g().bolsa.Edit();
+        g().bolsa.setField(QStringLiteral("Configuracion"), grabar_configuracion());
+        g().bolsa.setField(QStringLiteral("Maximo_dias"), g().maximoDias);
+        g().bolsa.Update();
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+}

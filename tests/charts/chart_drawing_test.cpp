@@ -1,0 +1,429 @@
+// The chart of a company drawn from its quote rows: the window of days, zero
+// closes, split neutralisation, the logarithmic scale, long histories, a
+// company without rows, the panels' colours, month marks and the averages.
+#include "charts/ChartDrawing.h"
+#include "charts/ChartPanels.h"
+#include "charts/QuoteSeriesLoader.h"
+#include "charts/RecordSeto.h"
+#include "core/Colors.h"
+#include "core/Globals.h"
+#include "platform/Database.h"
+#include "platform/RecordingSurface.h"
+#include "support/QStringPrinter.h"
+#include "support/TestProgramFolder.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+using Prim = RecordingSurface::Primitive;
+
+struct Quote {
+    QDate fecha;
+    double anterior, ultimo, maximo, minimo, volumen, efect, dif = 0;
+};
+
+// `n` weekdays from `first`, closes 10, 11, 12, ... with a high one above and
+// a low one below, and a day's average price equal to the close.
+std::vector<Quote> rising(int n, QDate first = QDate(2006, 1, 2))
+{
+    std::vector<Quote> out;
+    QDate d = first;
+    double previous = 0;
+    while (int(out.size()) < n) {
+        if (d.dayOfWeek() <= 5) {
+            const double close = 10 + double(out.size());
+            out.push_back({d, previous, close, close + 1, close - 1, 1000, close, 0});
+            previous = close;
+        }
+        d = d.addDays(1);
+    }
+    return out;
+}
+
+class ChartDrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::state().logaritmica = false;
+        setUpChartPanels(panels, &prices, &turnover, &indicator);
+        options.Check2 = {0, 1, 1, 1, 1, 1, 1};
+    }
+    void TearDown() override { Globals::state().logaritmica = false; }
+
+    Database &db() { return *folder.db(); }
+
+    void add(qint64 code, const std::vector<Quote> &quotes)
+    {
+        Transaction t(db());
+        for (const Quote &q : quotes)
+            db().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
+                                     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                      {code, q.fecha, q.anterior, q.ultimo, q.dif, q.volumen, q.maximo, q.minimo, q.efect});
+        t.commit();
+    }
+
+    ChartResult draw(qint64 code, const QString &title = QStringLiteral("EMPRESA"))
+    {
+        return ChartDrawing(panels, options).draw(db(), code, title);
+    }
+
+    // The stored values of one price set over the points drawn.
+    std::vector<double> priceSet(int set) const
+    {
+        std::vector<double> out;
+        for (int p = 1; p <= int(panels.GraficaPrecios.NumPoints()); ++p)
+            out.push_back(panels.GraficaPrecios.storedValue(set, p));
+        return out;
+    }
+
+    TestProgramFolder folder;
+    RecordingSurface prices, turnover, indicator;
+    ChartPanels panels;
+    ChartOptions options;
+};
+
+TEST_F(ChartDrawingTest, WindowOfDaysHoldsTheNewestRows)
+{
+    struct Case {
+        int rows;
+        double days;
+        int points;
+        int firstRow;
+    } cases[] = {{100, 5, 5, 96}, {150, 200, 150, 1}, {150, 0, 150, 1}, {150, -30, 150, 1}, {150, 150, 150, 1}};
+    qint64 code = 1;
+    for (const Case &c : cases) {
+        const std::vector<Quote> quotes = rising(c.rows);
+        add(code, quotes);
+        options.MaximoDias = c.days;
+        const ChartResult r = draw(code);
+        const Quote &first = quotes[size_t(c.firstRow - 1)];
+        SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.days << " days");
+        EXPECT_EQ(r.points, c.points);
+        for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+            EXPECT_EQ(g->NumPoints(), c.points);
+        EXPECT_EQ(r.firstDate, first.fecha);
+        EXPECT_EQ(r.Fecha_Inicio, first.fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(r.Fecha_Fin, quotes.back().fecha.toString(QStringLiteral("dd/MM/yyyy")));
+        EXPECT_EQ(panels.GraficaPrecios.storedValue(1, 1), first.ultimo);
+        EXPECT_EQ(panels.GraficaPrecios.pointDate(1), first.fecha);
+        EXPECT_EQ(panels.GraficaPrecios.storedValue(1, c.points), quotes.back().ultimo);
+        EXPECT_EQ(panels.GraficaVolumen.storedValue(1, c.points), quotes.back().efect);
+        // From the first close of the window to the last.
+        EXPECT_EQ(r.Etiqueta_Porcentaje_total,
+                  QString::number(quotes.back().ultimo * 100 / first.ultimo - 100, 'f', 2).replace('.', ','));
+        ++code;
+    }
+}
+
+TEST_F(ChartDrawingTest, ZeroClosesOfACompanyAndOfThePortfolio)
+{
+    struct Case {
+        const char *name;
+        qint64 code;
+        std::vector<double> closes;
+        std::vector<double> drawn;
+    } cases[] = {
+        {"company skips every zero close", 7, {0, 10, 0, 12, 0, 14, 0}, {10, 12, 14}},
+        {"portfolio skips only its first", 34001, {0, 5, 0, 7, 0}, {5, 0, 7, 0}},
+        {"portfolio whose first row has a close", 34002, {4, 0, 6}, {4, 6}},
+        {"company with no close at all", 8, {0, 0}, {}},
+    };
+    for (const Case &c : cases) {
+        std::vector<Quote> quotes = rising(int(c.closes.size()));
+        for (size_t k = 0; k < quotes.size(); ++k) {
+            quotes[k].ultimo = c.closes[k];
+            quotes[k].maximo = quotes[k].minimo = 0;
+        }
+        add(c.code, quotes);
+        const ChartResult r = draw(c.code);
+        EXPECT_EQ(r.points, int(c.drawn.size())) << c.name;
+        for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+            EXPECT_EQ(g->NumPoints(), double(c.drawn.size())) << c.name;
+        EXPECT_EQ(priceSet(1), c.drawn) << c.name;
+    }
+}
+
+TEST_F(ChartDrawingTest, SplitsAreNeutralisedWithANoteLine)
+{
+    // Thursday 5 January 2006 starts at half the price of the day before.
+    add(3, {{QDate(2006, 1, 3), 39, 40, 41, 39, 100, 4},
+            {QDate(2006, 1, 4), 40, 40, 41, 39, 100, 4},
+            {QDate(2006, 1, 5), 20, 21, 22, 20, 200, 4.2},
+            {QDate(2006, 1, 6), 0, 22, 23, 21, 200, 4.4}});
+    options.Splits = true;
+    ChartResult r = draw(3);
+    EXPECT_EQ(r.Noticias, QStringLiteral("jueves, 5 de enero de 2006 : Split x  2\r\n"));
+    EXPECT_EQ(r.splitFactor, 2);
+    // The older rows at half their stored prices; the day without a previous
+    // close is scaled by the factor found so far and tests nothing.
+    EXPECT_EQ(priceSet(1), (std::vector<double>{20, 20, 21, 22}));
+    EXPECT_EQ(priceSet(2), (std::vector<double>{20.5, 20.5, 22, 23}));
+    EXPECT_EQ(priceSet(8), (std::vector<double>{20, 20, 21, 22}));
+    EXPECT_EQ(r.MaximoGrafica, 23);
+    EXPECT_EQ(r.MinimoGrafica, 19.5);
+    EXPECT_EQ(r.Etiqueta_Maximo, QStringLiteral("23,00 €"));
+    EXPECT_EQ(r.Etiqueta_Minimo, QStringLiteral("19,50 €"));
+    EXPECT_EQ(r.Etiqueta_Porcentaje_total, QStringLiteral("10,00"));
+    // The day's figures keep the stored values.
+    EXPECT_EQ(r.header.Ultimo_Cierre.caption, QStringLiteral("22,00 €"));
+
+    options.Splits = false;
+    r = draw(3);
+    EXPECT_EQ(r.Noticias, QString());
+    EXPECT_EQ(r.splitFactor, 1);
+    EXPECT_EQ(priceSet(1), (std::vector<double>{40, 40, 21, 22}));
+
+    // A window that starts after the split finds none.
+    options.Splits = true;
+    options.MaximoDias = 2;
+    r = draw(3);
+    EXPECT_EQ(r.Noticias, QString());
+    EXPECT_EQ(priceSet(1), (std::vector<double>{21, 22}));
+}
+
+TEST_F(ChartDrawingTest, SplitRatioThresholds)
+{
+    struct Case {
+        double previousClose, anterior;
+        bool split;
+    } cases[] = {{125, 100, false}, {98, 100, false}, {97, 100, true}, {130, 100, true}, {10, 20, true}, {100, 100, false}};
+    options.Splits = true;
+    qint64 code = 20;
+    for (const Case &c : cases) {
+        add(code, {{QDate(2007, 3, 1), 0, c.previousClose, 0, 0, 10, 1},
+                   {QDate(2007, 3, 2), c.anterior, c.anterior, 0, 0, 10, 1}});
+        const ChartResult r = draw(code);
+        const double ratio = c.previousClose / c.anterior;
+        SCOPED_TRACE(testing::Message() << "ratio " << ratio);
+        EXPECT_EQ(!r.Noticias.isEmpty(), c.split);
+        EXPECT_EQ(r.splitFactor, c.split ? ratio : 1);
+        EXPECT_DOUBLE_EQ(panels.GraficaPrecios.storedValue(1, 1), c.split ? c.previousClose / ratio : c.previousClose);
+        ++code;
+    }
+}
+
+TEST_F(ChartDrawingTest, LogarithmicScaleWithSplitsAgreesWithItsGrid)
+{
+    add(3, {{QDate(2006, 1, 4), 40, 40, 41, 39, 100, 4},
+            {QDate(2006, 1, 5), 20, 21, 22, 20, 200, 4.2},
+            {QDate(2006, 1, 6), 21, 22, 23, 21, 200, 4.4}});
+    Globals::state().logaritmica = true;
+    options.Splits = true;
+    const ChartResult r = draw(3);
+    // The neutralised prices, then their logarithms.
+    const std::vector<double> closes = priceSet(1);
+    ASSERT_EQ(closes.size(), 3u);
+    EXPECT_DOUBLE_EQ(closes[0], std::log10(20.0));
+    EXPECT_DOUBLE_EQ(closes[1], std::log10(21.0));
+    EXPECT_DOUBLE_EQ(closes[2], std::log10(22.0));
+    EXPECT_EQ(r.MaximoGrafica, 23);
+    EXPECT_EQ(r.MinimoGrafica, 19.5);
+
+    // The panel spans the logarithms of the extremes, and each grid line
+    // stands at the logarithm of its price.
+    const double top = std::log10(23.0), bottom = std::log10(19.5);
+    EXPECT_NEAR(prices.ScaleTop(), top + 0.09 * (top - bottom), 1e-12);
+    EXPECT_NEAR(prices.ScaleHeight(), -1.18 * (top - bottom), 1e-12);
+    ASSERT_EQ(r.gridLevels, (std::vector<double>{20, 20.5, 21, 21.5, 22, 22.5}));
+    std::vector<double> gridLines;
+    for (const Prim &p : prices.of(Prim::Line))
+        if (p.a.x() == -5 && p.b.x() == 1005 && p.a.y() > bottom + 1e-9 && p.a.y() < top - 1e-9)
+            gridLines.push_back(p.a.y());
+    ASSERT_EQ(gridLines.size(), r.gridLevels.size());
+    for (size_t k = 0; k < gridLines.size(); ++k)
+        EXPECT_NEAR(gridLines[k], std::log10(r.gridLevels[k]), 1e-12);
+    EXPECT_TRUE(prices.texts().contains(QStringLiteral("20,5")));
+}
+
+TEST_F(ChartDrawingTest, HistoriesLongerThanThreeThousandDays)
+{
+    const std::vector<Quote> quotes = rising(3500);
+    add(5, quotes);
+    const ChartResult r = draw(5);
+    EXPECT_EQ(r.points, 3500);
+    EXPECT_EQ(panels.GraficaPrecios.NumPoints(), 3500);
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(1, 3001), quotes[3000].ultimo);
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(1, 3500), quotes.back().ultimo);
+    EXPECT_EQ(panels.GraficaPrecios.pointDate(3500), quotes.back().fecha);
+    EXPECT_EQ(panels.GraficaVolumen.storedValue(1, 3500), quotes.back().efect);
+    // Every segment of the close is drawn, the last one ending at x = 1000.
+    int closeSegments = 0;
+    bool reachesTheEnd = false;
+    const QColor closeColour = colorFromNumber(16719920);
+    for (const Prim &p : prices.of(Prim::Line))
+        if (p.color == closeColour) {
+            ++closeSegments;
+            reachesTheEnd = reachesTheEnd || (std::abs(p.b.x() - 1000) < 1e-9 && p.b.y() == quotes.back().ultimo);
+        }
+    EXPECT_EQ(closeSegments, 3499);
+    EXPECT_TRUE(reachesTheEnd);
+}
+
+TEST_F(ChartDrawingTest, CompanyWithoutRowsDrawsEmptyPanelsAndBlankLabels)
+{
+    add(1, rising(40));
+    options.indicatorVisible = true;
+    ASSERT_TRUE(draw(1, QStringLiteral("PRIMERA")).hasRows);
+    prices.primitives.clear();
+    turnover.primitives.clear();
+
+    const ChartResult r = draw(2, QStringLiteral("SIN DATOS"));
+    EXPECT_FALSE(r.hasRows);
+    for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+        EXPECT_EQ(g->NumPoints(), 0);
+    for (const ChartLabel &l : {r.header.porciento, r.header.Ultimo_Cierre, r.header.Porciento_2})
+        EXPECT_EQ(l.caption, QString());
+    for (const QString &t : {r.Fecha_Inicio, r.Fecha_Fin, r.Etiqueta_Porcentaje_total, r.Etiqueta_Maximo,
+                             r.Etiqueta_Minimo, r.Noticias})
+        EXPECT_EQ(t, QString());
+    EXPECT_EQ(r.MaximoGrafica, 0);
+    EXPECT_EQ(r.MinimoGrafica, 0);
+    // Each panel is cleared and shows only its frame (and the new title):
+    // no bar and no segment of the former company.
+    EXPECT_EQ(prices.texts(), QStringList{QStringLiteral("SIN DATOS")});
+    EXPECT_EQ(prices.of(Prim::Line).size(), 4u);
+    EXPECT_EQ(turnover.of(Prim::FilledBox).size(), 0u);
+    ASSERT_FALSE(prices.primitives.empty());
+    EXPECT_EQ(prices.primitives.front().kind, Prim::Clear);
+}
+
+TEST_F(ChartDrawingTest, PanelsDrawInTheirColours)
+{
+    // Three days of one month, so no month line crosses the segments.
+    add(4, rising(3, QDate(2006, 3, 6)));
+    options.indicatorVisible = true;
+    options.TipoIndicador = QStringLiteral("3");
+    draw(4);
+
+    // The segments between points 1 and 2 of each set, in set order.
+    auto firstSegments = [](const RecordingSurface &s) {
+        std::vector<Prim> out;
+        for (const Prim &p : s.of(Prim::Line))
+            if (p.a.x() == 0 && p.b.x() == 500)
+                out.push_back(p);
+        return out;
+    };
+    struct Set {
+        QColor colour;
+        int width;
+    };
+    const std::vector<Set> priceSets = {
+        {QColor(48, 32, 255), 1},  {QColor(255, 51, 17), 1},  {QColor(192, 0, 0), 1},    {QColor(34, 204, 102), 2},
+        {QColor(255, 255, 255), 1}, {QColor(255, 255, 255), 1}, {QColor(119, 187, 68), 2}, {QColor(112, 192, 224), 2},
+    };
+    const std::vector<Prim> drawn = firstSegments(prices);
+    ASSERT_EQ(drawn.size(), priceSets.size());
+    for (size_t k = 0; k < drawn.size(); ++k) {
+        EXPECT_EQ(drawn[k].color, priceSets[k].colour) << "price set " << k + 1;
+        EXPECT_EQ(drawn[k].width, priceSets[k].width) << "price set " << k + 1;
+    }
+    // The stochastic's %D, set 4, has no colour of its own: black.
+    const std::vector<Prim> stochastic = firstSegments(indicator);
+    ASSERT_EQ(stochastic.size(), 4u);
+    EXPECT_EQ(stochastic[0].color, QColor(0, 0, 128));
+    EXPECT_EQ(stochastic[1].color, QColor(128, 0, 0));
+    EXPECT_EQ(stochastic[2].color, QColor(0, 0, 0));
+    EXPECT_EQ(stochastic[3].color, QColor(0, 0, 0));
+    // Turnover bars and their outlines; grids in the panels' grid colours.
+    ASSERT_FALSE(turnover.of(Prim::FilledBox).empty());
+    EXPECT_EQ(turnover.of(Prim::FilledBox).front().color, QColor(51, 51, 255));
+    EXPECT_EQ(turnover.of(Prim::Box).front().color, QColor(123, 20, 102));
+    EXPECT_EQ(prices.of(Prim::Line).front().color, QColor(192, 160, 96));
+    EXPECT_EQ(turnover.of(Prim::Line).front().color, QColor(192, 192, 128));
+    // Labels of the price grid use the mask "##0.##": whole numbers lose
+    // their decimal comma.
+    EXPECT_TRUE(prices.texts().contains(QStringLiteral("11")));
+
+    // Candles: the body from the day's average price to the close.
+    options.Candle = 1;
+    prices.primitives.clear();
+    draw(4);
+    EXPECT_EQ(panels.GraficaPrecios.graphtype(), 7);
+    EXPECT_FALSE(prices.of(Prim::FilledBox).empty());
+}
+
+TEST_F(ChartDrawingTest, MonthLinesAndDaysWithoutVolume)
+{
+    // From Monday 16 January to Friday 10 February: the first trading day of
+    // February is Wednesday 1, the thirteenth point.
+    std::vector<Quote> quotes = rising(20, QDate(2006, 1, 16));
+    quotes[4].volumen = 0;
+    add(9, quotes);
+    draw(9);
+    for (int p = 1; p <= 20; ++p)
+        EXPECT_EQ(panels.GraficaPrecios.hasVertical(p), p == 13) << "point " << p;
+    // A day without volume draws its high, low and average at its close.
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(2, 5), quotes[4].ultimo);
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(3, 5), quotes[4].ultimo);
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(8, 5), quotes[4].ultimo);
+    EXPECT_EQ(panels.GraficaPrecios.storedValue(2, 6), quotes[5].maximo);
+}
+
+TEST_F(ChartDrawingTest, UntickedSeriesAreZeroButTheirAveragesRunOn)
+{
+    add(6, rising(30));
+    options.Mediat1 = QStringLiteral("5");
+    draw(6);
+    const std::vector<double> average = priceSet(4);
+    ASSERT_EQ(average.size(), 30u);
+    EXPECT_EQ(average[0], 10);
+    EXPECT_DOUBLE_EQ(average[1], 10 + (11 - 10) * 2.0 / 6);
+
+    options.Check2[4] = 0;
+    options.Check2[1] = 0;
+    draw(6);
+    EXPECT_EQ(priceSet(4), std::vector<double>(30, 0.0));
+    EXPECT_EQ(priceSet(2), std::vector<double>(30, 0.0));
+
+    options.Check2[4] = 1;
+    draw(6);
+    EXPECT_EQ(priceSet(4), average);
+}
+
+TEST_F(ChartDrawingTest, HiddenIndicatorIsNotComputed)
+{
+    add(6, rising(20));
+    options.TipoIndicador = QStringLiteral("2");
+    options.indicatorVisible = false;
+    draw(6);
+    EXPECT_EQ(panels.GraficaIndicador.NumSets(), 3);  // momentum would have set 1
+    options.indicatorVisible = true;
+    draw(6);
+    EXPECT_EQ(panels.GraficaIndicador.NumSets(), 1);
+    // Momentum over 14 points: close(16) - close(2).
+    EXPECT_EQ(panels.GraficaIndicador.storedValue(1, 16), 14);
+}
+
+TEST_F(ChartDrawingTest, LoaderReadsOneCompanyInDateOrderThroughTheIndex)
+{
+    add(11, {{QDate(2006, 2, 3), 0, 12, 0, 0, 0, 0}, {QDate(2006, 2, 1), 0, 10, 0, 0, 0, 0}});
+    add(12, {{QDate(2006, 2, 2), 0, 99, 0, 0, 0, 0}});
+    db().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo, Anterior, Maximo, minimo, Volumen, Efect) "
+                             "VALUES (11, '2006-02-02', NULL, '', NULL, NULL, NULL, NULL)"));
+    RecordSeto s;
+    ASSERT_EQ(loadQuoteSeries(db(), 11, s), 3);
+    const std::vector<std::pair<QDate, double>> expected = {
+        {QDate(2006, 2, 1), 10}, {QDate(2006, 2, 2), 0}, {QDate(2006, 2, 3), 12}};
+    s.Movefirst();
+    for (const auto &[date, close] : expected) {
+        EXPECT_EQ(s.Fecha(), date);
+        EXPECT_EQ(s.Ultimo(), close);
+        EXPECT_EQ(s.Anterior(), 0);
+        EXPECT_EQ(s.Valor(), 11);
+        s.Movenext();
+    }
+    EXPECT_TRUE(s.Eof());
+
+    Statement plan = db().prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + quoteSeriesQuery());
+    plan.bindInt64(1, 11);
+    QString details;
+    while (plan.step())
+        details += plan.text(plan.columnCount() - 1) + QLatin1Char('\n');
+    EXPECT_TRUE(details.contains(QStringLiteral("bolsa_valor_fecha"))) << details.toStdString();
+    EXPECT_FALSE(details.contains(QStringLiteral("TEMP B-TREE"))) << details.toStdString();
+}
+
+} // namespace

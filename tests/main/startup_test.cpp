@@ -1,0 +1,337 @@
+#include "core/Globals.h"
+#include "core/NoHay.h"
+#include "core/Passwords.h"
+#include "core/UserAccounts.h"
+#include "core/form4.h"
+#include "main/Principal.h"
+#include "platform/Recordset.h"
+#include "support/FakeServices.h"
+#include "support/TestProgramFolder.h"
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The main window with the chart, the lists and the web download replaced by
+// recorders, so that the start-up can be watched on its own.
+struct TestPrincipal : Principal {
+    int draws = 0;
+    int downloads = 0;
+    std::function<void()> onDownload;
+    std::vector<qint64> userAtCompanyChange;
+    std::vector<bool> loadingAtSeriesClick;
+    void DibujarGrafica() override { ++draws; }
+    void mostrarImportinet() override
+    {
+        ++downloads;
+        if (onDownload)
+            onDownload();
+    }
+    void Text1_Change() override { userAtCompanyChange.push_back(g().user); }
+    void Check2_Click(int) override { loadingAtSeriesClick.push_back(Cargando); }
+};
+
+void press(QWidget *w, int key)
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &e);
+}
+
+class StartupTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Globals::reset();
+        Passwords::setDefaultCost(Passwords::minimumCost());
+    }
+    void TearDown() override
+    {
+        Passwords::setDefaultCost(Passwords::interactiveCost());
+        Globals::reset();
+    }
+    // A fresh program folder; with a database its connection seeds the data.
+    void makeFolder(bool withDatabase = true)
+    {
+        folder = std::make_unique<TestProgramFolder>(withDatabase);
+        g().programFolder = folder->path();
+    }
+    Database &seed() { return *folder->db(); }
+    void quote(qint64 code, const char *day, double close = 10)
+    {
+        seed().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (?, ?, ?)"),
+                    {code, QString::fromLatin1(day), close});
+    }
+    void company(qint64 code, const char *name)
+    {
+        seed().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"),
+                    {code, QString::fromUtf8(name), QString::fromUtf8(name).left(11), QStringLiteral("T%1").arg(code)});
+    }
+    QVariant currentState(const char *column)
+    {
+        return seed().scalar(QStringLiteral("SELECT %1 FROM Usuario_actual").arg(QString::fromLatin1(column)));
+    }
+    // Scripts the login window: choose the user and type the password, or press Esc.
+    void scriptLogin(const QString &name, const QString &password)
+    {
+        fake->modalDriver = [name, password](QWidget *window) {
+            auto *login = qobject_cast<form4 *>(window);
+            ASSERT_NE(login, nullptr);
+            g().permitirInternet = true;
+            if (name.isEmpty()) {
+                press(login->Clave, Qt::Key_Escape);
+                return;
+            }
+            const auto found = login->List1->findItems(name, Qt::MatchExactly);
+            ASSERT_EQ(found.size(), 1);
+            login->List1->setCurrentItem(found.first());
+            login->Clave->setText(password);
+            press(login->Clave, Qt::Key_Return);
+        };
+    }
+
+    std::unique_ptr<TestProgramFolder> folder;
+    FakeServices::Scope fake;
+};
+
+TEST_F(StartupTest, AMissingDatabaseShowsNoHayAndEndsWithoutCreatingTheFile)
+{
+    makeFolder(false);
+    TestPrincipal p;
+    p.Form_Load();
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    auto *dialog = qobject_cast<NoHay *>(fake->modalShown[0]);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_FALSE(fake->exits.empty()); // closed without its button: the program ends all the same
+    EXPECT_FALSE(p.Timer1->isActive());
+    EXPECT_FALSE(QFile::exists(folder->databasePath()));
+    EXPECT_EQ(g().db, nullptr);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_EQ(p.downloads, 0);
+}
+
+TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndEndsTheProgram)
+{
+    makeFolder(false);
+    {
+        QFile f(folder->databasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(8192, 'x'));
+    }
+    TestPrincipal p;
+    p.Form_Load();
+    EXPECT_TRUE(fake->modalShown.empty());
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.contains(QDir::toNativeSeparators(folder->databasePath())));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::Critical));
+    EXPECT_FALSE(fake->boxes[0].prompt.contains(TestProgramFolder::password()));
+    EXPECT_EQ(fake->exits, std::vector<int>{1});
+    EXPECT_EQ(g().db, nullptr);
+}
+
+TEST_F(StartupTest, TheWorkFoldersAreMadeWhenMissingAndAnyEntryOfTheirNameIsLeftAlone)
+{
+    makeFolder();
+    quote(1, "2006-01-09");
+    {
+        QFile f(QDir(folder->path()).filePath(QStringLiteral("tmp")));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("mine");
+    }
+    TestPrincipal p;
+    p.Form_Load();
+    EXPECT_TRUE(QFileInfo(QDir(folder->path()).filePath(QStringLiteral("tmp"))).isFile());
+    EXPECT_TRUE(QFileInfo(QDir(folder->path()).filePath(QStringLiteral("mail"))).isDir());
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_TRUE(fake->exits.empty());
+}
+
+TEST_F(StartupTest, TheNewestTradingDateBecomesCurrentAtEveryStart)
+{
+    makeFolder();
+    quote(1, "2006-01-05");
+    quote(1, "2006-01-09");
+    quote(2, "2005-12-30");
+    seed().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2005-12-30'"));
+    TestPrincipal p;
+    p.Form_Load();
+    EXPECT_EQ(p.downloads, 0);
+    EXPECT_EQ(currentState("fecha_Actual").toString(), QStringLiteral("2006-01-09"));
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_NE(g().db, nullptr);
+    EXPECT_TRUE(g().empresas.isOpen());
+}
+
+TEST_F(StartupTest, AnEmptyQuotesTableRunsTheDownloadFirst)
+{
+    makeFolder();
+    TestPrincipal p;
+    p.onDownload = [this] {
+        quote(1, "2006-01-05");
+        quote(1, "2006-01-06");
+    };
+    p.Form_Load();
+    EXPECT_EQ(p.downloads, 1);
+    EXPECT_EQ(currentState("fecha_Actual").toString(), QStringLiteral("2006-01-06"));
+    EXPECT_TRUE(fake->boxes.empty());
+}
+
+TEST_F(StartupTest, ADownloadThatBringsNothingIsReportedAndTheStartGoesOn)
+{
+    makeFolder();
+    seed().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2005-12-30'"));
+    TestPrincipal p;
+    p.Form_Load();
+    EXPECT_EQ(p.downloads, 1);
+    ASSERT_EQ(fake->boxes.size(), 1u); // the reported failure of the step that reads the newest date
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(currentState("fecha_Actual").toString(), QStringLiteral("2005-12-30"));
+    EXPECT_TRUE(fake->exits.empty());
+}
+
+class ActivationTest : public StartupTest {
+protected:
+    void SetUp() override
+    {
+        StartupTest::SetUp();
+        makeFolder();
+        company(1, "Zeltia");
+        company(2, "Acerinox");
+        company(3, "Mapfre");
+        company(4, "Sin cotizar");
+        for (qint64 code : {1, 2, 3, 34001})
+            quote(code, "2006-01-09");
+        ana = UserAccounts::addUser(seed(), QStringLiteral("ana"), QStringLiteral("uno1"));
+        seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '101011211', Maximo_dias = 120 WHERE Clave = ?"), {ana});
+        p = std::make_unique<TestPrincipal>();
+        p->Form_Load();
+        ASSERT_TRUE(fake->boxes.empty());
+    }
+    QVariant userColumn(const char *column)
+    {
+        return seed().scalar(QStringLiteral("SELECT %1 FROM Usuario WHERE Clave = ?").arg(QString::fromLatin1(column)), {ana});
+    }
+
+    qint64 ana = 0;
+    std::unique_ptr<TestPrincipal> p;
+};
+
+TEST_F(ActivationTest, TheFirstActivationChartsACompanyAsNobodyThenLogsInAndAppliesTheSettings)
+{
+    scriptLogin(QStringLiteral("ana"), QStringLiteral("uno1"));
+    p->Form_Activate();
+    // A random company of the day, chosen before anyone logged in, drawn for nobody.
+    EXPECT_EQ(p->Text1->text(), QStringLiteral("Acerinox"));
+    EXPECT_EQ(p->userAtCompanyChange, std::vector<qint64>{0});
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(g().user, ana);
+    EXPECT_EQ(g().maximoDias, 120);
+    EXPECT_EQ(p->Configuracion->text(), QStringLiteral("101011211"));
+    // The settings, drawn once at the end.
+    EXPECT_TRUE(p->Check2[1]->isChecked());
+    EXPECT_FALSE(p->Check2[2]->isChecked());
+    EXPECT_TRUE(p->Check2[3]->isChecked());
+    EXPECT_FALSE(p->Check2[4]->isChecked());
+    EXPECT_TRUE(p->Check2[5]->isChecked());
+    EXPECT_EQ(p->Valores->currentIndex(), 1);
+    EXPECT_EQ(p->TipoIndicador, QStringLiteral("2"));
+    EXPECT_TRUE(p->Candle->isChecked());
+    EXPECT_TRUE(p->MostrarOperaciones->isChecked());
+    EXPECT_EQ(p->draws, 1);
+    EXPECT_FALSE(p->Cargando);
+    EXPECT_FALSE(p->loadingAtSeriesClick.empty());
+    for (bool loading : p->loadingAtSeriesClick)
+        EXPECT_TRUE(loading);
+    // The activation when the login closed copied its internet box.
+    EXPECT_TRUE(g().internet);
+    EXPECT_NE(g().usuario, nullptr);
+    EXPECT_EQ(p->ControlConFoco, p->List1);
+    EXPECT_TRUE(p->Version->text().endsWith(QStringLiteral(" - Revisión  1")));
+    EXPECT_TRUE(fake->exits.empty());
+
+    // Later activations renew the shared objects and show no login.
+    const auto before = g().usuario;
+    fake->modalDriver = nullptr;
+    QWidget other;
+    p->mostrarModal(&other);
+    EXPECT_NE(g().usuario, before);
+    EXPECT_EQ(fake->modalShown.size(), 2u);
+    EXPECT_EQ(p->draws, 1);
+}
+
+TEST_F(ActivationTest, ACancelledLoginEndsTheProgramWithoutWriting)
+{
+    scriptLogin(QString(), QString());
+    p->Form_Activate();
+    EXPECT_EQ(fake->exits, std::vector<int>{0});
+    EXPECT_EQ(g().user, 0);
+    EXPECT_EQ(userColumn("Configuracion").toString(), QStringLiteral("101011211"));
+    EXPECT_EQ(currentState("usuario_actual").toLongLong(), 0);
+}
+
+TEST_F(ActivationTest, ClosingStoresTheUsersSettingsAndDays)
+{
+    scriptLogin(QStringLiteral("ana"), QStringLiteral("uno1"));
+    p->Form_Activate();
+    p->Check2[1]->setChecked(false);
+    p->Check2[4]->setChecked(true);
+    p->Valores->setCurrentIndex(3);
+    p->TipoIndicador = QStringLiteral("0");
+    p->Candle->setChecked(false);
+    g().maximoDias = 90;
+    p->close();
+    EXPECT_EQ(userColumn("Configuracion").toString(), QStringLiteral("001113001"));
+    EXPECT_EQ(userColumn("Maximo_dias").toLongLong(), 90);
+}
+
+TEST_F(ActivationTest, ClosingWithNobodyLoggedInWritesNothing)
+{
+    g().maximoDias = 90;
+    p->Form_QueryUnload();
+    EXPECT_EQ(userColumn("Configuracion").toString(), QStringLiteral("101011211"));
+    EXPECT_EQ(userColumn("Maximo_dias").toLongLong(), 120);
+}
+
+TEST_F(ActivationTest, ARandomCompanyOfTheCurrentDateInNameOrder)
+{
+    // Acerinox, Mapfre, Zeltia quoted; the portfolio series and an unquoted company never.
+    fake->randoms = {0.0, 0.5, 0.999, 0.34};
+    EXPECT_EQ(p->qualquier_valor(), 2);
+    EXPECT_EQ(p->qualquier_valor(), 3);
+    EXPECT_EQ(p->qualquier_valor(), 1);
+    EXPECT_EQ(p->qualquier_valor(), 3);
+    seed().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2006-01-08'"));
+    EXPECT_EQ(p->qualquier_valor(), 0);
+}
+
+TEST_F(ActivationTest, ApplyingAStringAndSavingGivesItBack)
+{
+    const char *strings[] = {"000000000", "111113311", "010102100", "101010001"};
+    int draws = p->draws;
+    for (const char *s : strings) {
+        p->Configuracion->setText(QString::fromLatin1(s));
+        p->Cargar_configuracion();
+        EXPECT_EQ(p->draws, ++draws);
+        EXPECT_EQ(p->grabar_configuracion(), QString::fromLatin1(s));
+    }
+    // A new user's empty string: every box unticked, "Todos", MACD, lines, no markers.
+    p->Configuracion->setText(QString());
+    p->Cargar_configuracion();
+    EXPECT_EQ(p->Valores->currentText(), QStringLiteral("Todos"));
+    EXPECT_EQ(p->grabar_configuracion(), QStringLiteral("000000000"));
+    // No list selected saves as "Todos".
+    p->Valores->setCurrentIndex(-1);
+    EXPECT_EQ(p->grabar_configuracion(), QStringLiteral("000000000"));
+}
+
+} // namespace
