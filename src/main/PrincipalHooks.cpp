@@ -19,5 +19,3 @@ void Principal::Candle_Click() {}
 void Principal::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.
 void Principal::Timer1_Timer() {}
-// The web download window of daily closing prices.
-void Principal::mostrarImportinet() {}
