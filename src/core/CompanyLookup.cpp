@@ -7,6 +7,7 @@
 #include "platform/Recordset.h"
 #include "platform/Settings.h"
 
+#include <QUrl>
 #include <stdexcept>
 
 namespace {
@@ -104,7 +105,10 @@ QString CompanyWebSite(qint64 code)
 
 QString EnlaceBolsa(qint64 code)
 {
-    return Settings::text(QStringLiteral("sites/exchange")) + QStringLiteral("/mercado/?s=") + CompanyAbbrev3(code);
+    // The ticker is a value inside the address: "&", "#" or a blank in it
+    // stay part of the ticker.
+    return Settings::text(QStringLiteral("sites/exchange")) + QStringLiteral("/mercado/?s=") +
+           QString::fromLatin1(QUrl::toPercentEncoding(CompanyAbbrev3(code)));
 }
 
 bool IsFavourite(qint64 code)

@@ -39,7 +39,8 @@ QString CompanyAbbrev3(qint64 code);
 // joining its full name with the web-site table; "" when it has none.
 QString CompanyWebSite(qint64 code);
 // The company's page on the exchange's site: the "sites/exchange" setting,
-// "/mercado/?s=" and the ticker (nothing after "?s=" without one).
+// "/mercado/?s=" and the ticker, percent-encoded (nothing after "?s="
+// without one).
 QString EnlaceBolsa(qint64 code);
 // True when the logged-in user's watch list holds the company; false for
 // everyone while nobody is logged in.

@@ -1,5 +1,6 @@
 #include "ledger/Postings.h"
 
+#include "core/CompanyLookup.h"
 #include "core/RegionalNumbers.h"
 #include "platform/Database.h"
 #include "platform/Services.h"
@@ -50,7 +51,7 @@ std::optional<PostingResult> refuseInvalid(const PostingValues &v)
         return refuse(QStringLiteral("Fecha no válida, apunte rechazado"));
     if (!(v.quantity > 0) || !std::isfinite(v.quantity))
         return refuse(QStringLiteral("Cantidad no válida, apunte rechazado"));
-    if (v.code <= 0 || v.code >= kPortfolioCodeBase)
+    if (v.code <= 0 || v.code >= PortfolioCodeBase)
         return refuse(kNotFound);
     return std::nullopt;
 }

@@ -27,9 +27,6 @@ struct PostingResult {
     bool posted() const { return status == Status::Posted; }
 };
 
-// Company codes from this one up stand for the users' portfolios.
-constexpr qint64 kPortfolioCodeBase = 34000;
-
 // Adds the shares to the holding (weighted average price, summed cost, the
 // buy's date) or creates it, and appends a buy row (operation 2).
 PostingResult postBuy(Database &db, const PostingValues &values);

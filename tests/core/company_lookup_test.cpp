@@ -124,6 +124,9 @@ TEST_F(CompanyLookupTest, WebSiteQuotePageAndWatchList)
     EXPECT_FALSE(site.isEmpty());
     EXPECT_EQ(EnlaceBolsa(1), site + "/mercado/?s=TEF");
     EXPECT_EQ(EnlaceBolsa(999), site + "/mercado/?s=");
+    gDB().exec(QStringLiteral("UPDATE Codigo_Empresas SET ABREVIATURA3 = 'A&B #1' WHERE Codigo = 4"));
+    OpenCompanies();
+    EXPECT_EQ(EnlaceBolsa(4), site + "/mercado/?s=A%26B%20%231") << "the ticker stays one value of the address";
 
     EXPECT_TRUE(IsFavourite(1));
     EXPECT_FALSE(IsFavourite(2));

@@ -1,0 +1,109 @@
+#include "ledger/Comprar.h"
+
+#include "core/CompanyLookup.h"
+#include "core/Enlace.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/RegionalNumbers.h"
+#include "ledger/Guarded.h"
+#include "ledger/Postings.h"
+#include "ledger/TypedDate.h"
+
+#include <QEvent>
+#include <QTimer>
+
+Comprar::Comprar(QWidget *parent)
+    : TradeForm(QStringLiteral("Comprar"), QStringLiteral("P.Compra"), CommissionStyle::Buy, parent)
+{
+    std::tie(Aceptar, Label11) = makeButton(QStringLiteral("Aceptar"), QStringLiteral("Aceptar"),
+                                            QStringLiteral("Label11"), formRect(4125, 3240, 1455, 555), 0x00C0FFFF);
+    std::tie(Label8, Label9) = makeButton(QStringLiteral("Label8"), QStringLiteral("Cancelar"),
+                                          QStringLiteral("Label9"), formRect(5760, 3240, 1455, 555), 0x00E0E0E0);
+    for (LabelButton *b : {Aceptar, Label11})
+        connect(b, &LabelButton::clicked, this, &Comprar::Aceptar_Click);
+    for (LabelButton *b : {Label8, Label9})
+        connect(b, &LabelButton::clicked, this, &Comprar::Cancelar_Click);
+
+    connect(Cantidad, &QLineEdit::textChanged, this, &Comprar::updateGross);
+    connect(Precio, &QLineEdit::textChanged, this, &Comprar::updateGross);
+    connect(Precio_total, &QLineEdit::textChanged, this, &Comprar::Precio_total_Change);
+    connect(Combo2, &Enlace::Click, this, &Comprar::Combo2_Click);
+    Cantidad->installEventFilter(this);
+
+    Form_Load();
+}
+
+void Comprar::Form_Load()
+{
+    loadCommon();
+    Combo1->Clear();
+    cargar_operadores();
+    guarded([this] { loadCompanies(); });
+}
+
+void Comprar::loadCompanies()
+{
+    // Every company with quotes; the portfolio series are no companies. The
+    // codes are found by stepping through the quotes index from one code to
+    // the next, which reads a few pages per company instead of every quote.
+    Statement st = gDB().prepare(QStringLiteral(
+        "WITH RECURSIVE codes(code) AS (SELECT min(Valor) FROM bolsa "
+        "UNION ALL SELECT (SELECT min(Valor) FROM bolsa WHERE Valor > code) FROM codes WHERE code IS NOT NULL) "
+        "SELECT code FROM codes WHERE code IS NOT NULL AND code < ?"));
+    st.bindInt64(1, PortfolioCodeBase);
+    while (st.step()) {
+        const QString name = CompanyAbbrev11(st.int64(0));
+        if (!name.isEmpty())
+            Combo1->Additem(name);
+    }
+    Combo1->setText(currentCompanyAbbrev());
+}
+
+bool Comprar::eventFilter(QObject *watched, QEvent *event)
+{
+    // The whole quantity is selected on entry, so typing replaces it; the
+    // selection waits for the click that gave the focus to finish.
+    if (watched == Cantidad && event->type() == QEvent::FocusIn)
+        QTimer::singleShot(0, Cantidad, &QLineEdit::selectAll);
+    return TradeForm::eventFilter(watched, event);
+}
+
+void Comprar::Precio_total_Change()
+{
+    Cargar_comisiones();
+    Total->setText(numberText(gross() + commissionTotal()));
+}
+
+void Comprar::Combo2_Click()
+{
+    resolveBroker();
+    Precio_total_Change();
+}
+
+void Comprar::Aceptar_Click()
+{
+    guarded([this] { confirm(); });
+}
+
+void Comprar::confirm()
+{
+    PostingValues v;
+    v.user = g().user;
+    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
+    // The quantity is read as the gross was computed from it, so "1.000"
+    // posts the thousand shares the gross shows.
+    v.quantity = SafeCDbl(Cantidad->text());
+    v.price = SafeCDbl(Precio->text());
+    v.date = readTypedDate(Fecha->text());
+    v.total = SafeCDbl(Total->text());
+    v.broker = brokerCode();
+    v.description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    const PostingResult r = postBuy(gDB(), v);
+    if (!r.posted()) {
+        reportPostingResult(r);
+        return;
+    }
+    close();
+}
+
+void Comprar::Cancelar_Click() { close(); }

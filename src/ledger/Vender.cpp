@@ -1,0 +1,227 @@
+#include "ledger/Vender.h"
+
+#include "core/Colors.h"
+#include "core/CompanyLookup.h"
+#include "core/Enlace.h"
+#include "core/FormLayout.h"
+#include "core/Globals.h"
+#include "core/HoverUnderline.h"
+#include "core/LabelButton.h"
+#include "core/LineShape.h"
+#include "core/RegionalNumbers.h"
+#include "core/TextConversions.h"
+#include "ledger/Guarded.h"
+#include "ledger/Postings.h"
+#include "ledger/PurchaseBook.h"
+#include "ledger/TypedDate.h"
+#include "platform/Services.h"
+
+#include <QMouseEvent>
+
+namespace {
+
+// The purchases table: header at the top, six rows under it.
+constexpr int kTableTop = 4275;
+constexpr int kTableRowHeight = 300;
+constexpr int kColumns[7][2] = {{120, 1095}, {1215, 900}, {2115, 960}, {3075, 1095},
+                                {4170, 780}, {4950, 1185}, {6135, 1080}};
+// Where "Ver compras" lets the window grow to.
+constexpr int kLine1Top = 7275;
+
+QString purchaseText(double v) { return numberText(v); }
+
+} // namespace
+
+Vender::Vender(QWidget *parent)
+    : TradeForm(QStringLiteral("Vender"), QStringLiteral("P.Venta"), CommissionStyle::Sell, parent)
+{
+    std::tie(Label3, Label11) = makeButton(QStringLiteral("Label3"), QStringLiteral("Aceptar"),
+                                           QStringLiteral("Label11"), formRect(4125, 3240, 1455, 555), 0x00C0FFFF);
+    std::tie(Label4, Label10) = makeButton(QStringLiteral("Label4"), QStringLiteral("Cancelar"),
+                                           QStringLiteral("Label10"), formRect(5760, 3240, 1455, 555), 0x00E0E0E0);
+    for (LabelButton *b : {Label3, Label11})
+        connect(b, &LabelButton::clicked, this, &Vender::Aceptar_Click);
+    for (LabelButton *b : {Label4, Label10})
+        connect(b, &LabelButton::clicked, this, &Vender::Cancelar_Click);
+
+    const QColor blue = colorFromNumber(0x00FF0000);
+    Mostrar = new LabelButton(QStringLiteral("Ver compras"), this);
+    Mostrar->setObjectName(QStringLiteral("Mostrar"));
+    Mostrar->setForeColor(blue);
+    Mostrar->move(formRect(120, 3420, 0, 0).topLeft());
+    Mostrar->adjustSize();
+    connect(Mostrar, &LabelButton::clicked, this, &Vender::Mostrar_Click);
+
+    // The purchases table, below the part of the window first shown.
+    const QColor headerColour = colorFromNumber(0x00C0FFC0);
+    auto header = [&](const QString &caption, int left, int width) {
+        auto *l = new QLabel(caption, this);
+        QFont f = l->font();
+        f.setBold(true);
+        l->setFont(f);
+        l->setAutoFillBackground(true);
+        QPalette p = l->palette();
+        p.setColor(QPalette::Window, headerColour);
+        l->setPalette(p);
+        l->setAlignment(Qt::AlignCenter);
+        l->setGeometry(formRect(left, kTableTop, width, kTableRowHeight - 15));
+    };
+    header(QStringLiteral("Fecha"), kColumns[0][0], kColumns[0][1]);
+    header(QStringLiteral("Cantidad"), kColumns[1][0], kColumns[1][1]);
+    header(QStringLiteral("P.Compra"), kColumns[2][0], kColumns[2][1]);
+    header(QStringLiteral("Total"), kColumns[3][0], kColumns[3][1]);
+    header(QStringLiteral("Resultado    %"), kColumns[5][0], kColumns[5][1] + kColumns[6][1]);
+
+    std::array<QLineEdit *, 6> *columns[7] = {&FechaCompra, &CantidadCompra, &PrecioCompra, &TotalCompra,
+                                              &Vendidas, &Resultado, &Tanto};
+    const char *const names[7] = {"FechaCompra", "CantidadCompra", "PrecioCompra", "TotalCompra",
+                                  "Vendidas", "Resultado", "Tanto"};
+    for (int c = 0; c < 7; ++c) {
+        for (int r = 0; r <= kPurchaseRows; ++r) {
+            QLineEdit *box = makeBox(QString::fromLatin1(names[c]),
+                                     formRect(kColumns[c][0], kTableTop + kTableRowHeight * (r + 1),
+                                              kColumns[c][1], kTableRowHeight));
+            box->setProperty("Index", r);
+            if (c > 0)
+                box->setAlignment(Qt::AlignRight);
+            if (r == kPurchaseRows) {
+                QPalette p = box->palette();
+                p.setColor(QPalette::Base, colorFromNumber(0x00C0C0C0));
+                box->setPalette(p);
+            }
+            (*columns[c])[size_t(r)] = box;
+        }
+    }
+    Label18 = new LabelButton(QStringLiteral("Nota"), this);
+    Label18->setObjectName(QStringLiteral("Label18"));
+    Label18->setForeColor(blue);
+    Label18->move(formRect(120, kTableTop + kTableRowHeight * 7 + 120, 0, 0).topLeft());
+    Label18->adjustSize();
+    connect(Label18, &LabelButton::clicked, this, &Vender::Label18_Click);
+    Line1 = new LineShape(this);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->setPoints(twipsToPixels(120), twipsToPixels(kLine1Top) - 2, twipsToPixels(7335), twipsToPixels(kLine1Top) - 2);
+
+    Subralla[0] = new LineShape(this);
+    Subralla[0]->setObjectName(QStringLiteral("Subralla"));
+    Subralla[0]->setProperty("Index", 0);
+    Subralla[0]->hide();
+    for (LabelButton *b : {Mostrar, Label18, Label3, Label4})
+        connect(b, &LabelButton::mouseMoved, this, [this, b] { hover(b); });
+    setMouseTracking(true);
+
+    connect(Cantidad, &QLineEdit::textChanged, this, &Vender::updateGross);
+    connect(Precio, &QLineEdit::textChanged, this, &Vender::updateGross);
+    connect(Precio_total, &QLineEdit::textChanged, this, &Vender::brokerAndNet);
+    connect(Combo2, &Enlace::Click, this, &Vender::brokerAndNet);
+    connect(Combo2, &Enlace::LostFocus, Combo2, &Enlace::cerrar);
+    connect(Combo1, &Enlace::LostFocus, Combo1, &Enlace::cerrar);
+    connect(Total, &QLineEdit::textChanged, this, &Vender::VerCompras);
+
+    Form_Load();
+}
+
+void Vender::Form_Load()
+{
+    loadCommon();
+    guarded([this] { loadHoldings(); });
+    cargar_operadores();
+    VerCompras();
+}
+
+void Vender::loadHoldings()
+{
+    Combo1->Clear();
+    Statement st = gDB().prepare(QStringLiteral("SELECT Valor FROM tolvena WHERE Usuario = ? ORDER BY Id"));
+    st.bindInt64(1, g().user);
+    while (st.step()) {
+        const qint64 code = st.int64(0);
+        const QString name = code < PortfolioCodeBase ? CompanyAbbrev11(code) : QString();
+        if (!name.isEmpty())
+            Combo1->Additem(name);
+    }
+    Combo1->setText(currentCompanyAbbrev());
+}
+
+void Vender::brokerAndNet()
+{
+    resolveBroker();
+    Cargar_comisiones();
+    Total->setText(numberText(gross() - commissionTotal()));
+}
+
+void Vender::VerCompras()
+{
+    guarded([this] { fillPurchases(); });
+}
+
+void Vender::fillPurchases()
+{
+    const qint64 code = FindCompanyCode(Combo1->Text(), ByShortName);
+    std::optional<PendingSale> pending;
+    const double net = SafeCDbl(Total->text());
+    if (net != 0)
+        pending = PendingSale{readTypedDate(Fecha->text()), SafeCDbl(Cantidad->text()), SafeCDbl(Precio->text()), net};
+    const OpenPurchases view = openPurchases(gDB(), g().user, code, pending, kPurchaseRows);
+    auto fill = [this](int r, const op_ *o, bool withDate) {
+        const size_t i = size_t(r);
+        if (withDate)
+            FechaCompra[i]->setText(o ? NullToText(o->Fecha) : QString());
+        CantidadCompra[i]->setText(o ? numberText(o->Cantidad) : QString());
+        PrecioCompra[i]->setText(o ? purchaseText(o->Precio.toDouble()) : QString());
+        TotalCompra[i]->setText(o ? purchaseText(o->Total.toDouble()) : QString());
+        // Shares placed on a purchase show negative, as a sale row carries them.
+        Vendidas[i]->setText(o ? numberText(-o->Vendidas) : QString());
+        Resultado[i]->setText(o ? purchaseText(o->Beneficio().toDouble()) : QString());
+        Tanto[i]->setText(o ? purchaseText(o->Tanto()) + QLatin1Char('%') : QString());
+    };
+    for (int r = 0; r < kPurchaseRows; ++r)
+        fill(r, r < int(view.rows.size()) ? view.rows[size_t(r)].get() : nullptr, true);
+    fill(kPurchaseRows, view.total.get(), false);
+}
+
+void Vender::Mostrar_Click()
+{
+    setFixedHeight(twipsToPixels(kLine1Top));
+    VerCompras();
+}
+
+void Vender::Label18_Click()
+{
+    services().msgBox(QStringLiteral("Si precisa más filas, pongase en contacto con los autores del programa"),
+                      int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Nota"));
+}
+
+void Vender::Aceptar_Click()
+{
+    guarded([this] { confirm(); });
+}
+
+void Vender::confirm()
+{
+    PostingValues v;
+    v.user = g().user;
+    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
+    v.quantity = SafeCDbl(Cantidad->text());
+    v.price = SafeCDbl(Precio->text());
+    v.date = readTypedDate(Fecha->text());
+    v.total = SafeCDbl(Total->text());
+    v.broker = brokerCode();
+    v.description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    const PostingResult r = postSale(gDB(), v, Combo1->Text());
+    if (!r.posted()) {
+        reportPostingResult(r);
+        return;
+    }
+    close();
+}
+
+void Vender::Cancelar_Click() { close(); }
+
+void Vender::hover(LabelButton *label) { HoverUnderline(QStringLiteral("Subrallame"), label, Subralla[0]); }
+
+void Vender::mouseMoveEvent(QMouseEvent *event)
+{
+    HoverUnderline(QString(), nullptr, Subralla[0]);
+    TradeForm::mouseMoveEvent(event);
+}

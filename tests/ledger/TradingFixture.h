@@ -1,0 +1,112 @@
+// A logged-in user with a few companies, quotes and a broker, a main window
+// that shows one of the companies, and scripted services: what the trading
+// dialogs need to be driven headless.
+#pragma once
+
+#include "core/Enlace.h"
+#include "core/CompanyLookup.h"
+#include "core/Globals.h"
+#include "core/MainWindowLink.h"
+#include "support/FakeServices.h"
+#include "support/QStringPrinter.h"
+#include "support/TestProgramFolder.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QMouseEvent>
+#include <QPixmap>
+#include <gtest/gtest.h>
+
+class FakeMainWindow : public MainWindowLink {
+public:
+    QString company;
+    QIcon icon;
+    bool timer = true;
+
+    FakeMainWindow()
+    {
+        QPixmap p(16, 16);
+        p.fill(Qt::red);
+        icon = QIcon(p);
+    }
+    QString currentCompanyName() const override { return company; }
+    void setCurrentCompanyName(const QString &name) override { company = name; }
+    QIcon windowIcon() const override { return icon; }
+    void setTimerEnabled(bool enabled) override { timer = enabled; }
+    bool timerEnabled() const override { return timer; }
+    QWidget *widget() override { return nullptr; }
+};
+
+struct TradingFixture : ::testing::Test {
+    static constexpr qint64 kUser = 4;
+    static constexpr qint64 kTef = 10, kSan = 20, kBbva = 30;
+
+    TestProgramFolder folder;
+    FakeServices::Scope fake;
+    FakeMainWindow mainWindow;
+
+    void SetUp() override
+    {
+        Globals::reset();
+        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
+        g().user = kUser;
+        g().userName = QStringLiteral("Ana");
+        setMainWindowLink(&mainWindow);
+        mainWindow.company = QStringLiteral("Telefónica S.A.");
+        db().exec("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
+                  "(10, 'Telefónica S.A.', 'TELEFONICA', 'TEF'), (20, 'Banco Santander', 'SANTANDER', 'SAN'), "
+                  "(30, 'BBVA', 'BBVA', 'BBVA'), (40, 'Sin cotizar', 'SINCOTIZAR', 'SNC')");
+        for (qint64 code : {kTef, kSan, kBbva, qint64(34000 + kUser)})
+            db().exec("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (?, '2006-01-05', 10)", {code});
+        openCompanies();
+    }
+    void TearDown() override
+    {
+        setMainWindowLink(nullptr);
+        Globals::reset();
+    }
+
+    Database &db() { return gDB(); }
+    void openCompanies() { OpenCompanies(); }
+
+    qint64 broker(const QString &name, std::initializer_list<std::array<QVariant, 5>> rows = {})
+    {
+        db().exec("INSERT INTO operadores (NOMBRE) VALUES (?)", {name});
+        const qint64 code = db().lastInsertId();
+        for (const auto &r : rows)
+            db().exec("INSERT INTO comisiones (entidad, NOMBRE, Tanto, minimo, desde, Hasta) VALUES (?,?,?,?,?,?)",
+                      {code, r[0], r[1], r[2], r[3], r[4]});
+        return code;
+    }
+    int count(const char *table) { return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
+
+    static void click(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false)
+    {
+        auto send = [&](QEvent::Type type) {
+            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
+                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(w, &e);
+        };
+        send(QEvent::MouseButtonPress);
+        send(QEvent::MouseButtonRelease);
+        if (twice) {
+            send(QEvent::MouseButtonDblClick);
+            send(QEvent::MouseButtonRelease);
+        }
+    }
+    static QStringList entries(Enlace *combo)
+    {
+        QStringList out;
+        for (int i = 0; i < combo->List1->count(); ++i)
+            out << combo->List1->item(i)->text();
+        return out;
+    }
+    // Opens the list with the arrow and double-clicks the entry.
+    static void choose(Enlace *combo, const QString &entry)
+    {
+        click(combo->Flecha);
+        const auto items = combo->List1->findItems(entry, Qt::MatchExactly);
+        ASSERT_EQ(items.size(), 1) << entry.toStdString();
+        click(combo->List1->viewport(), combo->List1->visualItemRect(items[0]).center(), true);
+    }
+};

@@ -1,0 +1,166 @@
+// The buy dialog driven as the user drives it, headless.
+#include "ledger/Comprar.h"
+#include "ledger/operadoresform.h"
+#include "core/LabelButton.h"
+#include "platform/Recordset.h"
+#include "TradingFixture.h"
+
+namespace {
+
+struct ComprarTest : TradingFixture {
+    qint64 banco = 0;
+    void SetUp() override
+    {
+        TradingFixture::SetUp();
+        banco = broker("Banco", {{{"Corretaje", 0.25, 3, 0, 1e9}}, {{"Bolsa", 0.0, 1, 0, 1e9}}});
+        broker("Agencia", {{{"Canon", 0.0, 6, 0, 1e9}}});
+    }
+    std::unique_ptr<Comprar> open()
+    {
+        auto dlg = std::make_unique<Comprar>();
+        dlg->show();
+        QApplication::processEvents();
+        return dlg;
+    }
+};
+
+TEST_F(ComprarTest, OpensOnTheMainWindowsCompanyWithTheCompaniesThatHaveQuotes)
+{
+    auto dlg = open();
+    EXPECT_EQ(dlg->windowTitle(), QStringLiteral("Comprar"));
+    EXPECT_EQ(dlg->windowIcon().cacheKey(), mainWindow.icon.cacheKey());
+    EXPECT_EQ(dlg->Combo1->Text(), QStringLiteral("TELEFONICA"));
+    // The portfolio series and a company without quotes are not offered.
+    EXPECT_EQ(entries(dlg->Combo1), (QStringList{"BBVA", "SANTANDER", "TELEFONICA"}));
+    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));
+    EXPECT_EQ(dlg->Combo2->Text(), QStringLiteral("Agencia"));
+    EXPECT_EQ(dlg->brokerCode(), 0);
+    EXPECT_EQ(dlg->Fecha->text(), QStringLiteral("09/01/06"));
+    EXPECT_EQ(dlg->Cantidad->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("0"));
+    EXPECT_EQ(dlg->Total->text(), QString());
+
+    mainWindow.company = QStringLiteral("TOLVENA Ana");
+    EXPECT_EQ(open()->Combo1->Text(), QString());
+}
+
+TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
+{
+    auto dlg = open();
+    dlg->Precio->setText(QStringLiteral("12,5"));
+    dlg->Cantidad->setText(QStringLiteral("100"));
+    EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("1250"));
+    // No broker is resolved until one is picked: no commission.
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1250"));
+    EXPECT_EQ(dlg->grid->rowTexts(1)[0], QString());
+
+    choose(dlg->Combo2, QStringLiteral("Banco"));
+    EXPECT_EQ(dlg->brokerCode(), banco);
+    EXPECT_EQ(dlg->grid->rowTexts(1), (std::array<QString, 5>{"Corretaje  ", "0,250 %", "3,000  ", "3,13  ", "3,13  "}));
+    EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{"Bolsa  ", "0,000 %", "1,000  ", "1,00  ", "4,13  "}));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1254,13"));
+
+    // A new quantity recomputes with the same broker; a thousands point is
+    // read as the regional settings write it.
+    dlg->Cantidad->setText(QStringLiteral("1.000"));
+    EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("12500"));
+    EXPECT_EQ(dlg->grid->rowTexts(1)[3], QStringLiteral("31,25  "));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("12532,25"));
+
+    // A broker with fewer concepts leaves no trace of the earlier ones.
+    choose(dlg->Combo2, QStringLiteral("Agencia"));
+    EXPECT_EQ(dlg->grid->rowTexts(1)[0], QStringLiteral("Canon  "));
+    EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{}));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("12506"));
+
+    click(dlg->Aceptar);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_TRUE(fake->boxes.empty());
+    Recordset h = Recordset::query(db(), "SELECT * FROM tolvena");
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_EQ(h.integer("Usuario"), kUser);
+    EXPECT_EQ(h.integer("Valor"), kTef);
+    EXPECT_DOUBLE_EQ(h.number("Cantidad"), 1000);
+    EXPECT_DOUBLE_EQ(h.number("Precio_Compra"), 12.5);
+    EXPECT_DOUBLE_EQ(h.number("Total_Compra"), 12506);
+    EXPECT_EQ(h.text("Fecha_Compra"), QStringLiteral("2006-01-09"));
+    Recordset op = Recordset::query(db(), "SELECT * FROM historico");
+    ASSERT_EQ(op.RecordCount(), 1);
+    EXPECT_EQ(op.text("Operacion"), QStringLiteral("09/01/06: Compra de 1.000 TELEFONICA por 12506"));
+    EXPECT_DOUBLE_EQ(op.number("Cantidad"), 1000);
+    EXPECT_EQ(op.integer("operacionNum"), 2);
+    EXPECT_EQ(op.integer("Entidad"), dlg->brokerCode());
+}
+
+TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
+{
+    struct Case {
+        const char *what;
+        const char *fecha, *cantidad, *company;
+        const char *message;
+    };
+    const std::vector<Case> cases = {
+        {"no shares", "09/01/06", "0", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
+        {"shares that are no number", "09/01/06", "diez", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
+        {"no company", "09/01/06", "10", "NADA", "Valor no encontrado, apunte rechazado"},
+        {"the portfolio", "09/01/06", "10", "TOLVENA", "Valor no encontrado, apunte rechazado"},
+        {"no date", "31/02/06", "10", "TELEFONICA", "Fecha no válida, apunte rechazado"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->boxes.clear();
+        auto dlg = open();
+        dlg->Fecha->setText(QString::fromUtf8(c.fecha));
+        dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
+        dlg->Precio->setText(QStringLiteral("10"));
+        dlg->Combo1->setText(QString::fromUtf8(c.company));
+        click(dlg->Label11);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QString::fromUtf8(c.message));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    }
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    click(dlg->Label9);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(count("tolvena"), 0);
+    EXPECT_EQ(count("historico"), 0);
+}
+
+TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
+{
+    auto dlg = open();
+    fake->modalDriver = [this](QWidget *w) {
+        auto *editor = qobject_cast<operadoresform *>(w);
+        ASSERT_NE(editor, nullptr);
+        editor->Text1->setText(QStringLiteral("Nuevo"));
+        editor->Text1_KeyPress_Enter();
+        w->close();
+    };
+    click(dlg->EditarOperadores[1]);
+    click(dlg->EditarOperadores[0]);
+    EXPECT_EQ(fake->modalShown.size(), 2u);
+    EXPECT_EQ(count("operadores"), 3);
+    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));
+    EXPECT_EQ(dlg->EditarOperadores[1]->toolTip(), QStringLiteral("Editar Operadores"));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(ComprarTest, ADatabaseFailureIsReportedAndTheDialogGoesOn)
+{
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    db().exec("DROP TABLE comisiones");
+    fake->answers = {Msg::Retry};
+    choose(dlg->Combo2, QStringLiteral("Banco"));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + int(Msg::Critical));
+    EXPECT_TRUE(dlg->isVisible());
+}
+
+} // namespace
