@@ -6,6 +6,7 @@
 #include "charts/Maximos.h"
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/RecordSeto.h"
+#include "core/CompanyLookup.h"
 #include "core/LogScale.h"
 #include "core/RegionalNumbers.h"
 #include "core/SpanishDates.h"
@@ -147,11 +148,11 @@ void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
     while (!series.Eof()) {
         bool leave = false;
         while (series.Ultimo() == 0) {
-            if (series.Valor() < kPortfolioCodeBase || !portfolioZeroSkipped) {
+            if (series.Valor() < PortfolioCodeBase || !portfolioZeroSkipped) {
                 // A day without a close is left out; a portfolio series
                 // leaves out only its first one (the days before it held
                 // anything) and draws later ones at 0.
-                if (series.Valor() >= kPortfolioCodeBase)
+                if (series.Valor() >= PortfolioCodeBase)
                     portfolioZeroSkipped = true;
                 numPoints_ -= 1;
                 series.Movenext();

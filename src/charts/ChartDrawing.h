@@ -54,9 +54,6 @@ struct ChartResult {
     std::vector<double> gridLevels;
 };
 
-// Codes from this one up are portfolio series.
-constexpr qint64 kPortfolioCodeBase = 34000;
-
 class ChartDrawing {
 public:
     ChartDrawing(ChartPanels &panels, const ChartOptions &options) : panels_(panels), options_(options) {}

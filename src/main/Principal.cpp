@@ -1,5 +1,6 @@
 #include "main/Principal.h"
 
+#include "charts/ChartPanels.h"
 #include "core/Colors.h"
 #include "core/FormLayout.h"
 #include "core/LabelButton.h"
@@ -63,6 +64,7 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     setBack(this, kFondo);
     buildControls();
     buildTabPanel();
+    buildChart();
     buildLists();
     buildCompany();
     buildTabs();

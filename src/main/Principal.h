@@ -11,6 +11,7 @@
 
 #include <QMap>
 #include <QWidget>
+#include <memory>
 #include <optional>
 
 class LabelButton;
@@ -18,6 +19,9 @@ class LineShape;
 class QAction;
 class QMenu;
 class PictureBox;
+class grafica;
+struct ChartOptions;
+struct ChartPanels;
 class QCheckBox;
 class QComboBox;
 class QFrame;
@@ -104,6 +108,25 @@ public:
     QWidget *MarcoChat = nullptr;
     QLineEdit *Pesta = nullptr;
     QPlainTextEdit *Noticias = nullptr;
+    // The figures around the chart.
+    QLabel *porciento = nullptr;
+    QLabel *Ultimo_Cierre = nullptr;
+    QLabel *Porciento_2 = nullptr;
+    QLabel *Fecha_Inicio = nullptr;
+    QLabel *Fecha_Fin = nullptr;
+    QLabel *Etiqueta_Porcentaje_total = nullptr;
+    QLabel *Etiqueta_Maximo = nullptr;
+    QLabel *Etiqueta_Minimo = nullptr;
+    QLabel *Tiempot = nullptr;
+
+    // The three chart panels: prices on Picture1, turnover on Picture2 and
+    // the indicator on Picture3.
+    grafica &GraficaPrecios();
+    grafica &GraficaVolumen();
+    grafica &GraficaIndicador();
+    // What the series boxes, the average boxes, Candle, Splita and the
+    // indicator ask of the next drawing.
+    ChartOptions chartOptions();
 
     // ---- The lists, the search, the current company, the watch list, the
     // notes, the lower tabs and the shell (PrincipalListas.cpp,
@@ -220,6 +243,11 @@ public:
     bool Cargando = false;
     QString TipoIndicador = QStringLiteral("0");
     QWidget *ControlConFoco = nullptr;
+    // The highest high and the lowest low of the last drawing.
+    double MaximoGrafica = 0;
+    double MinimoGrafica = 0;
+    // True while a drawing runs: a drawing asked for meanwhile returns at once.
+    bool Ocupado = false;
 
     // The caption of the label Version.
     static QString versionCaption();
@@ -230,6 +258,7 @@ protected:
 private:
     void buildControls();
     void buildTabPanel();
+    void buildChart();
     void buildLists();
     void buildCompany();
     void buildTabs();
@@ -243,4 +272,5 @@ private:
     // reporter and the load goes on with the next step.
     template <class Step> bool loadStep(Step &&step);
     bool closing_ = false;
+    std::unique_ptr<ChartPanels> charts_;
 };

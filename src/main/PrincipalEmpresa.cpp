@@ -129,7 +129,8 @@ void Principal::PonerQuitarF()
 {
     bool watched = false;
     try {
-        watched = IsFavourite(FindCompanyCode(Text1->text(), ByName));
+        if (g().db)
+            watched = IsFavourite(FindCompanyCode(Text1->text(), ByName));
     } catch (...) {
         ReportError(g().errLugar);
     }

@@ -3,15 +3,7 @@
 // do, each is a named place that the start-up already calls.
 #include "main/Principal.h"
 
-// The chart drawing procedure (the chart of the current company).
-void Principal::DibujarGrafica() {}
-// Binds the three chart panels to Picture1, Picture2 and Picture3.
-void Principal::DefinirGraficas() {}
-// The chart-series boxes, candles and operation markers.
-void Principal::Check2_Click(int) {}
-void Principal::Candle_Click() {}
+// The operation markers.
 void Principal::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.
 void Principal::Timer1_Timer() {}
-// The web download window of daily closing prices.
-void Principal::mostrarImportinet() {}

@@ -40,6 +40,7 @@ struct TestPrincipal : Principal {
     }
     void Text1_Change() override { userAtCompanyChange.push_back(g().user); }
     void Check2_Click(int) override { loadingAtSeriesClick.push_back(Cargando); }
+    void Candle_Click() override {}
 };
 
 void press(QWidget *w, int key)

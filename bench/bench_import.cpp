@@ -1,0 +1,182 @@
+// Importing 250 web day files of 150 companies into a database that holds
+// ten years of quotes: through Importa_txt_inet (file reading, ticker
+// look-ups, presence test, one transaction per file, file deleted) against
+// the same rows inserted with the raw engine API, one transaction per file.
+#include "bench_support.h"
+
+#include "core/Globals.h"
+#include "import/WebDayFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <benchmark/benchmark.h>
+#include <sqlite3.h>
+
+namespace {
+
+constexpr int kCompanies = 150;
+constexpr int kHistoryDays = 2600; // ten years of weekdays
+constexpr int kImportDays = 250;
+
+struct DayRow {
+    qint64 valor;
+    double ultimo, volumen, maximo, minimo;
+};
+
+struct ImportSet {
+    QList<QDate> days;
+    QList<QByteArray> files;             // one day file per day
+    std::vector<std::vector<DayRow>> rows; // the rows each file gives
+};
+
+QString tickerOf(int company) { return QStringLiteral("T%1").arg(company, 3, 10, QLatin1Char('0')); }
+
+// The weekdays after the stored history, each with one line per company.
+const ImportSet &importSet()
+{
+    static const ImportSet set = [] {
+        ImportSet s;
+        QDate d(2026, 12, 1);
+        while (s.days.size() < kImportDays) {
+            if (d.dayOfWeek() <= 5)
+                s.days << d;
+            d = d.addDays(1);
+        }
+        for (const QDate &day : s.days) {
+            QByteArray file;
+            std::vector<DayRow> rows;
+            const QByteArray stamp = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+            for (int c = 0; c < kCompanies; ++c) {
+                const double close = 10.0 + c + day.day() * 0.01;
+                const DayRow r{c + 1, close, 1000.0 + c, close * 1.02, close * 0.98};
+                rows.push_back(r);
+                file += tickerOf(c).toLatin1() + ',' + stamp + ',' + QByteArray::number(close) + ',' +
+                        QByteArray::number(r.maximo) + ',' + QByteArray::number(r.minimo) + ',' +
+                        QByteArray::number(r.ultimo) + ',' + QByteArray::number(r.volumen) + "\r\n";
+            }
+            s.files << file;
+            s.rows.push_back(std::move(rows));
+        }
+        return s;
+    }();
+    return set;
+}
+
+// A program folder with the companies and ten years of their quotes.
+class HistoryFolder {
+public:
+    HistoryFolder()
+    {
+        Database &db = folder_.db();
+        Transaction t(db);
+        Statement &company = db.cached(QStringLiteral(
+            "INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"));
+        for (int c = 0; c < kCompanies; ++c) {
+            company.reset();
+            company.bindAll({c + 1, QStringLiteral("EMPRESA %1").arg(c), QStringLiteral("EMP%1").arg(c), tickerOf(c)});
+            company.exec();
+        }
+        Statement &quote = db.cached(QStringLiteral(
+            "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
+            "VALUES (?,?,?,?,?,?,?,?,?)"));
+        for (const auto &r : bench::makeQuotes(kCompanies, kHistoryDays)) {
+            quote.reset();
+            quote.bindInt64(1, r.valor);
+            quote.bind(2, r.fecha);
+            quote.bindDouble(3, r.anterior);
+            quote.bindDouble(4, r.ultimo);
+            quote.bindDouble(5, r.dif);
+            quote.bindDouble(6, r.volumen);
+            quote.bindDouble(7, r.maximo);
+            quote.bindDouble(8, r.minimo);
+            quote.bindDouble(9, r.efect);
+            quote.exec();
+        }
+        t.commit();
+        QDir(folder_.path()).mkdir(QStringLiteral("txt"));
+    }
+
+    bench::BenchFolder &folder() { return folder_; }
+
+    // Removes the imported days again, so that every iteration starts alike.
+    void forgetImportedDays()
+    {
+        folder_.db().exec(QStringLiteral("DELETE FROM bolsa WHERE Fecha >= ?"), {importSet().days.front()});
+    }
+
+    QString dayPath(int i) const
+    {
+        return QDir(folder_.path()).filePath(QStringLiteral("txt/%1.txt").arg(i));
+    }
+
+    void writeDayFiles()
+    {
+        for (int i = 0; i < kImportDays; ++i) {
+            QFile f(dayPath(i));
+            f.open(QIODevice::WriteOnly);
+            f.write(importSet().files.at(i));
+        }
+    }
+
+private:
+    bench::BenchFolder folder_;
+};
+
+void BM_ImportDayFiles250(benchmark::State &state)
+{
+    HistoryFolder history;
+    Globals::reset();
+    g().db = Database::open(history.folder().databasePath(), bench::BenchFolder::key());
+    g().empresas = Recordset::table(gDB(), QStringLiteral("Codigo_Empresas"));
+    const ImportSet &set = importSet();
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.forgetImportedDays();
+        history.writeDayFiles();
+        state.ResumeTiming();
+        for (int i = 0; i < kImportDays; ++i) {
+            if (!Importa_txt_inet(history.dayPath(i), set.days.at(i)))
+                state.SkipWithError("a day file was not imported whole");
+        }
+    }
+    Globals::reset();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kImportDays * kCompanies);
+}
+BENCHMARK(BM_ImportDayFiles250)->Unit(benchmark::kMillisecond);
+
+void BM_ImportDayFiles250_Raw(benchmark::State &state)
+{
+    HistoryFolder history;
+    sqlite3 *db = history.folder().db().handle();
+    const ImportSet &set = importSet();
+    const char *insert = "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
+                         "VALUES (?, ?, 0, ?, ?, ?, ?, ?)";
+    for (auto _ : state) {
+        state.PauseTiming();
+        history.forgetImportedDays();
+        state.ResumeTiming();
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, insert, -1, &st, nullptr);
+        for (int i = 0; i < kImportDays; ++i) {
+            const std::string date = set.days.at(i).toString(Qt::ISODate).toStdString();
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (const DayRow &r : set.rows[size_t(i)]) {
+                sqlite3_reset(st);
+                sqlite3_bind_int64(st, 1, r.valor);
+                sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
+                sqlite3_bind_double(st, 3, r.ultimo);
+                sqlite3_bind_double(st, 4, r.volumen);
+                sqlite3_bind_double(st, 5, r.maximo);
+                sqlite3_bind_double(st, 6, r.minimo);
+                sqlite3_bind_double(st, 7, r.ultimo * r.volumen / 1000);
+                sqlite3_step(st);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(st);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kImportDays * kCompanies);
+}
+BENCHMARK(BM_ImportDayFiles250_Raw)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,298 @@
+#include "import/Importinet.h"
+
+#include "core/Colors.h"
+#include "core/ErrorReporter.h"
+#include "core/FormLayout.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/LineShape.h"
+#include "import/ClosingPriceDownload.h"
+#include "import/ImportaNet.h"
+#include "import/WebDayFile.h"
+#include "platform/Services.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+
+namespace {
+
+namespace Net = ClosingPriceDownload;
+
+// Item data of a day that no service delivered.
+constexpr int kNotDelivered = 2;
+
+const QString kTitle = QStringLiteral("  I m p o r t a c i ó n      A u t o m á t i c a.            (I n t e r n e t)");
+const QString kConnecting = QStringLiteral(" E s t a b l e c i e n d o     C o n e x i ó n . . .");
+const QString kNothingToList = QStringLiteral(" N o   s e   e n c u e n t r a n   d a t o s   n u e v o s");
+const QString kFetching = QStringLiteral(" R e c u p e r a n d o    I n f o r m a c i ó n . . . ");
+const QString kImporting = QStringLiteral(" I m p o r t a n d o    D a t o s ...");
+const QString kFinished = QStringLiteral(" I m p o r t a c i ó n    F i n a l i z a d a.");
+const QString kNothingDelivered = QStringLiteral(" N o   s e   e n c u e n t r a n    d a t o s    n u e v o s.");
+
+// Window size in twips: the first height shows the run, the enlarged one
+// reaches the line Limitebajo and shows the three day lists.
+constexpr int kWidth = 8100;
+constexpr int kInner = kWidth - 480; // between the side margins
+constexpr int kFirstHeight = 3960;
+constexpr int kLowerEdge = 7200;
+
+// A rectangle given in twips, in pixels.
+QRect box(int left, int top, int width, int height)
+{
+    return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
+}
+
+QLabel *label(QWidget *parent, const char *name, const QString &text, const QRect &geometry)
+{
+    auto *l = new QLabel(text, parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+QFrame *shape(QWidget *parent, const char *name, const QRect &geometry, quint32 colour)
+{
+    auto *f = new QFrame(parent);
+    f->setObjectName(QString::fromLatin1(name));
+    f->setGeometry(geometry);
+    f->setFrameShape(QFrame::Box);
+    QPalette p = f->palette();
+    p.setColor(QPalette::Window, colorFromNumber(colour));
+    f->setPalette(p);
+    return f;
+}
+
+QListWidget *dayList(QWidget *parent, const char *name, const QRect &geometry)
+{
+    auto *l = new QListWidget(parent);
+    l->setObjectName(QString::fromLatin1(name));
+    l->setGeometry(geometry);
+    return l;
+}
+
+} // namespace
+
+Importinet::Importinet(const QString &programFolder, QWidget *parent)
+    : QDialog(parent), programFolder_(programFolder)
+{
+    setObjectName(QStringLiteral("Importinet"));
+    setWindowTitle(QStringLiteral("Tolvena Pelmaro"));
+    setFixedSize(twipsToPixels(kWidth), twipsToPixels(kFirstHeight));
+
+    Label2 = label(this, "Label2", kTitle, box(0, 0, kWidth, 420));
+    QFont titleFont = Label2->font();
+    titleFont.setBold(true);
+    Label2->setFont(titleFont);
+    Label2->setAutoFillBackground(true);
+    QPalette titlePalette = Label2->palette();
+    titlePalette.setColor(QPalette::Window, colorFromNumber(0x00800000));
+    titlePalette.setColor(QPalette::WindowText, colorFromNumber(0x00FFFFFF));
+    Label2->setPalette(titlePalette);
+
+    Label1 = label(this, "Label1", QString(), box(240, 540, kInner, 300));
+    DIA = label(this, "DIA", QString(), box(240, 900, 3000, 300));
+    site = label(this, "site", QStringLiteral("0"), box(kWidth - 960, 900, 720, 300));
+    site->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+
+    Shape1 = shape(this, "Shape1", box(240, 1260, kInner, 270), 0x00000000);
+    Shape2 = shape(this, "Shape2", box(240, 1260, 0, 270), 0x00E0E0E0);
+    Shape2->setFrameShape(QFrame::NoFrame);
+    Shape2->setAutoFillBackground(true);
+    Shape1->raise();
+    sape2 = shape(this, "sape2", box(240, 1620, (kInner - 120) / 2, 150), 0x0000FF00);
+    sape3 = shape(this, "sape3", box(360 + (kInner - 120) / 2, 1620, (kInner - 120) / 2, 150), 0x00C0C000);
+
+    Manual = new QFrame(this);
+    Manual->setObjectName(QStringLiteral("Manual"));
+    Manual->setGeometry(box(240, 1920, kInner, 1140));
+    Manual->setFrameShape(QFrame::StyledPanel);
+    Label3 = label(Manual, "Label3", QStringLiteral("I n d i q u e   e l    r a n g o   d e   f e c h a s   q u e    d e s e a   i m p o r t a r"), box(120, 90, kInner - 240, 300));
+    FechaIn = new QLineEdit(Manual);
+    FechaIn->setObjectName(QStringLiteral("FechaIn"));
+    FechaIn->setGeometry(box(120, 540, 1560, 360));
+    FechaFin = new QLineEdit(Manual);
+    FechaFin->setObjectName(QStringLiteral("FechaFin"));
+    FechaFin->setGeometry(box(1800, 540, 1560, 360));
+    Command2 = new QPushButton(QStringLiteral("A c e p t a r"), Manual);
+    Command2->setObjectName(QStringLiteral("Command2"));
+    Command2->setGeometry(box(kInner - 1800, 510, 1680, 420));
+    Command2->setAutoDefault(false);
+    Manual->hide();
+
+    Label4 = new LabelButton(QStringLiteral("Ver detalles"), this);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    Label4->setGeometry(box(240, 3360, 1500, 300));
+    Label4->setForeColor(colorFromNumber(0x00800000));
+    Label4->setCursor(Qt::PointingHandCursor);
+
+    Command1 = new QPushButton(QStringLiteral("C A N C E L A R"), this);
+    Command1->setObjectName(QStringLiteral("Command1"));
+    Command1->setGeometry(box(kWidth - 2160, 3270, 1920, 450));
+
+    List1 = dayList(this, "List1", box(240, 4080, (kInner - 240) / 3, 2880));
+    Ok = dayList(this, "Ok", box(360 + (kInner - 240) / 3, 4080, (kInner - 240) / 3, 2880));
+    fallo = dayList(this, "fallo", box(480 + 2 * (kInner - 240) / 3, 4080, (kInner - 240) / 3, 2880));
+
+    Limitebajo = new LineShape(this);
+    Limitebajo->setObjectName(QStringLiteral("Limitebajo"));
+    Limitebajo->setPoints(0, twipsToPixels(kLowerEdge) - 1, twipsToPixels(kWidth), twipsToPixels(kLowerEdge) - 1);
+
+    connect(Command1, &QPushButton::clicked, this, &Importinet::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &Importinet::Command2_Click);
+    connect(Label4, &LabelButton::clicked, this, &Importinet::Label4_Click);
+}
+
+Importinet::~Importinet() = default;
+
+void Importinet::showModal(const QString &programFolder)
+{
+    Importinet window(programFolder);
+    window.Form_Load();
+    services().showModal(&window);
+}
+
+void Importinet::Form_Load()
+{
+    net_ = std::make_unique<ImportaNet>(gDB());
+    FechaIn->setText(Net::dayText(net_->UltFecha(QDate(2000, 1, 1))));
+    FechaFin->setText(Net::dayText(services().today()));
+    Importando();
+}
+
+void Importinet::Importando()
+{
+    if (running_)
+        return;
+    startRun();
+    fillDayList(Net::automaticDays(net_->UltFecha(QDate(2000, 1, 1)), services().today()));
+    runPasses();
+}
+
+void Importinet::Command1_Click()
+{
+    // A run in progress stops at its next step once the window is gone.
+    cancelled_ = true;
+    close();
+}
+
+void Importinet::Command2_Click()
+{
+    if (running_)
+        return;
+    const QDate first = Net::readTypedDate(FechaIn->text());
+    if (!first.isValid()) {
+        services().msgBox(QStringLiteral("No parece una fecha correcta"), int(Msg::OKOnly) + int(Msg::Critical),
+                          QStringLiteral("Atención"));
+        FechaIn->setFocus();
+        return;
+    }
+    const QDate last = Net::readTypedDate(FechaFin->text());
+    if (!last.isValid()) {
+        services().msgBox(QStringLiteral("No parece una fecha correcta"), int(Msg::OKOnly) + int(Msg::Critical),
+                          QStringLiteral("Atención"));
+        FechaFin->setFocus();
+        return;
+    }
+    fillDayList(Net::rangeDays(first, last));
+    Manual->hide();
+    startRun();
+    runPasses();
+}
+
+void Importinet::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
+
+void Importinet::startRun()
+{
+    running_ = true;
+    busy_ = std::make_unique<BusyCursor>();
+    QDir(programFolder_).mkpath(QStringLiteral("txt"));
+    setStatus(kConnecting);
+}
+
+void Importinet::fillDayList(const QList<QDate> &days)
+{
+    List1->clear();
+    for (const QDate &day : days)
+        List1->addItem(Net::dayText(day));
+}
+
+void Importinet::runPasses()
+{
+    const int n = List1->count();
+    if (n == 0) {
+        setStatus(kNothingToList);
+        Manual->show();
+        fillPhaseBar(sape2);
+        fillPhaseBar(sape3);
+        Command1->setText(QStringLiteral("Aceptar"));
+        busy_.reset();
+        running_ = false;
+        return;
+    }
+
+    fillPhaseBar(sape2);
+    setStatus(kFetching);
+    int undelivered = 0;
+    for (int i = 0; i < n && !cancelled_; ++i) {
+        QListWidgetItem *entry = List1->item(i);
+        const QDate day = Net::readTypedDate(entry->text());
+        setProgress(i + 1, n);
+        QCoreApplication::processEvents();
+        if (cancelled_)
+            break;
+        DIA->setText(entry->text());
+        const int service = Net::fetchDay(day, Net::dayFilePath(programFolder_, day));
+        if (service > 0) {
+            site->setText(QString::number(service));
+        } else {
+            fallo->addItem(Net::dayText(day));
+            ++undelivered;
+            entry->setData(Qt::UserRole, kNotDelivered);
+        }
+    }
+
+    setStatus(kImporting);
+    for (int i = 0; i < n && !cancelled_; ++i) {
+        QListWidgetItem *entry = List1->item(i);
+        if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
+            continue;
+        const QDate day = Net::readTypedDate(entry->text());
+        setProgress(i + 1, n);
+        DIA->setText(entry->text());
+        bool imported = false;
+        try {
+            imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day);
+        } catch (const DatabaseError &) {
+            // The day's rows were rolled back and its file kept; it is not
+            // imported, and the user hears why.
+            ReportError(g().errLugar);
+        }
+        (imported ? Ok : fallo)->addItem(Net::dayText(day));
+    }
+
+    setStatus(undelivered == n ? kNothingDelivered : kFinished);
+    DIA->clear();
+    fillPhaseBar(sape3);
+    finishRun();
+}
+
+void Importinet::finishRun()
+{
+    busy_.reset();
+    Command1->setText(QStringLiteral("Aceptar"));
+    running_ = false;
+}
+
+void Importinet::setStatus(const QString &text) { Label1->setText(text); }
+
+void Importinet::setProgress(int done, int total)
+{
+    Shape2->resize(qRound(double(Shape1->width()) / total * done), Shape2->height());
+}
+
+void Importinet::fillPhaseBar(QFrame *bar) { bar->setAutoFillBackground(true); }

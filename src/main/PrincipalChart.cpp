@@ -1,0 +1,201 @@
+// The chart of the main window: its three panels, the drawing of the current
+// company with the figures around it, and the series boxes' handlers.
+#include "main/Principal.h"
+
+#include "charts/ChartDrawing.h"
+#include "charts/ChartPanels.h"
+#include "charts/RecordSeto.h"
+#include "core/Colors.h"
+#include "core/CompanyLookup.h"
+#include "core/ErrorReporter.h"
+#include "core/FormLayout.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "platform/PictureBox.h"
+#include "platform/Services.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <optional>
+
+namespace {
+
+// Sets a flag for the life of the guard and gives it back its former value.
+class FlagScope {
+public:
+    FlagScope(bool &flag, bool value) : flag_(flag), before_(flag) { flag_ = value; }
+    ~FlagScope() { flag_ = before_; }
+    FlagScope(const FlagScope &) = delete;
+    FlagScope &operator=(const FlagScope &) = delete;
+
+private:
+    bool &flag_;
+    bool before_;
+};
+
+QLabel *figureLabel(QWidget *parent, const QString &name, const QRect &twips, bool bold = false)
+{
+    auto *label = new QLabel(parent);
+    label->setObjectName(name);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(8.25);
+    font.setBold(bold);
+    label->setFont(font);
+    label->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
+    return label;
+}
+
+void setTextColour(QLabel *label, int paletteIndex)
+{
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, paletteColor(paletteIndex));
+    label->setPalette(p);
+}
+
+void showFigure(QLabel *label, const ChartLabel &figure)
+{
+    label->setText(figure.caption);
+    if (figure.colour)
+        setTextColour(label, *figure.colour);
+}
+
+int valueOf(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
+
+} // namespace
+
+void Principal::buildChart()
+{
+    charts_ = std::make_unique<ChartPanels>();
+
+    // The day's figures beside the scale boxes.
+    Ultimo_Cierre = figureLabel(this, QStringLiteral("Ultimo_Cierre"), QRect(5400, 1485, 1200, 270), true);
+    porciento = figureLabel(this, QStringLiteral("porciento"), QRect(6660, 1485, 900, 270), true);
+    Porciento_2 = figureLabel(this, QStringLiteral("Porciento_2"), QRect(7620, 1485, 1050, 270));
+    Etiqueta_Porcentaje_total = figureLabel(this, QStringLiteral("Etiqueta_Porcentaje_total"), QRect(8760, 1485, 1050, 270));
+    Tiempot = figureLabel(this, QStringLiteral("Tiempot"), QRect(10800, 1485, 1050, 270));
+    Tiempot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setTextColour(Tiempot, 8);
+
+    // The extremes and the dates in the price panel's margins, over it.
+    Etiqueta_Maximo = figureLabel(this, QStringLiteral("Etiqueta_Maximo"), QRect(10500, 1815, 1290, 240));
+    Etiqueta_Minimo = figureLabel(this, QStringLiteral("Etiqueta_Minimo"), QRect(10500, 5145, 1290, 240));
+    Fecha_Inicio = figureLabel(this, QStringLiteral("Fecha_Inicio"), QRect(3540, 5145, 1200, 240));
+    Fecha_Fin = figureLabel(this, QStringLiteral("Fecha_Fin"), QRect(9240, 5145, 1200, 240));
+    for (QLabel *l : {Etiqueta_Maximo, Etiqueta_Minimo, Fecha_Fin})
+        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    for (QLabel *l : {Etiqueta_Maximo, Etiqueta_Minimo, Fecha_Inicio, Fecha_Fin})
+        l->raise();
+}
+
+grafica &Principal::GraficaPrecios() { return charts_->GraficaPrecios; }
+grafica &Principal::GraficaVolumen() { return charts_->GraficaVolumen; }
+grafica &Principal::GraficaIndicador() { return charts_->GraficaIndicador; }
+
+void Principal::DefinirGraficas() { setUpChartPanels(*charts_, Picture1, Picture2, Picture3); }
+
+ChartOptions Principal::chartOptions()
+{
+    ChartOptions o;
+    for (int i = 1; i <= 6; ++i)
+        o.Check2[size_t(i)] = valueOf(Check2[i]);
+    o.Mediat1 = Mediat[1]->text();
+    o.Mediat2 = Mediat[2]->text();
+    o.Candle = valueOf(Candle);
+    o.Splits = Splita[0]->isChecked();
+    o.TipoIndicador = TipoIndicador;
+    o.indicatorVisible = GraficaIndicador().Visible();
+    o.MaximoDias = double(g().maximoDias);
+    return o;
+}
+
+void Principal::DibujarGrafica()
+{
+    const qint64 started = services().elapsedMs();
+    if (Ocupado)
+        return;
+    // Released on every way out, so that one failed drawing does not stop
+    // every later one.
+    FlagScope busy(Ocupado, true);
+    Noticias->clear();
+    PonerQuitarF();
+    std::optional<BusyCursor> hourglass(std::in_place);
+
+    // The scale follows the box at every drawing.
+    g().logaritmica = Logaritmica->isChecked();
+    const QString title = Text1->text();
+    ChartResult result;
+    try {
+        ChartDrawing drawing(*charts_, chartOptions());
+        if (g().db) {
+            result = drawing.draw(gDB(), FindCompanyCode(title, ByName), title);
+        } else {
+            RecordSeto none;
+            result = drawing.draw(none, title);
+        }
+    } catch (...) {
+        hourglass.reset();
+        ReportError(g().errLugar);
+        // Nothing of a half-made drawing stays on the panels.
+        try {
+            RecordSeto none;
+            result = ChartDrawing(*charts_, chartOptions()).draw(none, title);
+        } catch (...) {
+            result = ChartResult();
+        }
+    }
+
+    if (result.hasRows) {
+        showFigure(porciento, result.header.porciento);
+        showFigure(Ultimo_Cierre, result.header.Ultimo_Cierre);
+        showFigure(Porciento_2, result.header.Porciento_2);
+    } else {
+        for (QLabel *l : {porciento, Ultimo_Cierre, Porciento_2})
+            l->clear();
+    }
+    MaximoGrafica = result.MaximoGrafica;
+    MinimoGrafica = result.MinimoGrafica;
+    // The split notes, one line each.
+    QString notes = result.Noticias;
+    Noticias->setPlainText(notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    Titulo->setText(title);
+    hourglass.reset();
+    if (ControlConFoco && ControlConFoco->isEnabled())
+        ControlConFoco->setFocus();
+    Fecha_Inicio->setText(result.Fecha_Inicio);
+    Fecha_Fin->setText(result.Fecha_Fin);
+    Etiqueta_Porcentaje_total->setText(result.Etiqueta_Porcentaje_total);
+    Etiqueta_Maximo->setText(result.Etiqueta_Maximo);
+    Etiqueta_Minimo->setText(result.Etiqueta_Minimo);
+    Tiempot->setText(secondsText(double(services().elapsedMs() - started) / 1000));
+}
+
+void Principal::Candle_Click()
+{
+    // While the boxes change in bulk, the one who changes them draws once
+    // at the end.
+    const bool bulk = Cargando;
+    if (Candle->isChecked()) {
+        // Candles need the high, the low, the close and the day's average.
+        FlagScope loading(Cargando, true);
+        for (int i : {1, 2, 3, 6})
+            Check2[i]->setChecked(true);
+    }
+    if (!bulk)
+        DibujarGrafica();
+}
+
+void Principal::Check2_Click(int)
+{
+    if (Cargando)
+        return;
+    if (valueOf(Check2[1]) + valueOf(Check2[2]) + valueOf(Check2[3]) + valueOf(Check2[6]) < 4) {
+        // Candles lose their data: the box goes off, and this click draws.
+        FlagScope loading(Cargando, true);
+        Candle->setChecked(false);
+    }
+    DibujarGrafica();
+}

@@ -1,0 +1,292 @@
+// The chart of the main window: its panels bound to the picture boxes, the
+// drawing of the company in Text1 with the figures around it, the busy flag,
+// and the series boxes' handlers.
+#include "charts/grafica.h"
+#include "core/Colors.h"
+#include "core/CompanyLookup.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "main/Principal.h"
+#include "platform/PictureBox.h"
+#include "support/ProgramFixture.h"
+#include "support/QStringPrinter.h"
+
+#include <QCheckBox>
+#include <QSignalBlocker>
+#include <functional>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+namespace {
+
+// Counts the drawings asked for, and draws them.
+struct CountingPrincipal : Principal {
+    int draws = 0;
+    void DibujarGrafica() override
+    {
+        ++draws;
+        Principal::DibujarGrafica();
+    }
+};
+
+class ChartWindowTest : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        company(5, "Telefónica");
+        company(6, "Sin cotizar");
+        // Wednesday 4 to Friday 6 January 2006; Thursday starts at half the
+        // close before it.
+        quote(5, "2006-01-04", 40, 40, 41, 39, 0, 100, 4);
+        quote(5, "2006-01-05", 20, 21, 22, 20, -47.5, 200, 4.2);
+        quote(5, "2006-01-06", 21, 22, 23, 21, 1.5, 200, 4.4);
+        OpenCompanies();
+        w.DefinirGraficas();
+        w.ControlConFoco = w.List1;
+    }
+    void company(qint64 code, const char *name)
+    {
+        g().db->exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"),
+                     {code, QString::fromUtf8(name), QString::fromUtf8(name).left(11), QStringLiteral("T%1").arg(code)});
+    }
+    void quote(qint64 code, const char *day, double anterior, double close, double high, double low, double dif,
+               double volume, double turnover)
+    {
+        g().db->exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Maximo, minimo, Dif, Volumen, Efect) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {code, QString::fromLatin1(day), anterior, close, high, low, dif, volume, turnover});
+    }
+    // Draws the company named, with the series boxes ticked as given.
+    void chart(const QString &name)
+    {
+        w.Cargando = true;
+        {
+            // The box's own change handler draws as well; these tests draw once, themselves.
+            const QSignalBlocker quiet(w.Text1);
+            w.Text1->setText(name);
+        }
+        w.Cargando = false;
+        w.DibujarGrafica();
+    }
+    QColor colourOf(QLabel *label) { return label->palette().color(QPalette::WindowText); }
+
+    CountingPrincipal w;
+};
+
+TEST_F(ChartWindowTest, PanelsAreBoundToThePictureBoxesWithTheirSetUp)
+{
+    EXPECT_EQ(w.GraficaPrecios().surface(), static_cast<DrawSurface *>(w.Picture1));
+    EXPECT_EQ(w.GraficaVolumen().surface(), static_cast<DrawSurface *>(w.Picture2));
+    EXPECT_EQ(w.GraficaIndicador().surface(), static_cast<DrawSurface *>(w.Picture3));
+    EXPECT_EQ(w.GraficaPrecios().ColorCuadricula(), 6332608);
+    EXPECT_EQ(w.GraficaVolumen().ColorCuadricula(), 8437952);
+    EXPECT_EQ(w.GraficaPrecios().mascara(), QStringLiteral("##0.##"));
+    EXPECT_EQ(w.GraficaVolumen().mascara(), QStringLiteral("#####0"));
+    EXPECT_EQ(w.GraficaIndicador().mascara(), QString());
+    const double priceColours[] = {16719920, 1127423, 192, 6736930, 16777215, 16777215, 4504439, 14729328};
+    const double priceWidths[] = {0, 0, 0, 1, 0, 0, 1, 1};
+    for (int s = 1; s <= 8; ++s) {
+        EXPECT_EQ(w.GraficaPrecios().ColorLinea(s), priceColours[s - 1]) << "set " << s;
+        EXPECT_EQ(w.GraficaPrecios().GruesoLinea(s), priceWidths[s - 1]) << "set " << s;
+    }
+    EXPECT_EQ(w.GraficaVolumen().ColorLinea(1), 16724787);
+    EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(1))), paletteColor(1));
+    EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(2))), paletteColor(4));
+    EXPECT_EQ(w.GraficaIndicador().ColorLinea(4), 0);
+    for (grafica *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
+        EXPECT_EQ(g->tipo(), 2);
+}
+
+TEST_F(ChartWindowTest, DrawingShowsTheCompanyAndItsFigures)
+{
+    w.Cargando = true;
+    for (int i : {1, 2, 3, 6})
+        w.Check2[i]->setChecked(true);
+    w.Cargando = false;
+    w.Splita[0]->setChecked(true);
+    // The drawing takes an eighth of a second.
+    QObject::connect(w.Noticias, &QPlainTextEdit::textChanged, [this] {
+        if (w.Noticias->toPlainText().isEmpty())
+            fake->elapsed += 125;
+    });
+    w.Noticias->setPlainText(QStringLiteral("titulares de otra empresa"));
+    fake->elapsed = 0;
+    chart(QStringLiteral("Telefónica"));
+
+    EXPECT_EQ(w.Titulo->text(), QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.GraficaPrecios().graphtitle(), QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 3);
+    EXPECT_EQ(w.porciento->text(), QStringLiteral("+1,5 %"));
+    EXPECT_EQ(colourOf(w.porciento), paletteColor(1));
+    EXPECT_EQ(w.Ultimo_Cierre->text(), QStringLiteral("22,00 €"));
+    EXPECT_EQ(w.Porciento_2->text(), QStringLiteral("+4,76 %"));
+    EXPECT_EQ(w.Fecha_Inicio->text(), QStringLiteral("04/01/2006"));
+    EXPECT_EQ(w.Fecha_Fin->text(), QStringLiteral("06/01/2006"));
+    // At the newest price level: the oldest day is halved.
+    EXPECT_EQ(w.Etiqueta_Maximo->text(), QStringLiteral("23,00 €"));
+    EXPECT_EQ(w.Etiqueta_Minimo->text(), QStringLiteral("19,50 €"));
+    EXPECT_EQ(w.MaximoGrafica, 23);
+    EXPECT_EQ(w.Etiqueta_Porcentaje_total->text(), QStringLiteral("10,00"));
+    EXPECT_EQ(w.Noticias->toPlainText().trimmed(), QStringLiteral("jueves, 5 de enero de 2006 : Split x  2"));
+    EXPECT_EQ(w.Tiempot->text(), QStringLiteral("0,125"));
+    EXPECT_FALSE(w.Ocupado);
+    EXPECT_EQ(fake->busyDepth, 0);
+    EXPECT_EQ(fake->busyCalls, 1);
+
+    // The newest days only.
+    g().maximoDias = 2;
+    w.Splita[0]->setChecked(false);
+    w.DibujarGrafica();
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 2);
+    EXPECT_EQ(w.Fecha_Inicio->text(), QStringLiteral("05/01/2006"));
+    EXPECT_EQ(w.Noticias->toPlainText(), QString());
+}
+
+TEST_F(ChartWindowTest, ThePortfolioIsChartedFromItsRows)
+{
+    g().user = 3;
+    g().userName = QStringLiteral("ana");
+    quote(PortfolioCodeBase + 3, "2006-01-04", 0, 0, 0, 0, 0, 0, 0);
+    quote(PortfolioCodeBase + 3, "2006-01-05", 0, 1500, 0, 0, 0, 10, 15);
+    quote(PortfolioCodeBase + 3, "2006-01-06", 1500, 1650, 0, 0, 10, 10, 16.5);
+    quote(4, "2006-01-06", 1, 99, 0, 0, 0, 10, 1);
+    w.Check2[3]->setChecked(true);
+    chart(QStringLiteral("TOLVENA ana"));
+    EXPECT_EQ(w.Titulo->text(), QStringLiteral("TOLVENA ana"));
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 2);
+    EXPECT_EQ(w.GraficaPrecios().storedValue(1, 2), 1650);
+    EXPECT_EQ(w.Ultimo_Cierre->text(), QStringLiteral("1650,00 €"));
+    EXPECT_EQ(w.Fecha_Inicio->text(), QStringLiteral("04/01/2006"));
+    // Measured from its first value, not from the empty day before it.
+    EXPECT_EQ(w.Etiqueta_Porcentaje_total->text(), QStringLiteral("10,00"));
+}
+
+TEST_F(ChartWindowTest, ACompanyWithoutRowsLeavesNothingOfTheOneBefore)
+{
+    chart(QStringLiteral("Telefónica"));
+    ASSERT_EQ(w.GraficaPrecios().NumPoints(), 3);
+    for (const QString &name : {QStringLiteral("Sin cotizar"), QStringLiteral("Nadie se llama así")}) {
+        chart(name);
+        EXPECT_EQ(w.Titulo->text(), name);
+        EXPECT_EQ(w.GraficaPrecios().graphtitle(), name);
+        for (grafica *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
+            EXPECT_EQ(g->NumPoints(), 0) << name.toStdString();
+        for (QLabel *l : {w.porciento, w.Ultimo_Cierre, w.Porciento_2, w.Fecha_Inicio, w.Fecha_Fin,
+                          w.Etiqueta_Porcentaje_total, w.Etiqueta_Maximo, w.Etiqueta_Minimo})
+            EXPECT_EQ(l->text(), QString()) << l->objectName().toStdString() << " for " << name.toStdString();
+        EXPECT_FALSE(w.Ocupado);
+    }
+}
+
+TEST_F(ChartWindowTest, AFailedDrawingIsReportedAndReleasesTheBusyFlag)
+{
+    chart(QStringLiteral("Telefónica"));
+    g().db->exec(QStringLiteral("ALTER TABLE bolsa RENAME TO bolsa_aparte"));
+    fake->answers = {Msg::Retry};
+    w.DibujarGrafica();
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_FALSE(w.Ocupado);
+    EXPECT_EQ(fake->busyDepth, 0);
+    // The failed drawing shows nothing of the one before.
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 0);
+    EXPECT_EQ(w.Ultimo_Cierre->text(), QString());
+
+    g().db->exec(QStringLiteral("ALTER TABLE bolsa_aparte RENAME TO bolsa"));
+    w.DibujarGrafica();
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 3);
+    EXPECT_EQ(w.Ultimo_Cierre->text(), QStringLiteral("22,00 €"));
+    EXPECT_EQ(fake->boxes.size(), 1u);
+}
+
+TEST_F(ChartWindowTest, ADrawingAskedForDuringADrawingReturnsAtOnce)
+{
+    int nested = 0;
+    // Emptying the notes at the start of a drawing asks for another one.
+    QObject::connect(w.Noticias, &QPlainTextEdit::textChanged, [this, &nested] {
+        ++nested;
+        w.DibujarGrafica();
+    });
+    w.Noticias->setPlainText(QStringLiteral("algo"));
+    const int before = nested;
+    w.draws = 0;
+    chart(QStringLiteral("Telefónica"));
+    EXPECT_GE(nested - before, 1);
+    EXPECT_EQ(w.draws, 1 + (nested - before));
+    EXPECT_EQ(fake->busyCalls, 2);  // the first, outside the test's drawing, and this one
+    EXPECT_EQ(w.Ultimo_Cierre->text(), QStringLiteral("22,00 €"));
+    EXPECT_FALSE(w.Ocupado);
+}
+
+TEST_F(ChartWindowTest, OneDrawingPerChangeOfTheSeriesBoxes)
+{
+    struct Case {
+        const char *name;
+        std::array<bool, 7> before;  // Check2(1) to (6); index 0 is Candle
+        std::function<void(Principal &)> change;
+        int draws;
+        std::array<bool, 7> after;
+    } cases[] = {
+        {"ticking candles ticks the four boxes",
+         {false, true, false, true, false, false, false},
+         [](Principal &p) { p.Candle->setChecked(true); },
+         1,
+         {true, true, true, true, false, false, true}},
+        {"ticking candles with the four boxes ticked",
+         {false, true, true, true, true, false, true},
+         [](Principal &p) { p.Candle->setChecked(true); },
+         1,
+         {true, true, true, true, true, false, true}},
+        {"unticking the close unticks candles",
+         {true, true, true, true, false, false, true},
+         [](Principal &p) { p.Check2[3]->setChecked(false); },
+         1,
+         {false, true, true, false, false, false, true}},
+        {"unticking candles",
+         {true, true, true, true, false, false, true},
+         [](Principal &p) { p.Candle->setChecked(false); },
+         1,
+         {false, true, true, true, false, false, true}},
+        {"an average box",
+         {false, false, false, false, false, false, false},
+         [](Principal &p) { p.Check2[5]->setChecked(true); },
+         1,
+         {false, false, false, false, false, true, false}},
+        {"a configuration string with candles",
+         {false, false, false, false, false, false, false},
+         [](Principal &p) {
+             p.Configuracion->setText(QStringLiteral("101011210"));
+             p.Cargar_configuracion();
+         },
+         1,
+         {true, true, true, true, false, true, true}},
+        {"a configuration string without candles",
+         {true, true, true, true, false, false, true},
+         [](Principal &p) {
+             p.Configuracion->setText(QStringLiteral("010100000"));
+             p.Cargar_configuracion();
+         },
+         1,
+         {false, false, true, false, true, false, true}},
+    };
+    w.Text1->setText(QStringLiteral("Telefónica"));
+    for (const Case &c : cases) {
+        w.Cargando = true;
+        w.Candle->setChecked(c.before[0]);
+        for (int i = 1; i <= 6; ++i)
+            w.Check2[i]->setChecked(c.before[size_t(i)]);
+        w.Cargando = false;
+        w.draws = 0;
+        c.change(w);
+        EXPECT_EQ(w.draws, c.draws) << c.name;
+        EXPECT_EQ(w.Candle->isChecked(), c.after[0]) << c.name;
+        for (int i = 1; i <= 6; ++i)
+            EXPECT_EQ(w.Check2[i]->isChecked(), c.after[size_t(i)]) << c.name << ", box " << i;
+        EXPECT_FALSE(w.Cargando) << c.name;
+        EXPECT_EQ(w.GraficaPrecios().graphtype(), 6 + (c.after[0] ? 1 : 0)) << c.name;
+    }
+}
+
+} // namespace
