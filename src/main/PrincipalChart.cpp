@@ -162,6 +162,7 @@ void Principal::DibujarGrafica()
     Noticias->setPlainText(notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     Titulo->setText(title);
+    Titulo->adjustSize(); // the title sizes itself to its caption
     hourglass.reset();
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
