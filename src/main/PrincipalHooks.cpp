@@ -3,15 +3,7 @@
 // do, each is a named place that the start-up already calls.
 #include "main/Principal.h"
 
-// Selects a lower tab.
-void Principal::Pestanas_Click(int) {}
-// The current-company dispatcher.
-void Principal::Text1_Change() {}
-// The list combo box: fills List1 with the chosen list.
-void Principal::Valores_Click() {}
 // The operation markers.
 void Principal::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.
 void Principal::Timer1_Timer() {}
-// The web download window of daily closing prices.
-void Principal::mostrarImportinet() {}
