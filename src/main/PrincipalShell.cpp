@@ -222,7 +222,9 @@ void Principal::buildShell()
 
     // Over the background, the list title and the chat panel the pointer
     // takes the line and the highlights away; over the chart it does too.
-    for (QWidget *w : std::initializer_list<QWidget *>{this, MarcoChat, Picture1}) {
+    for (QWidget *w : std::initializer_list<QWidget *>{this, MarcoChat, Picture1, Fecha_Inicio, Fecha_Fin}) {
+        if (!w)
+            continue;
         w->setMouseTracking(true);
         const QString tag = w == static_cast<QWidget *>(Picture1) ? QStringLiteral("Grafica") : QString();
         EventHook::on(w, QEvent::MouseMove, [this, tag](QEvent *) {
