@@ -13,5 +13,3 @@ void Principal::Valores_Click() {}
 void Principal::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.
 void Principal::Timer1_Timer() {}
-// The web download window of daily closing prices.
-void Principal::mostrarImportinet() {}
