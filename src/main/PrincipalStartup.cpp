@@ -5,7 +5,6 @@
 #include "core/NoHay.h"
 #include "core/Usuario.h"
 #include "core/form4.h"
-#include "import/Importinet.h"
 #include "core/ErrorReporter.h"
 #include "core/FormLayout.h"
 #include "core/CompanyLookup.h"
@@ -140,8 +139,6 @@ void Principal::Form_Activate()
     if (g().user == 0)
         services().exitProgram(0);
 }
-
-void Principal::mostrarImportinet() { Importinet::showModal(g().programFolder); }
 
 void Principal::mostrarLogin()
 {
