@@ -65,6 +65,10 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     buildControls();
     buildTabPanel();
     buildChart();
+    buildLists();
+    buildCompany();
+    buildTabs();
+    buildShell();
     connectHandlers();
     setMainWindowLink(this);
 }

@@ -5,12 +5,19 @@
 #pragma once
 
 #include "core/MainWindowLink.h"
+#include "main/CompanyDispatcher.h"
+#include "main/HoverFeedback.h"
+#include "main/SecurityLists.h"
 
 #include <QMap>
 #include <QWidget>
 #include <memory>
+#include <optional>
 
 class LabelButton;
+class LineShape;
+class QAction;
+class QMenu;
 class PictureBox;
 class grafica;
 struct ChartOptions;
@@ -121,6 +128,116 @@ public:
     // indicator ask of the next drawing.
     ChartOptions chartOptions();
 
+    // ---- The lists, the search, the current company, the watch list, the
+    // notes, the lower tabs and the shell (PrincipalListas.cpp,
+    // PrincipalEmpresa.cpp, PrincipalPestanas.cpp, PrincipalShell.cpp).
+    // List modes, categories and search.
+    void todos();
+    void LosqueSuben();
+    void ibex();
+    void Tolvena();
+    void faboritos();
+    void menu_todos_Click() { todos(); }
+    void menu_massuben_Click() { LosqueSuben(); }
+    void menu_ibex_Click() { ibex(); }
+    void menu_ENtolvena_Click() { Tolvena(); }
+    void menu_seguimiento_Click() { faboritos(); }
+    void menu_categorias_Globales_Click();
+    void menu_categorias_personales_Click();
+    void AnteriorCategoria();
+    void SiguienteCategoria();
+    void MismaCategoria();
+    void borrar_lista();
+    // The mode whose menu item carries the check mark; none before the first.
+    std::optional<ListMode> modoMarcado() const;
+    void buscar_KeyPress(int KeyAscii);
+    void buscar_Change();
+    // The current company.
+    void List1_Click();
+    void List1_MouseDown(Qt::MouseButton Button, const QPoint &at);
+    CompanyDispatcher Seleccion; // CodigoActual, PaginaEmpresa, PaginaBolsa
+    qint64 CodigoActual() const { return Seleccion.CodigoActual; }
+    // Watch list and notes.
+    void menu_add_faboritos_Click();
+    void menu_quitar_faboritos_Click();
+    void Boton_Favorito_Click(int Index);
+    void PonerQuitarF();
+    void CargarComentario(qint64 codigo);
+    void GrabarComentario();
+    qint64 CodigoComentario = 0;
+    // Lower tabs.
+    void Pesta_Change();
+    void DibuGrafi3(const QString &caption);
+    void Pestanas_DblClick(int Index);
+    int PestanaActual = 0;
+    // Shell.
+    void acerca_de_Click();
+    void bTolvena_Click() { mostrarTolvena11(); }
+    void menu_comprar_Click();
+    void menu_vender_Click();
+    void menu_cotizaciones_Click() { mostrarCotizaciones(); }
+    void menu_importar_Click() { mostrarImportinet(); }
+    void CorregirCotizaciones_Click();
+    void CompraVen_Click() { Pestanas_Click(6); }
+    void Invertia_Click();
+    void BolsaMadrid_Click();
+    void laWEB_Click();
+    void titular_Click();
+    void Sugiere_Click();
+    void MailClosingPrices();
+    void menu_salir_Click();
+    void menu_encierra_Click();
+    void Titulo_DblClick() { mostrarLogin(); }
+    void Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at);
+    void Titul_MouseDown(Qt::MouseButton Button, const QPoint &at);
+    void Se_Mueve(const QString &tag, QWidget *label, QWidget *line) { Hover.Se_Mueve(tag, label, line); }
+    HoverFeedback Hover; // UltimaLinea and the highlights
+
+    // Windows and procedures that other parts of the program bring; each
+    // does nothing until they do (PrincipalPendientes.cpp).
+    virtual void mostrarTolvena11();           // the holdings window
+    virtual void mostrarCotizaciones();        // the quotes board
+    virtual void mostrarHistorico();           // the operations history
+    virtual void Yahoo_Click();                // the news headlines of the current company
+    virtual void VerOperaciones(qint64 codigo); // the operations summary of a company
+    virtual void QuitarVerOperaciones();       // removes the trade markers of the chart
+    virtual void RebuildPortfolioSeries(int &mode); // brings the portfolio series up to date
+
+    QMap<int, LabelButton *> boton_anterior;
+    QMap<int, LabelButton *> boton_siguiente;
+    QWidget *ResalteAnterior = nullptr;
+    QWidget *ResalteSiguiente = nullptr;
+    QLineEdit *buscar = nullptr;
+    QMap<int, LabelButton *> Boton_Favorito;
+    QPlainTextEdit *Comentario = nullptr;
+    QMap<int, LabelButton *> acerca_de;
+    QMap<int, LabelButton *> bTolvena;
+    QMap<int, LabelButton *> boton_Comprar;
+    QMap<int, LabelButton *> boton_Vender;
+    QMap<int, LabelButton *> boton_cotizaciones;
+    QMap<int, LabelButton *> boton_Importar;
+    LabelButton *CorregirCotizaciones = nullptr;
+    LabelButton *CompraVen = nullptr;
+    LabelButton *Invertia = nullptr;
+    LabelButton *BolsaMadrid = nullptr;
+    LabelButton *laWEB = nullptr;
+    LabelButton *Sugiere = nullptr;
+    QMap<int, LineShape *> Subralla;
+    LineShape *Shape111 = nullptr;
+    // Menus: never shown as a bar; two open as pop-up menus.
+    QMenu *menu_filtro = nullptr;
+    QAction *menu_todos = nullptr, *menu_massuben = nullptr, *menu_ibex = nullptr, *menu_ENtolvena = nullptr,
+            *menu_seguimiento = nullptr, *menu_categorias_personales = nullptr, *menu_categorias_Globales = nullptr;
+    QMenu *menu_popup_Accion = nullptr;
+    QAction *menu_popup_Comprar = nullptr, *menu_popup_vender = nullptr, *menu_popup_add = nullptr,
+            *menu_popup_quitar = nullptr;
+    QMenu *menu_archivo = nullptr, *menu_cotizaciones_base = nullptr, *Menu_Tolvena_ = nullptr,
+          *menu_configurar = nullptr;
+    QAction *menu_importa = nullptr, *menu_salir = nullptr, *menu_cotizaciones = nullptr, *menu_intervalo = nullptr,
+            *menu_importar = nullptr, *menu_encierra = nullptr, *menu_comprar = nullptr, *menu_vender = nullptr,
+            *menu_add_faboritos = nullptr, *menu_quitar_faboritos = nullptr;
+    // ---- end of the lists and shell block.
+
     // Form-level state.
     int PrimeraVez = 0;
     bool Cargando = false;
@@ -142,6 +259,14 @@ private:
     void buildControls();
     void buildTabPanel();
     void buildChart();
+    void buildLists();
+    void buildCompany();
+    void buildTabs();
+    void buildShell();
+    void showListMode(ListMode mode);
+    void setTitul(const QString &caption);
+    void showEntries(const ListEntries &entries);
+    bool list1Pressing_ = false;
     void connectHandlers();
     // Runs one step of the load handler; a failure goes to the error
     // reporter and the load goes on with the next step.

@@ -120,6 +120,7 @@ void Principal::DibujarGrafica()
     // every later one.
     FlagScope busy(Ocupado, true);
     Noticias->clear();
+    PonerQuitarF();
     std::optional<BusyCursor> hourglass(std::in_place);
 
     // The scale follows the box at every drawing.

@@ -3,12 +3,6 @@
 // do, each is a named place that the start-up already calls.
 #include "main/Principal.h"
 
-// Selects a lower tab.
-void Principal::Pestanas_Click(int) {}
-// The current-company dispatcher.
-void Principal::Text1_Change() {}
-// The list combo box: fills List1 with the chosen list.
-void Principal::Valores_Click() {}
 // The operation markers.
 void Principal::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.

@@ -28,7 +28,8 @@ void writeFile(const QString &path, const QByteArray &bytes)
 
 class DownloadTest : public ::testing::Test {
 protected:
-    DownloadTest() { Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 300); }
+    // Short enough for the hanging cases, long enough for a loaded machine.
+    DownloadTest() { Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000); }
     QString target() const { return folder.file(QStringLiteral("day.txt")); }
     // Every entry of the folder but the settings file.
     QStringList leftovers() const

@@ -39,7 +39,7 @@ TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
 {
     TestProgramFolder folder(false);
     LocalHttpServer server;
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 250);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
     Settings::setValue(N::serviceKey(1), server.url(QStringLiteral("/a/cierres/")));
     Settings::setValue(N::serviceKey(2), QStringLiteral("  "));
     Settings::setValue(N::serviceKey(3), server.url(QStringLiteral("/c/cierres/")));

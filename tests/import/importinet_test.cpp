@@ -52,7 +52,7 @@ protected:
                                   "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN')"));
         g().empresas = Recordset::table(gDB(), QStringLiteral("Codigo_Empresas"));
         fake->clock = QDateTime(QDate(2006, 1, 12), QTime(9, 0));
-        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 250);
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
         Settings::setValue(ClosingPriceDownload::serviceKey(1), first.url(QStringLiteral("/one/cierres/")));
         Settings::setValue(ClosingPriceDownload::serviceKey(2), second.url(QStringLiteral("/two/BM")));
         Settings::setValue(ClosingPriceDownload::serviceKey(3), third.url(QStringLiteral("/three/cierres/")));

@@ -12,6 +12,7 @@
 #include "support/QStringPrinter.h"
 
 #include <QCheckBox>
+#include <QSignalBlocker>
 #include <functional>
 #include <QLabel>
 #include <QLineEdit>
@@ -61,7 +62,11 @@ protected:
     void chart(const QString &name)
     {
         w.Cargando = true;
-        w.Text1->setText(name);
+        {
+            // The box's own change handler draws as well; these tests draw once, themselves.
+            const QSignalBlocker quiet(w.Text1);
+            w.Text1->setText(name);
+        }
         w.Cargando = false;
         w.DibujarGrafica();
     }

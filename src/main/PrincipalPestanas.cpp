@@ -1,0 +1,99 @@
+// The lower tab panel: selecting a tab, refreshing its panel for the current
+// company, and the double-click that opens the operations history.
+#include "main/EventHook.h"
+#include "main/LowerTabs.h"
+#include "main/Principal.h"
+
+#include "core/Colors.h"
+#include "core/ErrorReporter.h"
+#include "core/Globals.h"
+#include "core/LabelButton.h"
+#include "core/LineShape.h"
+
+#include <QCoreApplication>
+#include <QFrame>
+#include <QLineEdit>
+
+namespace {
+
+void paintTab(LabelButton *caption, QFrame *shape, bool selected)
+{
+    if (caption)
+        caption->setForeColor(colorFromNumber(selected ? LowerTabs::SelectedCaption : LowerTabs::OtherCaption));
+    if (shape)
+        shape->setStyleSheet(QStringLiteral("background-color: %1; border: 1px solid #b8a8b8; border-top: none;"
+                                            " border-bottom-left-radius: 6px; border-bottom-right-radius: 6px;")
+                                 .arg(colorFromNumber(selected ? LowerTabs::SelectedShape : LowerTabs::OtherShape).name()));
+}
+
+} // namespace
+
+void Principal::buildTabs()
+{
+    connect(Pesta, &QLineEdit::textChanged, this, [this] { Pesta_Change(); });
+    Subralla[2] = new LineShape(Picture4);
+    Subralla[2]->setObjectName(QStringLiteral("Subralla"));
+    Subralla[2]->setProperty("Index", 2);
+    Subralla[2]->hide();
+    for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
+        const int index = it.key();
+        LabelButton *caption = it.value();
+        connect(caption, &LabelButton::doubleClicked, this, [this, index] { Pestanas_DblClick(index); });
+        connect(caption, &LabelButton::mouseMoved, this,
+                [this, caption] { Se_Mueve(QStringLiteral("Subrallame"), caption, Subralla[2]); });
+    }
+    // Over a panel the pointer takes the line away.
+    for (QWidget *panel : pestana) {
+        panel->setMouseTracking(true);
+        EventHook::on(panel, QEvent::MouseMove, [this](QEvent *) {
+            Se_Mueve(QString(), titular[1], titular[1]);
+            return false;
+        });
+    }
+}
+
+void Principal::Pestanas_Click(int Index)
+{
+    if (const auto panel = LowerTabs::panelOf(Index); panel && pestana.contains(*panel))
+        Marco[1]->move(Marco[1]->x(), -pestana[*panel]->y());
+    MarcoChat->setVisible(Index == LowerTabs::Chat);
+    if (Index == LowerTabs::Chat)
+        MarcoChat->raise();
+    paintTab(Pestanas.value(Index), Pestana.value(Index), true);
+    if (PestanaActual != Index)
+        paintTab(Pestanas.value(PestanaActual), Pestana.value(PestanaActual), false);
+    PestanaActual = Index;
+    // The switch shows before the panel is refreshed; the user's own input
+    // waits, so no second click starts meanwhile.
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    Pesta->setText(QString::number(Index));
+}
+
+void Principal::Pesta_Change()
+{
+    bool ok = false;
+    const int tab = Pesta->text().toInt(&ok);
+    if (!ok)
+        return;
+    try {
+        switch (LowerTabs::refreshOf(tab)) {
+        case LowerTabs::Refresh::News: Yahoo_Click(); break;
+        case LowerTabs::Refresh::Note: CargarComentario(CodigoActual()); break;
+        case LowerTabs::Refresh::Indicator: DibuGrafi3(Pestanas.value(tab)->text()); break;
+        case LowerTabs::Refresh::Operations: VerOperaciones(CodigoActual()); break;
+        case LowerTabs::Refresh::Nothing: break;
+        }
+    } catch (...) {
+        ReportError(g().errLugar);
+    }
+}
+
+void Principal::DibuGrafi3(const QString &caption)
+{
+    if (const auto indicator = LowerTabs::indicatorOfCaption(caption)) {
+        TipoIndicador = *indicator;
+        DibujarGrafica();
+    }
+}
+
+void Principal::Pestanas_DblClick(int) { mostrarHistorico(); }

@@ -1,0 +1,279 @@
+// The main window's shell: the label buttons that open the other windows,
+// the outside links, the pop-up and hidden menus with their shortcuts, and
+// the hover feedback of the window's background and panels.
+#include "main/EventHook.h"
+#include "main/OutsideLinks.h"
+#include "main/Principal.h"
+#include "main/acercade.h"
+
+#include "core/Colors.h"
+#include "core/DepuraCotiza.h"
+#include "core/FormLayout.h"
+#include "core/LabelButton.h"
+#include "core/LineShape.h"
+#include "ledger/Comprar.h"
+#include "ledger/Vender.h"
+#include "platform/PictureBox.h"
+#include "platform/Services.h"
+
+#include <QAction>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QMouseEvent>
+
+namespace {
+
+constexpr quint32 kButtonText = 0x00804000; // the window's title colour
+constexpr quint32 kLinkText = 0x00C00000;
+
+template <class W> W *named(W *w, const QString &name, int index = -1)
+{
+    w->setObjectName(name);
+    if (index >= 0)
+        w->setProperty("Index", index);
+    return w;
+}
+
+LabelButton *labelButton(QWidget *parent, const QString &name, int index, const QString &caption, QRect geometry,
+                         quint32 colour, double points, bool bold)
+{
+    auto *b = named(new LabelButton(caption, parent), name, index);
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    b->setFont(f);
+    b->setForeColor(colorFromNumber(colour));
+    b->setGeometry(geometry);
+    b->adjustSize(); // the line under it spans the caption
+    b->setCursor(Qt::PointingHandCursor);
+    return b;
+}
+
+LineShape *underline(QWidget *parent, int index)
+{
+    auto *line = named(new LineShape(parent), QStringLiteral("Subralla"), index);
+    line->hide();
+    return line;
+}
+
+} // namespace
+
+void Principal::buildShell()
+{
+    // Buttons of the top bar, served by the line Subralla(1).
+    Subralla[1] = underline(this, 1);
+    const struct {
+        QMap<int, LabelButton *> *array;
+        LabelButton **single;
+        const char *name;
+        int index;
+        const char *caption;
+        int left;
+    } top[] = {
+        {&bTolvena, nullptr, "bTolvena", 0, "Tolvena", 4500},
+        {&boton_cotizaciones, nullptr, "boton_cotizaciones", 1, "Cotizaciones", 5550},
+        {&boton_Importar, nullptr, "boton_Importar", 1, "Importar", 7000},
+        {nullptr, &Sugiere, "Sugiere", -1, "Enviar Sugerencia", 8100},
+        {&acerca_de, nullptr, "acerca_de", 1, "Acerca de", 10050},
+    };
+    for (const auto &t : top) {
+        LabelButton *b = labelButton(this, QString::fromLatin1(t.name), t.index, QString::fromUtf8(t.caption),
+                                     twipsRect(t.left, 120, 1200, 285), kButtonText, 9, true);
+        if (t.array)
+            (*t.array)[t.index] = b;
+        else
+            *t.single = b;
+        connect(b, &LabelButton::mouseMoved, this, [this, b] { Se_Mueve(QStringLiteral("Subrallame"), b, Subralla[1]); });
+    }
+    connect(bTolvena[0], &LabelButton::clicked, this, [this] { bTolvena_Click(); });
+    connect(boton_cotizaciones[1], &LabelButton::clicked, this, [this] { menu_cotizaciones_Click(); });
+    connect(boton_Importar[1], &LabelButton::clicked, this, [this] { menu_importar_Click(); });
+    connect(Sugiere, &LabelButton::clicked, this, [this] { Sugiere_Click(); });
+    connect(acerca_de[1], &LabelButton::clicked, this, [this] { acerca_de_Click(); });
+
+    // The home panel: buy and sell, the operations tab, the links of the
+    // current company, served by the line Subralla(0).
+    QWidget *home = pestana[7];
+    Subralla[0] = underline(home, 0);
+    boton_Comprar[1] = labelButton(home, QStringLiteral("boton_Comprar"), 1, QStringLiteral("Comprar"),
+                                   twipsRect(450, 300, 1500, 400), kButtonText, 14, true);
+    boton_Vender[1] = labelButton(home, QStringLiteral("boton_Vender"), 1, QStringLiteral("Vender"),
+                                  twipsRect(450, 900, 1500, 400), kButtonText, 14, true);
+    CompraVen = labelButton(home, QStringLiteral("CompraVen"), -1, QStringLiteral("(Ver Operaciones)"),
+                            twipsRect(480, 1500, 2000, 285), kLinkText, 8, false);
+    Invertia = labelButton(home, QStringLiteral("Invertia"), -1, QStringLiteral("Invertía"),
+                           twipsRect(3600, 360, 1500, 285), kLinkText, 9, true);
+    BolsaMadrid = labelButton(home, QStringLiteral("BolsaMadrid"), -1, QStringLiteral("La Bolsa"),
+                              twipsRect(3600, 780, 1500, 285), kLinkText, 9, true);
+    laWEB = labelButton(home, QStringLiteral("laWEB"), -1, QStringLiteral("(Visitar Web)"),
+                        twipsRect(3600, 1200, 1800, 285), kLinkText, 9, true);
+    CorregirCotizaciones = labelButton(home, QStringLiteral("CorregirCotizaciones"), -1,
+                                       QStringLiteral("Corregir Cotizaciones"), twipsRect(6600, 360, 2400, 285),
+                                       kButtonText, 8, false);
+    for (LabelButton *b : {boton_Comprar[1], boton_Vender[1], CompraVen, Invertia, BolsaMadrid, laWEB})
+        connect(b, &LabelButton::mouseMoved, this, [this, b] { Se_Mueve(QStringLiteral("Subrallame"), b, Subralla[0]); });
+    for (LabelButton *b : {Invertia, BolsaMadrid, laWEB})
+        b->hide(); // until a company is shown
+    connect(boton_Comprar[1], &LabelButton::clicked, this, [this] { menu_comprar_Click(); });
+    connect(boton_Vender[1], &LabelButton::clicked, this, [this] { menu_vender_Click(); });
+    connect(CompraVen, &LabelButton::clicked, this, [this] { CompraVen_Click(); });
+    connect(Invertia, &LabelButton::clicked, this, [this] { Invertia_Click(); });
+    connect(BolsaMadrid, &LabelButton::clicked, this, [this] { BolsaMadrid_Click(); });
+    connect(laWEB, &LabelButton::clicked, this, [this] { laWEB_Click(); });
+    connect(CorregirCotizaciones, &LabelButton::clicked, this, [this] { CorregirCotizaciones_Click(); });
+
+    // A control dropped on "La Bolsa" gives it its caption.
+    BolsaMadrid->setAcceptDrops(true);
+    EventHook::on(BolsaMadrid, QEvent::DragEnter, [](QEvent *e) {
+        auto *d = static_cast<QDragEnterEvent *>(e);
+        if (d->mimeData()->hasText())
+            d->acceptProposedAction();
+        return true;
+    });
+    EventHook::on(BolsaMadrid, QEvent::Drop, [this](QEvent *e) {
+        auto *d = static_cast<QDropEvent *>(e);
+        BolsaMadrid->setText(d->mimeData()->text());
+        BolsaMadrid->adjustSize();
+        d->acceptProposedAction();
+        return true;
+    });
+
+    // The program's name: the product's web site; the edition's bar under it.
+    Shape111 = named(new LineShape(this), QStringLiteral("Shape111"));
+    Shape111->setBorderWidth(2);
+    {
+        const QRect r = titular[1]->geometry();
+        Shape111->setPoints(r.left(), r.bottom() + 1, r.right(), r.bottom() + 1);
+    }
+    Shape111->hide();
+    Hover.Shape111 = Shape111;
+    for (auto it = titular.cbegin(); it != titular.cend(); ++it) {
+        connect(it.value(), &LabelButton::clicked, this, [this] { titular_Click(); });
+        connect(it.value(), &LabelButton::mouseMoved, this,
+                [this] { Se_Mueve(QStringLiteral("Subrallame"), titular[1], Shape111); });
+    }
+    Subralla[3] = underline(MarcoChat, 3);
+
+    // The chart title: the action menu on a right press, the login on a double-click.
+    connect(Titulo, &LabelButton::doubleClicked, this, [this] { Titulo_DblClick(); });
+    EventHook::on(Titulo, QEvent::MouseButtonPress, [this](QEvent *e) {
+        auto *m = static_cast<QMouseEvent *>(e);
+        Titulo_MouseDown(m->button(), m->globalPosition().toPoint());
+        return false;
+    });
+
+    menu_popup_Accion = named(new QMenu(QStringLiteral("Popup_Accion"), this), QStringLiteral("menu_popup_Accion"));
+    const auto item = [this](QMenu *menu, const QString &name, const QString &caption, auto handler) {
+        QAction *a = named(menu->addAction(caption), name);
+        if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
+            connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    menu_popup_Comprar = item(menu_popup_Accion, QStringLiteral("menu_popup_Comprar"), QStringLiteral("Comprar"),
+                              &Principal::menu_comprar_Click);
+    menu_popup_vender = item(menu_popup_Accion, QStringLiteral("menu_popup_vender"), QStringLiteral("&Vender"),
+                             &Principal::menu_vender_Click);
+    menu_popup_Accion->addSeparator();
+    menu_popup_add = item(menu_popup_Accion, QStringLiteral("menu_popup_add"), QStringLiteral("Añadir a &seguimiento"),
+                          &Principal::menu_add_faboritos_Click);
+    menu_popup_quitar = item(menu_popup_Accion, QStringLiteral("menu_popup_quitar"),
+                             QStringLiteral("&Quitar de seguimiento"), &Principal::menu_quitar_faboritos_Click);
+
+    // Menus that are never displayed; their items keep their actions and
+    // two of them their shortcuts, which work while the window is active.
+    menu_archivo = named(new QMenu(QStringLiteral("&Archivo"), this), QStringLiteral("menu_archivo"));
+    menu_importa = item(menu_archivo, QStringLiteral("menu_importa"), QStringLiteral("Importar Cotizaciones"),
+                        &Principal::menu_importar_Click);
+    menu_archivo->addSeparator();
+    menu_salir = item(menu_archivo, QStringLiteral("menu_salir"), QStringLiteral("&Salir"), &Principal::menu_salir_Click);
+
+    menu_cotizaciones_base = named(new QMenu(QStringLiteral("&Cotizaciones"), this), QStringLiteral("menu_cotizaciones_base"));
+    menu_cotizaciones = item(menu_cotizaciones_base, QStringLiteral("menu_cotizaciones"), QStringLiteral("&Cotizaciones"),
+                             &Principal::menu_cotizaciones_Click);
+    menu_cotizaciones->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
+    menu_cotizaciones_base->addSeparator();
+    menu_intervalo = item(menu_cotizaciones_base, QStringLiteral("menu_intervalo"), QStringLiteral("Seleccionar &Intervalo"),
+                          nullptr);
+    menu_cotizaciones_base->addSeparator();
+    menu_importar = item(menu_cotizaciones_base, QStringLiteral("menu_importar"), QStringLiteral("&Importar cotizaciones"),
+                         &Principal::menu_importar_Click);
+    menu_importar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    menu_encierra = item(menu_cotizaciones_base, QStringLiteral("menu_encierra"), QStringLiteral("&Cerrar Sistema"),
+                         &Principal::menu_encierra_Click);
+    menu_encierra->setVisible(false);
+    for (QAction *a : {menu_cotizaciones, menu_importar}) {
+        a->setShortcutContext(Qt::WindowShortcut);
+        addAction(a);
+    }
+
+    Menu_Tolvena_ = named(new QMenu(QStringLiteral("&Tolvena"), this), QStringLiteral("Menu_Tolvena_"));
+    menu_comprar = item(Menu_Tolvena_, QStringLiteral("menu_comprar"), QStringLiteral("Comprar"), &Principal::menu_comprar_Click);
+    menu_vender = item(Menu_Tolvena_, QStringLiteral("menu_vender"), QStringLiteral("Vender"), &Principal::menu_vender_Click);
+
+    menu_configurar = named(new QMenu(QStringLiteral("Configurar"), this), QStringLiteral("menu_configurar"));
+    QMenu *seguimiento = menu_configurar->addMenu(QStringLiteral("Valores en seguimiento"));
+    seguimiento->setObjectName(QStringLiteral("menu_config_faboritos"));
+    menu_add_faboritos = item(seguimiento, QStringLiteral("menu_add_faboritos"), QStringLiteral("Añadir valor a Seguimiento"),
+                              &Principal::menu_add_faboritos_Click);
+    menu_quitar_faboritos = item(seguimiento, QStringLiteral("menu_quitar_faboritos"),
+                                 QStringLiteral("Quitar valor de seguimiento"), &Principal::menu_quitar_faboritos_Click);
+
+    // Over the background, the list title and the chat panel the pointer
+    // takes the line and the highlights away; over the chart it does too.
+    for (QWidget *w : std::initializer_list<QWidget *>{this, MarcoChat, Picture1}) {
+        w->setMouseTracking(true);
+        const QString tag = w == static_cast<QWidget *>(Picture1) ? QStringLiteral("Grafica") : QString();
+        EventHook::on(w, QEvent::MouseMove, [this, tag](QEvent *) {
+            Se_Mueve(tag, titular[1], titular[1]);
+            return false;
+        });
+    }
+}
+
+void Principal::acerca_de_Click()
+{
+    acercade box;
+    mostrarModal(&box);
+}
+
+void Principal::menu_comprar_Click()
+{
+    Comprar dialog;
+    mostrarModal(&dialog);
+}
+
+void Principal::menu_vender_Click()
+{
+    Vender dialog;
+    mostrarModal(&dialog);
+}
+
+void Principal::CorregirCotizaciones_Click()
+{
+    DepuraCotiza dialog;
+    mostrarModal(&dialog);
+}
+
+void Principal::Invertia_Click() { openWebPage(informationPageUrl(Seleccion.Invertia)); }
+void Principal::BolsaMadrid_Click() { openWebPage(webUrl(Seleccion.PaginaBolsa)); }
+void Principal::laWEB_Click() { openWebPage(companySiteUrl(Seleccion.PaginaEmpresa)); }
+void Principal::titular_Click() { openWebPage(productSiteUrl()); }
+void Principal::Sugiere_Click() { openMail(suggestionsMailUrl()); }
+void Principal::MailClosingPrices() { openMail(closingPricesMailUrl()); }
+
+void Principal::menu_salir_Click()
+{
+    close();
+    services().exitProgram(0);
+}
+
+// The desktop session ends; the window is not closed first.
+void Principal::menu_encierra_Click() { services().logOff(); }
+
+void Principal::Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at)
+{
+    if (Button == Qt::RightButton)
+        menu_popup_Accion->popup(at);
+}

@@ -1,0 +1,159 @@
+// The securities list in the main window: the combo box, the list-mode menu,
+// the arrows, the categories, the search box and the list's clicks.
+#include "RecordingPrincipal.h"
+
+#include "core/LabelButton.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QKeyEvent>
+
+namespace {
+
+using ListWindow = WindowFixture;
+
+void pressOn(QWidget *w, Qt::MouseButton button, QPoint at = {5, 5})
+{
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &release);
+}
+
+void enter(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QCoreApplication::sendEvent(box, &key);
+}
+
+TEST_F(ListWindow, TheComboAndTheMenuShowAModeAndMarkOnlyItsItem)
+{
+    EXPECT_EQ(p->modoMarcado(), std::nullopt) << "nothing is marked before the first mode";
+    p->Valores->setCurrentIndex(3);
+    EXPECT_EQ(p->Titul->text(), "En Seguimiento");
+    EXPECT_EQ(entryTexts(), QStringList({"TELEFONICA  (12,5)", "ÑANDU  (10,04)"}));
+    EXPECT_EQ(entryCodes(), QList<qint64>({1, 2}));
+    EXPECT_EQ(p->modoMarcado(), ListMode::Seguimiento);
+
+    p->menu_ENtolvena->trigger();
+    EXPECT_EQ(p->Titul->text(), "En Tolvena");
+    EXPECT_EQ(entryCodes(), QList<qint64>({1, 2, 999, 34005}));
+    EXPECT_EQ(p->List1->item(3)->text(), "TOLVENA");
+    int marked = 0;
+    for (QAction *a : {p->menu_todos, p->menu_massuben, p->menu_ibex, p->menu_ENtolvena, p->menu_seguimiento})
+        marked += a->isChecked();
+    EXPECT_EQ(marked, 1);
+    EXPECT_EQ(p->Valores->currentIndex(), 3) << "the menu leaves the combo as it was";
+    EXPECT_EQ(p->grabar_configuracion().mid(5, 1), "3");
+    EXPECT_TRUE(p->Text1->text().isEmpty()) << "filling a list selects no company";
+}
+
+TEST_F(ListWindow, ArrowsWalkTheRingAndCategoriesKeepTheTitleAndTheMark)
+{
+    for (LabelButton *arrow : {p->boton_siguiente[1], p->boton_anterior[1]}) {
+        emit arrow->clicked();
+        EXPECT_TRUE(p->Titul->text().isEmpty()) << "no mode marked: the arrows do nothing";
+    }
+    p->todos();
+    QStringList titles;
+    for (int i = 0; i < 5; ++i) {
+        emit p->boton_siguiente[1]->clicked();
+        titles << p->Titul->text();
+    }
+    EXPECT_EQ(titles, QStringList({"Los que más suben", "Ibex", "En Seguimiento", "En Tolvena", "Todos"}));
+    titles.clear();
+    for (int i = 0; i < 5; ++i) {
+        emit p->boton_anterior[1]->clicked();
+        titles << p->Titul->text();
+    }
+    EXPECT_EQ(titles, QStringList({"En Tolvena", "En Seguimiento", "Ibex", "Los que más suben", "Todos"}));
+
+    p->ibex();
+    p->menu_categorias_Globales->trigger();
+    EXPECT_EQ(p->Titul->text(), "Ibex");
+    EXPECT_EQ(entryCodes(), QList<qint64>({3, 6, 1, 2}));
+    p->menu_categorias_personales->trigger();
+    EXPECT_EQ(entryCodes(), QList<qint64>({4}));
+    g().user = 7;
+    p->menu_categorias_personales->trigger();
+    EXPECT_EQ(entryCodes(), QList<qint64>({4})) << "a user without categories keeps the list";
+    emit p->boton_siguiente[1]->clicked();
+    EXPECT_EQ(p->Titul->text(), "En Seguimiento") << "the arrows step from the mode marked before";
+}
+
+TEST_F(ListWindow, SearchSelectsOneListsSeveralAndGivesTheListBack)
+{
+    p->LosqueSuben();
+    enter(p->buscar, QStringLiteral("tef"));
+    EXPECT_EQ(p->Text1->text(), "Telefónica");
+    EXPECT_EQ(p->CodigoActual(), 1);
+    EXPECT_TRUE(p->buscar->text().isEmpty()) << "selecting a company empties the search box";
+    EXPECT_EQ(p->Titul->text(), "Los que más suben");
+
+    enter(p->buscar, QStringLiteral("zzz"));
+    EXPECT_EQ(p->Text1->text(), "Telefónica");
+    EXPECT_EQ(p->Titul->text(), "Los que más suben");
+    EXPECT_EQ(p->buscar->text(), "zzz");
+
+    enter(p->buscar, QStringLiteral("O"));
+    EXPECT_EQ(p->Titul->text(), "Resultados");
+    EXPECT_EQ(entryCodes(), QList<qint64>({3, 4, 5, 6, 7}));
+    EXPECT_EQ(p->modoMarcado(), ListMode::Suben) << "the mark stays for the way back";
+    p->List1->setCurrentRow(1); // as a key or the export would
+    EXPECT_EQ(p->Text1->text(), "Hierro_Norte");
+    EXPECT_EQ(p->Titul->text(), "Los que más suben");
+    EXPECT_EQ(entryCodes(), QList<qint64>({3, 1, 2}));
+
+    enter(p->buscar, QStringLiteral("o"));
+    p->buscar->clear(); // emptied by hand
+    EXPECT_EQ(p->Titul->text(), "Los que más suben");
+}
+
+TEST_F(ListWindow, ARightPressOpensTheModeMenuAndALeftPressSelects)
+{
+    p->show();
+    p->Tolvena();
+    const QRect second = p->List1->visualItemRect(p->List1->item(1));
+    pressOn(p->List1->viewport(), Qt::RightButton, second.center());
+    EXPECT_TRUE(p->menu_filtro->isVisible());
+    EXPECT_TRUE(p->Text1->text().isEmpty());
+    EXPECT_EQ(p->List1->currentRow(), -1);
+    p->menu_filtro->hide();
+
+    pressOn(p->List1->viewport(), Qt::LeftButton, second.center());
+    EXPECT_EQ(p->Text1->text(), "Ñandú Ibérica");
+    EXPECT_EQ(p->calls.filter("chart").size(), 1) << "one selection, one chart";
+
+    pressOn(p->Titul, Qt::LeftButton);
+    EXPECT_FALSE(p->menu_filtro->isVisible());
+    pressOn(p->Titul, Qt::RightButton);
+    EXPECT_TRUE(p->menu_filtro->isVisible());
+    p->menu_filtro->hide();
+}
+
+TEST_F(ListWindow, ThePortfolioEntryBringsItsSeriesUpToDateAndChartsIt)
+{
+    p->Tolvena();
+    p->List1->setCurrentRow(p->List1->count() - 1);
+    EXPECT_EQ(p->Text1->text(), "TOLVENA Pepe");
+    EXPECT_EQ(p->calls, QStringList({"rebuild 1", "markers", "chart TOLVENA Pepe"}));
+    EXPECT_EQ(p->CodigoActual(), 34005);
+    EXPECT_FALSE(p->BolsaMadrid->isHidden()) << "the quote link stays for the portfolio";
+    EXPECT_TRUE(p->laWEB->isHidden());
+    EXPECT_TRUE(p->Invertia->isHidden());
+}
+
+TEST_F(ListWindow, AnotherCompanyPickedDuringTheRebuildWaitsForIt)
+{
+    p->Tolvena();
+    p->duringRebuild = [this] { p->List1->setCurrentRow(0); };
+    p->List1->setCurrentRow(p->List1->count() - 1);
+    EXPECT_EQ(p->calls, QStringList({"rebuild 1", "markers", "chart Telefónica"}));
+    EXPECT_EQ(p->CodigoActual(), 1);
+}
+
+} // namespace

@@ -1,0 +1,160 @@
+// The main window's shell: what each label button, link and menu item does,
+// the pop-up menus, the hidden shortcuts and the hover feedback.
+#include "RecordingPrincipal.h"
+
+#include "core/LabelButton.h"
+#include "core/LineShape.h"
+#include "main/OutsideLinks.h"
+#include "platform/Settings.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+
+namespace {
+
+using Shell = WindowFixture;
+
+void pressOn(QWidget *w, Qt::MouseButton button)
+{
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), button, button,
+                      Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &press);
+}
+
+void moveOver(QWidget *w)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
+                     Qt::NoModifier);
+    QCoreApplication::sendEvent(w, &move);
+}
+
+QStringList captions(const QMenu *menu)
+{
+    QStringList out;
+    for (const QAction *a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("-") : a->text());
+    return out;
+}
+
+TEST_F(Shell, EachControlDoesItsOneThing)
+{
+    p->Text1->setText(QStringLiteral("Telefónica"));
+    p->calls.clear();
+    const QString site = Settings::text("sites/program");
+    const QString mail = "mailto:" + Settings::text("sites/suggestions");
+    const struct {
+        const char *control;
+        std::function<void()> act;
+        QStringList modals;
+        QStringList calls;
+        QString opened;
+    } table[] = {
+        {"acerca_de", [&] { emit p->acerca_de[1]->clicked(); }, {"acercade"}, {}, {}},
+        {"bTolvena", [&] { emit p->bTolvena[0]->clicked(); }, {}, {"tolvena11"}, {}},
+        {"boton_Comprar", [&] { emit p->boton_Comprar[1]->clicked(); }, {"Comprar"}, {}, {}},
+        {"menu_popup_Comprar", [&] { p->menu_popup_Comprar->trigger(); }, {"Comprar"}, {}, {}},
+        {"menu_comprar", [&] { p->menu_comprar->trigger(); }, {"Comprar"}, {}, {}},
+        {"boton_Vender", [&] { emit p->boton_Vender[1]->clicked(); }, {"Vender"}, {}, {}},
+        {"menu_popup_vender", [&] { p->menu_popup_vender->trigger(); }, {"Vender"}, {}, {}},
+        {"menu_vender", [&] { p->menu_vender->trigger(); }, {"Vender"}, {}, {}},
+        {"boton_cotizaciones", [&] { emit p->boton_cotizaciones[1]->clicked(); }, {}, {"Cotizaciones"}, {}},
+        {"menu_cotizaciones", [&] { p->menu_cotizaciones->trigger(); }, {}, {"Cotizaciones"}, {}},
+        {"boton_Importar", [&] { emit p->boton_Importar[1]->clicked(); }, {}, {"Importinet"}, {}},
+        {"menu_importar", [&] { p->menu_importar->trigger(); }, {}, {"Importinet"}, {}},
+        {"menu_importa", [&] { p->menu_importa->trigger(); }, {}, {"Importinet"}, {}},
+        {"CorregirCotizaciones", [&] { emit p->CorregirCotizaciones->clicked(); }, {"DepuraCotiza"}, {}, {}},
+        {"CompraVen", [&] { emit p->CompraVen->clicked(); }, {}, {"operations 1"}, {}},
+        {"titular 0", [&] { emit p->titular[0]->clicked(); }, {}, {}, site},
+        {"titular 1", [&] { emit p->titular[1]->clicked(); }, {}, {}, site},
+        {"Sugiere", [&] { emit p->Sugiere->clicked(); }, {}, {}, mail},
+        {"Titulo", [&] { emit p->Titulo->doubleClicked(); }, {}, {"login"}, {}},
+        {"menu_intervalo", [&] { p->menu_intervalo->trigger(); }, {}, {}, {}},
+    };
+    for (const auto &row : table) {
+        modals.clear();
+        p->calls.clear();
+        fake->opened.clear();
+        row.act();
+        EXPECT_EQ(modals, row.modals) << row.control;
+        EXPECT_EQ(p->calls, row.calls) << row.control;
+        EXPECT_EQ(fake->opened.empty() ? QString() : fake->opened.front().toString(), row.opened) << row.control;
+        EXPECT_LE(fake->opened.size(), 1u) << row.control;
+    }
+    EXPECT_EQ(p->Pesta->text(), "6") << "(Ver Operaciones) selects the operations tab";
+    EXPECT_EQ(fake->logOffs, 0);
+    EXPECT_TRUE(fake->exits.empty());
+
+    p->menu_encierra->trigger();
+    EXPECT_EQ(fake->logOffs, 1);
+    EXPECT_FALSE(p->menu_encierra->isVisible());
+    p->show();
+    p->menu_salir->trigger();
+    EXPECT_EQ(fake->exits, std::vector<int>({0}));
+    EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(Shell, PopUpMenusOpenOnARightPressOnly)
+{
+    p->show();
+    EXPECT_EQ(captions(p->menu_popup_Accion),
+              QStringList({"Comprar", "&Vender", "-", "Añadir a &seguimiento", "&Quitar de seguimiento"}));
+    EXPECT_EQ(captions(p->menu_filtro),
+              QStringList({"Todos los Valores", "Los que más suben", "-", "Ibex", "En &Tolvena", "En &Seguimiento", "-",
+                           "&Categorias Personales", "&Categorias Globales"}));
+    for (auto [label, menu] : {std::pair{p->Titulo, p->menu_popup_Accion}, std::pair{p->Titul, p->menu_filtro}}) {
+        pressOn(label, Qt::LeftButton);
+        EXPECT_FALSE(menu->isVisible()) << menu->title().toStdString();
+        pressOn(label, Qt::RightButton);
+        EXPECT_TRUE(menu->isVisible()) << menu->title().toStdString();
+        menu->hide();
+    }
+    EXPECT_TRUE(p->calls.isEmpty()) << "a press on the titles opens nothing else";
+}
+
+TEST_F(Shell, HiddenMenusKeepTheirShortcuts)
+{
+    EXPECT_EQ(p->menu_cotizaciones->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    EXPECT_EQ(p->menu_importar->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    p->show();
+    QApplication::setActiveWindow(p.get());
+    for (int key : {Qt::Key_Z, Qt::Key_I}) {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::ControlModifier);
+        QApplication::sendEvent(p->List1, &press);
+    }
+    EXPECT_EQ(p->calls, QStringList({"Cotizaciones", "Importinet"}));
+}
+
+TEST_F(Shell, HoverLinesFollowThePointerOverTheWindow)
+{
+    p->show();
+    LineShape *line0 = p->Subralla[0];
+    LineShape *line1 = p->Subralla[1];
+    moveOver(p->boton_Comprar[1]);
+    EXPECT_FALSE(line0->isHidden());
+    EXPECT_EQ(line0->X1(), p->boton_Comprar[1]->x());
+    moveOver(p->boton_Vender[1]);
+    EXPECT_EQ(line0->X1(), p->boton_Vender[1]->x());
+    EXPECT_EQ(line0->Y1(), p->boton_Vender[1]->geometry().bottom() + 1);
+    moveOver(p->acerca_de[1]);
+    EXPECT_FALSE(line1->isHidden());
+    EXPECT_FALSE(line0->isHidden()) << "the other line stays until a reset";
+    moveOver(p->boton_siguiente[1]);
+    EXPECT_FALSE(p->ResalteSiguiente->isHidden());
+    EXPECT_FALSE(line1->isHidden());
+    moveOver(p->pestana[7]);
+    EXPECT_TRUE(line1->isHidden());
+    EXPECT_TRUE(p->ResalteSiguiente->isHidden());
+    moveOver(p->titular[1]);
+    EXPECT_FALSE(p->Shape111->isHidden());
+    moveOver(p->List1->viewport());
+    EXPECT_TRUE(p->Shape111->isHidden());
+    moveOver(p->Pestanas[2]);
+    EXPECT_FALSE(p->Subralla[2]->isHidden());
+    moveOver(p.get());
+    EXPECT_TRUE(p->Subralla[2]->isHidden());
+}
+
+} // namespace
