@@ -1,15 +1,20 @@
-// A full chart drawing of one company with 5,000 trading days, read from a
-// database file holding 150 companies: the rows loaded, the points and the
-// indicator computed, and the price, turnover and indicator panels drawn
-// into 1280 x 1024 pixels between them. Compare with BM_DrawLinesBaseline5000.
+// A full chart drawing of the main window at 1280 x 1024 for a company with
+// 5,000 trading days, read from a database file holding 150 companies: the
+// rows loaded, the points and the indicator computed, the price, turnover
+// and indicator panels drawn and the figures written, every series box
+// ticked. Compare with BM_DrawLinesBaseline5000.
 #include "bench_support.h"
 
-#include "charts/ChartDrawing.h"
-#include "charts/ChartPanels.h"
+#include "core/CompanyLookup.h"
+#include "core/FormLayout.h"
 #include "core/Globals.h"
+#include "main/Principal.h"
 #include "platform/PictureBox.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <benchmark/benchmark.h>
 
 namespace {
@@ -41,6 +46,11 @@ bench::BenchFolder &market()
         Statement &st = db.cached(QStringLiteral(
             "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
             "VALUES (?,?,?,?,?,?,?,?,?)"));
+        for (qint64 code = 1; code <= kCompanies; ++code)
+            db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
+                                   "VALUES (?, ?, ?, ?)"),
+                    {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
+                     QStringLiteral("E%1").arg(code)});
         for (const auto &r : bench::makeQuotes(kCompanies, kDays)) {
             st.reset();
             st.bindInt64(1, r.valor);
@@ -63,24 +73,34 @@ bench::BenchFolder &market()
 void BM_DibujarGrafica5000(benchmark::State &state)
 {
     ensureApplication();
-    Database &db = market().db();
-    Globals::state().logaritmica = false;
-    PictureBox prices, turnover, indicator;
-    prices.resize(1280, 600);
-    turnover.resize(1280, 200);
-    indicator.resize(1280, 224);
-    ChartPanels panels;
-    setUpChartPanels(panels, &prices, &turnover, &indicator);
-    ChartOptions options;
-    options.Check2 = {0, 1, 1, 1, 1, 1, 1};
-    options.indicatorVisible = true;
-    for (auto _ : state) {
-        const ChartResult r = ChartDrawing(panels, options).draw(db, kCharted, QStringLiteral("EMPRESA 75"));
-        benchmark::DoNotOptimize(r.points);
-        benchmark::DoNotOptimize(prices.image().constBits());
-        benchmark::DoNotOptimize(turnover.image().constBits());
-        benchmark::DoNotOptimize(indicator.image().constBits());
+    bench::BenchFolder &folder = market();
+    Globals::reset();
+    g().programFolder = folder.path();
+    g().db = Database::open(folder.databasePath(), bench::BenchFolder::key());
+    OpenCompanies();
+    {
+        Principal w;
+        w.resize(1280, 1024);
+        ScaleFormControls(&w, 0);
+        w.DefinirGraficas();
+        w.Cargando = true;
+        for (int i = 1; i <= 6; ++i)
+            w.Check2[i]->setChecked(true);
+        w.Cargando = false;
+        {
+            // Only the drawing is measured, not what a change of company does.
+            const QSignalBlocker quiet(w.Text1);
+            w.Text1->setText(QStringLiteral("EMPRESA %1").arg(kCharted));
+        }
+        for (auto _ : state) {
+            w.DibujarGrafica();
+            benchmark::DoNotOptimize(w.MaximoGrafica);
+            benchmark::DoNotOptimize(w.Picture1->image().constBits());
+            benchmark::DoNotOptimize(w.Picture2->image().constBits());
+            benchmark::DoNotOptimize(w.Picture3->image().constBits());
+        }
     }
+    Globals::reset();
     state.SetItemsProcessed(int64_t(state.iterations()) * kDays);
 }
 BENCHMARK(BM_DibujarGrafica5000)->Unit(benchmark::kMillisecond);

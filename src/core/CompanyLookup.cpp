@@ -17,8 +17,9 @@ namespace {
 bool findByCode(qint64 code)
 {
     Recordset &rs = Globals::state().empresas;
-    return rs.FindFirst([code](const Recordset &r) {
-        const QVariant v = r.field(QStringLiteral("Codigo"));
+    const int index = rs.fieldIndex(QStringLiteral("Codigo"));
+    return rs.FindFirst([code, index](const Recordset &r) {
+        const QVariant v = r.field(index);
         return !v.isNull() && v.toLongLong() == code;
     });
 }
@@ -51,8 +52,9 @@ qint64 FindCompanyCode(const QString &text, int field)
     default: return 0;
     }
     Recordset &rs = g.empresas;
+    const int index = rs.fieldIndex(column);
     const bool found = rs.FindFirst([&](const Recordset &r) {
-        const QVariant v = r.field(column);
+        const QVariant v = r.field(index);
         return !v.isNull() && equalsNoCase(v.toString(), text);
     });
     if (!found)

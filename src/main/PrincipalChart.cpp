@@ -55,9 +55,17 @@ void setTextColour(QLabel *label, int paletteIndex)
     label->setPalette(p);
 }
 
+// A borderless label of a scaled window takes the size of its caption.
+void setCaption(QLabel *label, const QString &text)
+{
+    label->setText(text);
+    if (label->property("autoSize").toBool())
+        label->adjustSize();
+}
+
 void showFigure(QLabel *label, const ChartLabel &figure)
 {
-    label->setText(figure.caption);
+    setCaption(label, figure.caption);
     if (figure.colour)
         setTextColour(label, *figure.colour);
 }
@@ -75,17 +83,14 @@ void Principal::buildChart()
     porciento = figureLabel(this, QStringLiteral("porciento"), QRect(6660, 1485, 900, 270), true);
     Porciento_2 = figureLabel(this, QStringLiteral("Porciento_2"), QRect(7620, 1485, 1050, 270));
     Etiqueta_Porcentaje_total = figureLabel(this, QStringLiteral("Etiqueta_Porcentaje_total"), QRect(8760, 1485, 1050, 270));
-    Tiempot = figureLabel(this, QStringLiteral("Tiempot"), QRect(10800, 1485, 1050, 270));
-    Tiempot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Tiempot = figureLabel(this, QStringLiteral("Tiempot"), QRect(11100, 1485, 750, 270));
     setTextColour(Tiempot, 8);
 
     // The extremes and the dates in the price panel's margins, over it.
-    Etiqueta_Maximo = figureLabel(this, QStringLiteral("Etiqueta_Maximo"), QRect(10500, 1815, 1290, 240));
-    Etiqueta_Minimo = figureLabel(this, QStringLiteral("Etiqueta_Minimo"), QRect(10500, 5145, 1290, 240));
+    Etiqueta_Maximo = figureLabel(this, QStringLiteral("Etiqueta_Maximo"), QRect(10620, 1815, 1200, 240));
+    Etiqueta_Minimo = figureLabel(this, QStringLiteral("Etiqueta_Minimo"), QRect(10620, 5145, 1200, 240));
     Fecha_Inicio = figureLabel(this, QStringLiteral("Fecha_Inicio"), QRect(3540, 5145, 1200, 240));
-    Fecha_Fin = figureLabel(this, QStringLiteral("Fecha_Fin"), QRect(9240, 5145, 1200, 240));
-    for (QLabel *l : {Etiqueta_Maximo, Etiqueta_Minimo, Fecha_Fin})
-        l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Fecha_Fin = figureLabel(this, QStringLiteral("Fecha_Fin"), QRect(9360, 5145, 1200, 240));
     for (QLabel *l : {Etiqueta_Maximo, Etiqueta_Minimo, Fecha_Inicio, Fecha_Fin})
         l->raise();
 }
@@ -153,7 +158,7 @@ void Principal::DibujarGrafica()
         showFigure(Porciento_2, result.header.Porciento_2);
     } else {
         for (QLabel *l : {porciento, Ultimo_Cierre, Porciento_2})
-            l->clear();
+            setCaption(l, QString());
     }
     MaximoGrafica = result.MaximoGrafica;
     MinimoGrafica = result.MinimoGrafica;
@@ -161,16 +166,16 @@ void Principal::DibujarGrafica()
     QString notes = result.Noticias;
     Noticias->setPlainText(notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
-    Titulo->setText(title);
+    setCaption(Titulo, title);
     hourglass.reset();
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
-    Fecha_Inicio->setText(result.Fecha_Inicio);
-    Fecha_Fin->setText(result.Fecha_Fin);
-    Etiqueta_Porcentaje_total->setText(result.Etiqueta_Porcentaje_total);
-    Etiqueta_Maximo->setText(result.Etiqueta_Maximo);
-    Etiqueta_Minimo->setText(result.Etiqueta_Minimo);
-    Tiempot->setText(secondsText(double(services().elapsedMs() - started) / 1000));
+    setCaption(Fecha_Inicio, result.Fecha_Inicio);
+    setCaption(Fecha_Fin, result.Fecha_Fin);
+    setCaption(Etiqueta_Porcentaje_total, result.Etiqueta_Porcentaje_total);
+    setCaption(Etiqueta_Maximo, result.Etiqueta_Maximo);
+    setCaption(Etiqueta_Minimo, result.Etiqueta_Minimo);
+    setCaption(Tiempot, secondsText(double(services().elapsedMs() - started) / 1000));
 }
 
 void Principal::Candle_Click()

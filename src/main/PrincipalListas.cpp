@@ -140,8 +140,10 @@ void Principal::buildLists()
         if (list1Pressing_)
             List1_Click();
     });
+    // The focus arriving at a list without a current entry makes the first
+    // one current without selecting it; that picks no company.
     connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
-        if (row >= 0 && !list1Pressing_)
+        if (row >= 0 && !list1Pressing_ && List1->item(row)->isSelected())
             List1_Click();
     });
     List1->viewport()->setMouseTracking(true);

@@ -15,7 +15,8 @@ QString foldCase(const QString &s) { return s.toCaseFolded(); }
 
 int compareNoCase(const QString &a, const QString &b)
 {
-    return QString::compare(a.toCaseFolded(), b.toCaseFolded(), Qt::CaseSensitive);
+    // Qt folds each character with the Unicode case folding, without copying.
+    return QString::compare(a, b, Qt::CaseInsensitive);
 }
 
 bool equalsNoCase(const QString &a, const QString &b) { return compareNoCase(a, b) == 0; }
@@ -31,6 +32,7 @@ int collateNoCase(void *, int la, const void *a, int lb, const void *b)
 {
     return compareNoCase(fromUtf8(a, la), fromUtf8(b, lb));
 }
+
 
 void sqlFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 {

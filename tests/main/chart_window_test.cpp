@@ -4,6 +4,7 @@
 #include "charts/grafica.h"
 #include "core/Colors.h"
 #include "core/CompanyLookup.h"
+#include "core/FormLayout.h"
 #include "core/Globals.h"
 #include "core/LabelButton.h"
 #include "main/Principal.h"
@@ -142,6 +143,20 @@ TEST_F(ChartWindowTest, DrawingShowsTheCompanyAndItsFigures)
     EXPECT_EQ(w.GraficaPrecios().NumPoints(), 2);
     EXPECT_EQ(w.Fecha_Inicio->text(), QStringLiteral("05/01/2006"));
     EXPECT_EQ(w.Noticias->toPlainText(), QString());
+}
+
+TEST_F(ChartWindowTest, FiguresFitTheirLabelsInTheScaledWindow)
+{
+    // Scaling gives borderless labels the size of their caption, which is
+    // empty until the first drawing.
+    w.resize(1280, 1024);
+    ScaleFormControls(&w, 0);
+    chart(QStringLiteral("Telefónica"));
+    for (QLabel *l : {static_cast<QLabel *>(w.Titulo), w.porciento, w.Ultimo_Cierre, w.Porciento_2, w.Fecha_Inicio,
+                      w.Fecha_Fin, w.Etiqueta_Porcentaje_total, w.Etiqueta_Maximo, w.Etiqueta_Minimo, w.Tiempot}) {
+        ASSERT_FALSE(l->text().isEmpty()) << l->objectName().toStdString();
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text())) << l->objectName().toStdString();
+    }
 }
 
 TEST_F(ChartWindowTest, ThePortfolioIsChartedFromItsRows)

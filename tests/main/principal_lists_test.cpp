@@ -124,6 +124,10 @@ TEST_F(ListWindow, ARightPressOpensTheModeMenuAndALeftPressSelects)
     EXPECT_EQ(p->List1->currentRow(), -1);
     p->menu_filtro->hide();
 
+    QFocusEvent focus(QEvent::FocusIn, Qt::OtherFocusReason); // as after every drawing
+    QCoreApplication::sendEvent(p->List1, &focus);
+    EXPECT_TRUE(p->Text1->text().isEmpty()) << "the focus alone picks no company";
+
     pressOn(p->List1->viewport(), Qt::LeftButton, second.center());
     EXPECT_EQ(p->Text1->text(), "Ñandú Ibérica");
     EXPECT_EQ(p->calls.filter("chart").size(), 1) << "one selection, one chart";
