@@ -4,14 +4,21 @@
 #include "platform/Settings.h"
 
 #include <QApplication>
+#include <QLibraryInfo>
 #include <QLocale>
 #include <QTimer>
+#include <QTranslator>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
     // The regional settings are Spanish whatever the machine's locale is.
     QLocale::setDefault(QLocale(QLocale::Spanish, QLocale::Spain));
+    // The toolkit's own texts (the buttons of the message boxes) in Spanish.
+    QTranslator toolkitTexts;
+    if (toolkitTexts.load(QLocale(QLocale::Spanish, QLocale::Spain), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        app.installTranslator(&toolkitTexts);
     const QString folder = QCoreApplication::applicationDirPath();
     Settings::setProgramFolder(folder);
     Globals::state().programFolder = folder;
