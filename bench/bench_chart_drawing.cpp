@@ -23,18 +23,6 @@ constexpr int kCompanies = 150;
 constexpr int kDays = 5000;
 constexpr qint64 kCharted = 75;
 
-// Widgets need an application; the benchmark main makes none.
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvena_bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 // The database of 150 companies is built once for the run.
 bench::BenchFolder &market()
@@ -43,27 +31,12 @@ bench::BenchFolder &market()
         auto *f = new bench::BenchFolder;
         Database &db = f->db();
         Transaction t(db);
-        Statement &st = db.cached(QStringLiteral(
-            "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
-            "VALUES (?,?,?,?,?,?,?,?,?)"));
         for (qint64 code = 1; code <= kCompanies; ++code)
             db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
                                    "VALUES (?, ?, ?, ?)"),
                     {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
                      QStringLiteral("E%1").arg(code)});
-        for (const auto &r : bench::makeQuotes(kCompanies, kDays)) {
-            st.reset();
-            st.bindInt64(1, r.valor);
-            st.bind(2, r.fecha);
-            st.bindDouble(3, r.anterior);
-            st.bindDouble(4, r.ultimo);
-            st.bindDouble(5, r.dif);
-            st.bindDouble(6, r.volumen);
-            st.bindDouble(7, r.maximo);
-            st.bindDouble(8, r.minimo);
-            st.bindDouble(9, r.efect);
-            st.exec();
-        }
+        bench::insertQuotes(db, bench::makeQuotes(kCompanies, kDays));
         t.commit();
         return f;
     }();
@@ -72,7 +45,7 @@ bench::BenchFolder &market()
 
 void BM_DibujarGrafica5000(benchmark::State &state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     bench::BenchFolder &folder = market();
     Globals::reset();
     g().programFolder = folder.path();

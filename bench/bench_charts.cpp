@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QPainter>
 #include <array>
+#include "bench_support.h"
+
 #include <benchmark/benchmark.h>
 #include <cmath>
 #include <vector>
@@ -47,23 +49,10 @@ const std::vector<std::array<double, kSets + 1>> &series()
     return rows;
 }
 
-// Widgets need an application; the benchmark main makes none, so the first
-// benchmark that needs one makes a headless one for the rest of the run.
-void ensureApplication()
-{
-    if (QApplication::instance())
-        return;
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    static int argc = 1;
-    static char name[] = "tolvena_bench";
-    static char *argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-}
 
 void BM_PricePanel5000(benchmark::State &state)
 {
-    ensureApplication();
+    bench::ensureApplication();
     Globals::state().logaritmica = false;
     PictureBox box;
     box.resize(kImage);

@@ -23,20 +23,7 @@ void BM_InsertQuotes_Layer(benchmark::State &state)
         Database &db = folder.db();
         state.ResumeTiming();
         Transaction t(db);
-        Statement &st = db.cached(QString::fromLatin1(kInsert));
-        for (const auto &r : rows50k()) {
-            st.reset();
-            st.bindInt64(1, r.valor);
-            st.bind(2, r.fecha);
-            st.bindDouble(3, r.anterior);
-            st.bindDouble(4, r.ultimo);
-            st.bindDouble(5, r.dif);
-            st.bindDouble(6, r.volumen);
-            st.bindDouble(7, r.maximo);
-            st.bindDouble(8, r.minimo);
-            st.bindDouble(9, r.efect);
-            st.exec();
-        }
+        bench::insertQuotes(db, rows50k());
         t.commit();
     }
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rows50k().size()));

@@ -76,22 +76,7 @@ public:
             company.bindAll({c + 1, QStringLiteral("EMPRESA %1").arg(c), QStringLiteral("EMP%1").arg(c), tickerOf(c)});
             company.exec();
         }
-        Statement &quote = db.cached(QStringLiteral(
-            "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
-            "VALUES (?,?,?,?,?,?,?,?,?)"));
-        for (const auto &r : bench::makeQuotes(kCompanies, kHistoryDays)) {
-            quote.reset();
-            quote.bindInt64(1, r.valor);
-            quote.bind(2, r.fecha);
-            quote.bindDouble(3, r.anterior);
-            quote.bindDouble(4, r.ultimo);
-            quote.bindDouble(5, r.dif);
-            quote.bindDouble(6, r.volumen);
-            quote.bindDouble(7, r.maximo);
-            quote.bindDouble(8, r.minimo);
-            quote.bindDouble(9, r.efect);
-            quote.exec();
-        }
+        bench::insertQuotes(db, bench::makeQuotes(kCompanies, kHistoryDays));
         t.commit();
         QDir(folder_.path()).mkdir(QStringLiteral("txt"));
     }

@@ -2,6 +2,8 @@
 
 #include "platform/Settings.h"
 
+#include <QApplication>
+
 #include <QFile>
 #include <cmath>
 
@@ -28,6 +30,38 @@ std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode)
         }
     }
     return rows;
+}
+
+void insertQuotes(Database &db, const std::vector<QuoteRow> &rows)
+{
+    Statement &st = db.cached(QStringLiteral(
+        "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
+        "VALUES (?,?,?,?,?,?,?,?,?)"));
+    for (const auto &r : rows) {
+        st.reset();
+        st.bindInt64(1, r.valor);
+        st.bind(2, r.fecha);
+        st.bindDouble(3, r.anterior);
+        st.bindDouble(4, r.ultimo);
+        st.bindDouble(5, r.dif);
+        st.bindDouble(6, r.volumen);
+        st.bindDouble(7, r.maximo);
+        st.bindDouble(8, r.minimo);
+        st.bindDouble(9, r.efect);
+        st.exec();
+    }
+}
+
+void ensureApplication()
+{
+    if (QApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "tolvena_bench";
+    static char *argv[] = {name, nullptr};
+    static QApplication app(argc, argv);
 }
 
 QString BenchFolder::key() { return QStringLiteral("benchclave1"); }

@@ -20,6 +20,14 @@ struct QuoteRow {
 // `companies` companies over `days` weekdays ending on 2026-11-30.
 std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode = 1);
 
+// Inserts the rows into bolsa through our layer, with one prepared
+// statement reused (the caller holds the transaction).
+void insertQuotes(Database &db, const std::vector<QuoteRow> &rows);
+
+// Widgets need an application; the benchmark main makes none, so the first
+// benchmark that needs one makes a headless one for the rest of the run.
+void ensureApplication();
+
 class BenchFolder {
 public:
     BenchFolder();

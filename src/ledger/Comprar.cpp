@@ -87,23 +87,9 @@ void Comprar::Aceptar_Click()
 
 void Comprar::confirm()
 {
-    PostingValues v;
-    v.user = g().user;
-    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
-    // The quantity is read as the gross was computed from it, so "1.000"
-    // posts the thousand shares the gross shows.
-    v.quantity = SafeCDbl(Cantidad->text());
-    v.price = SafeCDbl(Precio->text());
-    v.date = readTypedDate(Fecha->text());
-    v.total = SafeCDbl(Total->text());
-    v.broker = brokerCode();
+    PostingValues v = typedPosting();
     v.description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    const PostingResult r = postBuy(gDB(), v);
-    if (!r.posted()) {
-        reportPostingResult(r);
-        return;
-    }
-    close();
+    finishPosting(postBuy(gDB(), v));
 }
 
 void Comprar::Cancelar_Click() { close(); }

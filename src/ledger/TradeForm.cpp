@@ -11,6 +11,7 @@
 #include "core/SpanishDates.h"
 #include "ledger/Guarded.h"
 #include "ledger/Postings.h"
+#include "ledger/TypedDate.h"
 #include "ledger/operadoresform.h"
 #include "platform/Services.h"
 
@@ -196,4 +197,26 @@ void TradeForm::openBrokersEditor()
 {
     operadoresform editor(this);
     services().showModal(&editor);
+}
+
+PostingValues TradeForm::typedPosting() const
+{
+    PostingValues v;
+    v.user = g().user;
+    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
+    v.quantity = SafeCDbl(Cantidad->text());
+    v.price = SafeCDbl(Precio->text());
+    v.date = readTypedDate(Fecha->text());
+    v.total = SafeCDbl(Total->text());
+    v.broker = brokerCode();
+    return v;
+}
+
+void TradeForm::finishPosting(const PostingResult &result)
+{
+    if (!result.posted()) {
+        reportPostingResult(result);
+        return;
+    }
+    close();
 }

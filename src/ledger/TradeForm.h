@@ -6,6 +6,7 @@
 
 #include "ledger/BrokerScales.h"
 #include "ledger/CommissionGrid.h"
+#include "ledger/Postings.h"
 
 #include <QLineEdit>
 #include <QWidget>
@@ -54,6 +55,12 @@ protected:
     void resolveBroker();
     double gross() const;
     void openBrokersEditor();
+    // The posting as the boxes give it, read the way the gross was computed
+    // (so "1.000" posts the thousand shares the gross shows); no description.
+    PostingValues typedPosting() const;
+    // A refused or failed posting is told and the dialog stays open; a
+    // posted one closes it.
+    void finishPosting(const PostingResult &result);
     // A label button with the area around it (a larger label behind it);
     // either of the two confirms or cancels.
     std::pair<LabelButton *, LabelButton *> makeButton(const QString &captionName, const QString &caption,

@@ -199,21 +199,9 @@ void Vender::Aceptar_Click()
 
 void Vender::confirm()
 {
-    PostingValues v;
-    v.user = g().user;
-    v.code = FindCompanyCode(Combo1->Text(), ByShortName);
-    v.quantity = SafeCDbl(Cantidad->text());
-    v.price = SafeCDbl(Precio->text());
-    v.date = readTypedDate(Fecha->text());
-    v.total = SafeCDbl(Total->text());
-    v.broker = brokerCode();
+    PostingValues v = typedPosting();
     v.description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    const PostingResult r = postSale(gDB(), v, Combo1->Text());
-    if (!r.posted()) {
-        reportPostingResult(r);
-        return;
-    }
-    close();
+    finishPosting(postSale(gDB(), v, Combo1->Text()));
 }
 
 void Vender::Cancelar_Click() { close(); }
