@@ -32,3 +32,13 @@ inline QRect twipsRect(double left, double top, double width, double height)
 {
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
+
+// Names a control as the window's design names it; an element of a control
+// array also carries its index in the property "Index".
+template <class W> W *named(W *w, const QString &name, int index = -1)
+{
+    w->setObjectName(name);
+    if (index >= 0)
+        w->setProperty("Index", index);
+    return w;
+}

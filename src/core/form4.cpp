@@ -30,13 +30,6 @@ constexpr quint32 kNuevoOther = 0x00E7DE76;
 constexpr quint32 kFondo = 0x00FFFFFF;
 constexpr quint32 kBorde = 0x00AB9A25;
 
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
 
 QFont uiFont(double points, bool bold = false)
 {

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 
 namespace ClosingPriceDownload {
 
@@ -50,19 +49,6 @@ int fetchDay(const QDate &day, const QString &path)
             return service;
     }
     return 0;
-}
-
-QDate readTypedDate(const QString &text)
-{
-    static const QRegularExpression form(QStringLiteral(R"(^\s*(\d{1,2})([/.-])(\d{1,2})\2(\d{4}|\d{2})\s*$)"));
-    const QRegularExpressionMatch m = form.match(text);
-    if (!m.hasMatch())
-        return {};
-    int year = m.captured(4).toInt();
-    // Two-digit years as the regional settings read them: 00-29 this century.
-    if (m.captured(4).size() == 2)
-        year += year < 30 ? 2000 : 1900;
-    return QDate(year, m.captured(3).toInt(), m.captured(1).toInt());
 }
 
 QString dayText(const QDate &day) { return day.toString(QStringLiteral("dd/MM/yyyy")); }

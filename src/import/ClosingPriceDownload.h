@@ -3,6 +3,8 @@
 // of one day from the first service that delivers it.
 #pragma once
 
+#include "core/TypedDate.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -35,9 +37,7 @@ QList<QDate> rangeDays(const QDate &first, const QDate &last);
 // run is removed first, so it never passes for a delivered day.
 int fetchDay(const QDate &day, const QString &path);
 
-// A date typed day first ("10/01/2007", also "10-1-07" or "10.01.2007");
-// invalid when the text is not such a date.
-QDate readTypedDate(const QString &text);
+using ::readTypedDate;
 // How the window writes a day: DD/MM/YYYY.
 QString dayText(const QDate &day);
 

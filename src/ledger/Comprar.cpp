@@ -7,7 +7,7 @@
 #include "core/RegionalNumbers.h"
 #include "ledger/Guarded.h"
 #include "ledger/Postings.h"
-#include "ledger/TypedDate.h"
+#include "core/TypedDate.h"
 
 #include <QEvent>
 #include <QTimer>

@@ -11,7 +11,7 @@
 #include "core/SpanishDates.h"
 #include "ledger/Guarded.h"
 #include "ledger/Postings.h"
-#include "ledger/TypedDate.h"
+#include "core/TypedDate.h"
 #include "ledger/operadoresform.h"
 #include "platform/Services.h"
 

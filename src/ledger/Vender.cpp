@@ -13,7 +13,7 @@
 #include "ledger/Guarded.h"
 #include "ledger/Postings.h"
 #include "ledger/PurchaseBook.h"
-#include "ledger/TypedDate.h"
+#include "core/TypedDate.h"
 #include "platform/Services.h"
 
 #include <QMouseEvent>

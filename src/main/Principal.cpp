@@ -36,13 +36,6 @@ void setBack(QWidget *w, quint32 colour)
     w->setAutoFillBackground(true);
 }
 
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
 
 QFont sansSerif(double points, bool bold = false)
 {

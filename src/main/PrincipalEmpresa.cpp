@@ -16,18 +16,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace {
-
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
-
-} // namespace
-
 void Principal::buildCompany()
 {
     // The chart title leaves room for the watch-list button at its right.

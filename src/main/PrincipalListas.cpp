@@ -22,13 +22,6 @@
 
 namespace {
 
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
 
 // Runs a step whose failure (a query the database rejects) is reported and
 // leaves the window as it was.

@@ -28,13 +28,6 @@ namespace {
 constexpr quint32 kButtonText = 0x00804000; // the window's title colour
 constexpr quint32 kLinkText = 0x00C00000;
 
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
 
 LabelButton *labelButton(QWidget *parent, const QString &name, int index, const QString &caption, QRect geometry,
                          quint32 colour, double points, bool bold)

@@ -22,13 +22,6 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-template <class W> W *named(W *w, const QString &name, int index = -1)
-{
-    w->setObjectName(name);
-    if (index >= 0)
-        w->setProperty("Index", index);
-    return w;
-}
 
 QLabel *panel(QWidget *parent, const QString &name, quint32 colour, QRect geometry)
 {

@@ -1,6 +1,7 @@
 // The type-ahead list control driven as a user drives it: keys into its box,
 // clicks on its arrow, double-clicks on its list, focus moves in its window.
 #include "core/Enlace.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -49,20 +50,7 @@ struct Host {
         for (QChar c : chars)
             key(c.isLetter() ? Qt::Key_A + (c.toUpper().unicode() - 'A') : Qt::Key_unknown, QString(c));
     }
-    static void click(QWidget *w, QPoint at, bool twice = false)
-    {
-        auto send = [&](QEvent::Type type) {
-            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        };
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonRelease);
-        if (twice) {
-            send(QEvent::MouseButtonDblClick);
-            send(QEvent::MouseButtonRelease);
-        }
-    }
+    static void click(QWidget *w, QPoint at, bool twice = false) { clickWidget(w, at, twice); }
     void arrow() { click(combo->Flecha, QPoint(5, 5)); }
     void doubleClick(int row)
     {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/Enlace.h"
+#include "support/WidgetInput.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "core/MainWindowLink.h"
@@ -80,20 +81,7 @@ struct TradingFixture : ::testing::Test {
     }
     int count(const char *table) { return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 
-    static void click(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false)
-    {
-        auto send = [&](QEvent::Type type) {
-            QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
-            QApplication::sendEvent(w, &e);
-        };
-        send(QEvent::MouseButtonPress);
-        send(QEvent::MouseButtonRelease);
-        if (twice) {
-            send(QEvent::MouseButtonDblClick);
-            send(QEvent::MouseButtonRelease);
-        }
-    }
+    static void click(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false) { clickWidget(w, at, twice); }
     static QStringList entries(Enlace *combo)
     {
         QStringList out;

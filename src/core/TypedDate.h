@@ -1,5 +1,5 @@
-// Dates as the user types them into the trading dialogs, read day first as
-// the regional settings write them.
+// Dates as the user types them, read day first as the regional settings
+// write them.
 #pragma once
 
 #include <QDate>

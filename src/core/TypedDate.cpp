@@ -1,4 +1,4 @@
-#include "ledger/TypedDate.h"
+#include "core/TypedDate.h"
 
 #include <QRegularExpression>
 
