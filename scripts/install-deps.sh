@@ -10,9 +10,12 @@ packages=(
   libgtest-dev libbenchmark-dev
   fonts-dejavu-core
 )
-if [ "${1:-}" = "--gui" ]; then
-  packages+=(xvfb)
-fi
+for arg in "$@"; do
+  case "$arg" in
+    --gui) packages+=(xvfb) ;;
+    --fuzz) packages+=(clang-14 libclang-rt-14-dev) ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
