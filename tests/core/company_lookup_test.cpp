@@ -3,21 +3,17 @@
 #include "platform/Database.h"
 #include "platform/Settings.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 #include <stdexcept>
 
 namespace {
 
-struct CompanyLookupTest : ::testing::Test {
-    TestProgramFolder folder;
-
+struct CompanyLookupTest : ProgramFixture {
     void SetUp() override
     {
-        Globals::reset();
         Globals::State &g = Globals::state();
-        g.db = Database::open(folder.databasePath(), TestProgramFolder::password());
         g.user = 5;
         g.userName = QStringLiteral("Pepe");
         gDB().execScript(QStringLiteral(
@@ -30,7 +26,6 @@ struct CompanyLookupTest : ::testing::Test {
             "(6, 'Sin ticker', 'SINTICKER', NULL, NULL);"));
         OpenCompanies();
     }
-    void TearDown() override { Globals::reset(); }
 };
 
 } // namespace

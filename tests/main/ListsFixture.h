@@ -9,21 +9,16 @@
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
-struct ListsFixture : ::testing::Test {
-    TestProgramFolder folder;
-
+struct ListsFixture : ProgramFixture {
     void SetUp() override
     {
-        Globals::reset();
         Globals::State &g = Globals::state();
-        g.db = Database::open(folder.databasePath(), TestProgramFolder::password());
         g.user = 5;
         g.userName = QStringLiteral("Pepe");
-        g.programFolder = folder.path();
         gDB().execScript(QString::fromUtf8(R"SQL(
 INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3, Invertia) VALUES
  (1, 'Telefónica', 'TELEFONICA', 'TEF', '52'),

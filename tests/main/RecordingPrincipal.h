@@ -44,7 +44,6 @@ struct RecordingPrincipal : Principal {
 };
 
 struct WindowFixture : ListsFixture {
-    FakeServices::Scope fake;
     std::unique_ptr<RecordingPrincipal> p;
     QStringList modals; // class names of the windows shown modally
 
