@@ -2,6 +2,8 @@
 // 15 to a pixel, with the full-screen windows drawn at 12000 x 9750 twips.
 #pragma once
 
+#include <QFont>
+
 #include <cmath>
 
 class QWidget;
@@ -41,4 +43,14 @@ template <class W> W *named(W *w, const QString &name, int index = -1)
     if (index >= 0)
         w->setProperty("Index", index);
     return w;
+}
+
+// The font of the windows' texts: the designs' fonts are not on Linux, so
+// every window writes in DejaVu Sans at the design's size in points.
+inline QFont windowFont(double points, bool bold = false)
+{
+    QFont f(QStringLiteral("DejaVu Sans"));
+    f.setPointSizeF(points);
+    f.setBold(bold);
+    return f;
 }

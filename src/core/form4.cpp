@@ -30,15 +30,6 @@ constexpr quint32 kNuevoOther = 0x00E7DE76;
 constexpr quint32 kFondo = 0x00FFFFFF;
 constexpr quint32 kBorde = 0x00AB9A25;
 
-
-QFont uiFont(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 form4::form4(QWidget *parent) : QDialog(parent)
@@ -60,7 +51,7 @@ form4::form4(QWidget *parent) : QDialog(parent)
     fondo[0]->setGeometry(twipsRect(600, 2400, 5475, 285));
     List1 = named(new QListWidget(this), QStringLiteral("List1"));
     List1->setGeometry(twipsRect(600, 2700, 5475, 2310));
-    List1->setFont(uiFont(10));
+    List1->setFont(windowFont(10));
     List1->setMouseTracking(true);
     List1->viewport()->setMouseTracking(true);
     List1->viewport()->installEventFilter(this);
@@ -73,14 +64,14 @@ form4::form4(QWidget *parent) : QDialog(parent)
     Clave->setGeometry(twipsRect(1650, 5220, 4425, 375));
     Clave->installEventFilter(this);
     for (LabelButton *l : {fondo[0], fondo[1]})
-        l->setFont(uiFont(9, true));
+        l->setFont(windowFont(9, true));
 
     PredeUser = named(new LabelButton(QStringLiteral("Predeterminar Usuario"), this), QStringLiteral("PredeUser"));
     PredeUser->setGeometry(twipsRect(600, 5730, 2700, 285));
     Label1 = named(new LabelButton(QStringLiteral("Predeterminar Clave"), this), QStringLiteral("Label1"));
     Label1->setGeometry(twipsRect(3600, 5730, 2475, 285));
     for (LabelButton *l : {PredeUser, Label1}) {
-        l->setFont(uiFont(8));
+        l->setFont(windowFont(8));
         l->setForeColor(colorFromNumber(0x00800000));
     }
     Label1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -105,7 +96,7 @@ form4::form4(QWidget *parent) : QDialog(parent)
         auto *caption = named(new LabelButton(QString::fromUtf8(b.caption), this), QString::fromLatin1(b.name), 1);
         caption->setGeometry(twipsRect(b.left, 6600, 2580, 600));
         caption->setAlignment(Qt::AlignCenter);
-        caption->setFont(uiFont(10, true));
+        caption->setFont(windowFont(10, true));
         caption->setTransparent();
         b.array[0] = rect;
         b.array[1] = caption;
@@ -113,7 +104,7 @@ form4::form4(QWidget *parent) : QDialog(parent)
 
     Label2 = named(new QLabel(QStringLiteral("(2.007)"), this), QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(600, 7560, 5475, 285));
-    Label2->setFont(uiFont(7));
+    Label2->setFont(windowFont(7));
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i : {0, 1}) {

@@ -36,15 +36,6 @@ void setBack(QWidget *w, quint32 colour)
     w->setAutoFillBackground(true);
 }
 
-
-QFont sansSerif(double points, bool bold = false)
-{
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    return f;
-}
-
 } // namespace
 
 Principal::Principal(QWidget *parent) : QWidget(parent)
@@ -79,17 +70,17 @@ void Principal::buildControls()
     Timer1->start();
 
     titular[0] = named(new LabelButton(QStringLiteral("Tolvena Pelmaro"), this), QStringLiteral("titular"), 0);
-    titular[0]->setFont(sansSerif(16, true));
+    titular[0]->setFont(windowFont(16, true));
     titular[0]->setForeColor(colorFromNumber(kTitleColor));
     titular[0]->setGeometry(twipsRect(150, 30, 4200, 420));
     titular[1] = named(new LabelButton(QStringLiteral("Tolvena Pelmaro 2.007"), this), QStringLiteral("titular"), 1);
-    titular[1]->setFont(sansSerif(7));
+    titular[1]->setFont(windowFont(7));
     titular[1]->setForeColor(colorFromNumber(kTabOther));
     titular[1]->setGeometry(twipsRect(9900, 9420, 1950, 240));
     titular[1]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     Version = named(new QLabel(this), QStringLiteral("Version"));
-    Version->setFont(sansSerif(7));
+    Version->setFont(windowFont(7));
     Version->setGeometry(twipsRect(150, 450, 4200, 240));
 
     // The title-bar labels draw a bar and a cross, as the symbol font did.
@@ -98,13 +89,13 @@ void Principal::buildControls()
     cerrar[0] = named(new LabelButton(QStringLiteral("\u2715"), this), QStringLiteral("cerrar"), 0);
     cerrar[0]->setGeometry(twipsRect(11520, 45, 330, 330));
     for (LabelButton *b : {minimizar[1], cerrar[0]}) {
-        b->setFont(sansSerif(12, true));
+        b->setFont(windowFont(12, true));
         b->setAlignment(Qt::AlignCenter);
         b->setForeColor(colorFromNumber(kTitleColor));
     }
 
     Titul = named(new LabelButton(this), QStringLiteral("Titul"));
-    Titul->setFont(sansSerif(9, true));
+    Titul->setFont(windowFont(9, true));
     Titul->setGeometry(twipsRect(150, 780, 2700, 300));
 
     Valores = named(new QComboBox(this), QStringLiteral("Valores"));
@@ -125,7 +116,7 @@ void Principal::buildControls()
     Configuracion->hide();
 
     Titulo = named(new LabelButton(this), QStringLiteral("Titulo"));
-    Titulo->setFont(sansSerif(13, true));
+    Titulo->setFont(windowFont(13, true));
     Titulo->setForeColor(colorFromNumber(kTitleColor));
     Titulo->setGeometry(twipsRect(3000, 720, 8850, 420));
 
@@ -207,7 +198,7 @@ void Principal::buildTabPanel()
                                  .arg(colorFromNumber(selected ? kPanel : kShapeOther).name()));
         Pestana[t.index] = shape;
         auto *caption = named(new LabelButton(QString::fromUtf8(t.caption), Picture4), QStringLiteral("Pestañas"), t.index);
-        caption->setFont(sansSerif(8.25, true));
+        caption->setFont(windowFont(8.25, true));
         caption->setAlignment(Qt::AlignCenter);
         caption->setForeColor(colorFromNumber(selected ? kTabSelected : kTabOther));
         caption->setGeometry(twipsRect(left, 60, 1230, 300));

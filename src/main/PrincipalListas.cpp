@@ -22,7 +22,6 @@
 
 namespace {
 
-
 // Runs a step whose failure (a query the database rejects) is reported and
 // leaves the window as it was.
 template <class Step> void reported(Step &&step)

@@ -28,15 +28,11 @@ namespace {
 constexpr quint32 kButtonText = 0x00804000; // the window's title colour
 constexpr quint32 kLinkText = 0x00C00000;
 
-
 LabelButton *labelButton(QWidget *parent, const QString &name, int index, const QString &caption, QRect geometry,
                          quint32 colour, double points, bool bold)
 {
     auto *b = named(new LabelButton(caption, parent), name, index);
-    QFont f(QStringLiteral("DejaVu Sans"));
-    f.setPointSizeF(points);
-    f.setBold(bold);
-    b->setFont(f);
+    b->setFont(windowFont(points, bold));
     b->setForeColor(colorFromNumber(colour));
     b->setGeometry(geometry);
     b->adjustSize(); // the line under it spans the caption

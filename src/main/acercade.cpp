@@ -22,7 +22,6 @@ QRect twipsRect(int left, int top, int width, int height)
     return QRect(twipsToPixels(left), twipsToPixels(top), twipsToPixels(width), twipsToPixels(height));
 }
 
-
 QLabel *panel(QWidget *parent, const QString &name, quint32 colour, QRect geometry)
 {
     auto *label = named(new QLabel(parent), name);
