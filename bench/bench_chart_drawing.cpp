@@ -6,9 +6,9 @@
 #include "bench_support.h"
 
 #include "core/CompanyLookup.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 #include "platform/PictureBox.h"
 
 #include <QApplication>
@@ -52,7 +52,7 @@ void BM_DibujarGrafica5000(benchmark::State &state)
     g().db = Database::open(folder.databasePath(), bench::BenchFolder::key());
     OpenCompanies();
     {
-        Principal w;
+        MainWindow w;
         w.resize(1280, 1024);
         ScaleFormControls(&w, 0);
         w.DefinirGraficas();

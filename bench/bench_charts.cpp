@@ -1,7 +1,7 @@
 // Drawing a price panel of 5,000 points with its eight sets into a
 // 1280 x 600 backing image, beside the same number of line segments drawn
 // straight with QPainter into an image of the same size.
-#include "charts/grafica.h"
+#include "charts/ChartPanel.h"
 #include "core/Globals.h"
 #include "platform/PictureBox.h"
 
@@ -56,7 +56,7 @@ void BM_PricePanel5000(benchmark::State &state)
     Globals::state().logaritmica = false;
     PictureBox box;
     box.resize(kImage);
-    grafica panel;
+    ChartPanel panel;
     panel.Picture(&box);
     panel.ColorCuadricula(6332608);
     panel.mascara("##0.##");

@@ -5,7 +5,7 @@
 #include "bench_support.h"
 
 #include "core/Globals.h"
-#include "import/WebDayFile.h"
+#include "import/WebDayFileImport.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,7 +4,7 @@
 // the next input finds the day empty.
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
-#include "import/WebDayFile.h"
+#include "import/WebDayFileImport.h"
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/Settings.h"

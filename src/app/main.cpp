@@ -1,6 +1,6 @@
 // The program: the main window is the start-up form.
 #include "core/Globals.h"
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -23,7 +23,7 @@ int main(int argc, char **argv)
     Settings::setProgramFolder(folder);
     Globals::state().programFolder = folder;
 
-    Principal principal;
+    MainWindow principal;
     principal.Form_Load();
     principal.show();
     // The first activation runs once the window is on the screen.

@@ -2,14 +2,15 @@
 
 #include "charts/ChartPanels.h"
 #include "charts/ChartScale.h"
-#include "charts/MMedia.h"
-#include "charts/Maximos.h"
+#include "charts/MovingAverage.h"
+#include "charts/RollingExtremes.h"
 #include "charts/QuoteSeriesLoader.h"
-#include "charts/RecordSeto.h"
+#include "charts/QuoteSeries.h"
 #include "core/CompanyLookup.h"
-#include "core/LogScale.h"
-#include "core/RegionalNumbers.h"
-#include "core/SpanishDates.h"
+#include "charts/LogScale.h"
+#include "core/Globals.h"
+#include "text/RegionalNumbers.h"
+#include "text/SpanishDates.h"
 
 #include <cmath>
 
@@ -32,12 +33,12 @@ struct PricePoint {
 
 ChartResult ChartDrawing::draw(Database &db, qint64 code, const QString &title)
 {
-    RecordSeto series;
+    QuoteSeries series;
     loadQuoteSeries(db, code, series);
     return draw(series, title);
 }
 
-ChartResult ChartDrawing::draw(RecordSeto &series, const QString &title)
+ChartResult ChartDrawing::draw(QuoteSeries &series, const QString &title)
 {
     ChartResult result;
     const double n = series.recordcount();
@@ -80,7 +81,7 @@ void ChartDrawing::drawEmpty(const QString &title)
 {
     // Nothing of the company drawn before may stay under the new title.
     setUpPanels(0, title);
-    for (grafica *g : {&panels_.GraficaPrecios, &panels_.GraficaVolumen, &panels_.GraficaIndicador}) {
+    for (ChartPanel *g : {&panels_.GraficaPrecios, &panels_.GraficaVolumen, &panels_.GraficaIndicador}) {
         g->YAxisMax(0);
         g->YAxisMin(0);
         g->YAxisTicks(0);
@@ -93,15 +94,15 @@ void ChartDrawing::drawEmpty(const QString &title)
 
 void ChartDrawing::setUpPanels(double points, const QString &title)
 {
-    grafica &prices = panels_.GraficaPrecios;
-    grafica &turnover = panels_.GraficaVolumen;
-    grafica &indicator = panels_.GraficaIndicador;
-    for (grafica *g : {&prices, &turnover, &indicator})
+    ChartPanel &prices = panels_.GraficaPrecios;
+    ChartPanel &turnover = panels_.GraficaVolumen;
+    ChartPanel &indicator = panels_.GraficaIndicador;
+    for (ChartPanel *g : {&prices, &turnover, &indicator})
         g->NumPoints(points);
     prices.NumSets(kPriceSets);
     turnover.NumSets(1);
     indicator.NumSets(3);
-    for (grafica *g : {&prices, &turnover}) {
+    for (ChartPanel *g : {&prices, &turnover}) {
         g->ThisPoint(1);
         g->ThisSet(1);
     }
@@ -112,10 +113,10 @@ void ChartDrawing::setUpPanels(double points, const QString &title)
     numPoints_ = points;
 }
 
-void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
+void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
 {
-    grafica &turnover = panels_.GraficaVolumen;
-    grafica &indicator = panels_.GraficaIndicador;
+    ChartPanel &turnover = panels_.GraficaVolumen;
+    ChartPanel &indicator = panels_.GraficaIndicador;
     const auto &check = options_.Check2;
     const double period1 = SafeCDbl(options_.Mediat1);
     const double period2 = SafeCDbl(options_.Mediat2);
@@ -124,9 +125,9 @@ void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
     // panel computes none.
     const double indicatorKind = options_.indicatorVisible ? SafeVal(options_.TipoIndicador) : -1;
 
-    MMedia first, second;
-    Maximos extremes;
-    Indicadores::MomentumHistory momentum{};
+    MovingAverage first, second;
+    RollingExtremes extremes;
+    Indicators::MomentumHistory momentum{};
     double m = 0;
     double i = 1;
     double F = 1;
@@ -251,11 +252,11 @@ void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
         series.Movenext();
     }
 
-    for (grafica *g : {&panels_.GraficaPrecios, &turnover, &indicator})
+    for (ChartPanel *g : {&panels_.GraficaPrecios, &turnover, &indicator})
         g->NumPoints(numPoints_);
 
     result.splitFactor = F;
-    grafica &prices = panels_.GraficaPrecios;
+    ChartPanel &prices = panels_.GraficaPrecios;
     double p = 1;
     for (const PricePoint &point : points) {
         prices.ThisPoint(p);
@@ -273,7 +274,7 @@ void ChartDrawing::fillPoints(RecordSeto &series, ChartResult &result)
 
 void ChartDrawing::drawPanels(ChartResult &result)
 {
-    grafica &prices = panels_.GraficaPrecios;
+    ChartPanel &prices = panels_.GraficaPrecios;
     const double F = result.splitFactor;
 
     if (minimo_ == kNoLow)
@@ -292,7 +293,7 @@ void ChartDrawing::drawPanels(ChartResult &result)
     result.MinimoGrafica = minimo_;
     result.gridLevels = gridLevels(minimo_, maximo_);
     for (double y : result.gridLevels)
-        prices.LineaHorizontal(ToLogScale(y));
+        prices.LineaHorizontal(ToLogScale(y, Globals::state().logaritmica));
 
     panels_.GraficaVolumen.DrawMode(2);
     if (options_.indicatorVisible)

@@ -13,7 +13,7 @@
 #include <vector>
 
 class Database;
-class RecordSeto;
+class QuoteSeries;
 struct ChartPanels;
 
 // What the window's check boxes and boxes ask for.
@@ -61,12 +61,12 @@ public:
     // Reads the rows of `code` and draws them under `title`.
     ChartResult draw(Database &db, qint64 code, const QString &title);
     // Draws a series already loaded (rows 1 to recordcount, oldest first).
-    ChartResult draw(RecordSeto &series, const QString &title);
+    ChartResult draw(QuoteSeries &series, const QString &title);
 
 private:
     void drawEmpty(const QString &title);
     void setUpPanels(double points, const QString &title);
-    void fillPoints(RecordSeto &series, ChartResult &result);
+    void fillPoints(QuoteSeries &series, ChartResult &result);
     void drawPanels(ChartResult &result);
 
     ChartPanels &panels_;

@@ -1,8 +1,8 @@
 #include "charts/ChartFigures.h"
 
-#include "charts/RecordSeto.h"
-#include "core/RegionalNumbers.h"
-#include "core/SpanishDates.h"
+#include "charts/QuoteSeries.h"
+#include "text/RegionalNumbers.h"
+#include "text/SpanishDates.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ QString signedText(double v, const QString &pattern)
 
 } // namespace
 
-HeaderFigures headerFigures(RecordSeto &series)
+HeaderFigures headerFigures(QuoteSeries &series)
 {
     HeaderFigures f;
     series.MoveLast();

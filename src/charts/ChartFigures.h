@@ -7,7 +7,7 @@
 #include <QString>
 #include <optional>
 
-class RecordSeto;
+class QuoteSeries;
 
 // A label's caption and, when the figure sets one, its colour as an index of
 // the standard palette (0 black, 1 dark blue, 4 dark red); without one the
@@ -27,7 +27,7 @@ struct HeaderFigures {
 
 // From the stored values of the two newest rows of a series with rows; the
 // cursor is left on row 1.
-HeaderFigures headerFigures(RecordSeto &series);
+HeaderFigures headerFigures(QuoteSeries &series);
 
 // One line of the split notes: "jueves, 5 de enero de 2006 : Split x  2"
 // followed by CR LF.

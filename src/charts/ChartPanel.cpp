@@ -1,9 +1,9 @@
-#include "charts/grafica.h"
+#include "charts/ChartPanel.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/Globals.h"
-#include "core/LogScale.h"
-#include "core/RegionalNumbers.h"
+#include "charts/LogScale.h"
+#include "text/RegionalNumbers.h"
 #include "platform/DrawSurface.h"
 
 #include <QRegularExpression>
@@ -44,12 +44,12 @@ int lastIndex(double last, int cap)
 
 } // namespace
 
-grafica::grafica()
+ChartPanel::ChartPanel()
 {
     reserve(kInitialPoints);
 }
 
-void grafica::reserve(int points)
+void ChartPanel::reserve(int points)
 {
     const std::size_t size = std::size_t(points) + 1;
     if (dates_.size() >= size)
@@ -63,7 +63,7 @@ void grafica::reserve(int points)
     marks_.resize(grown, 0);
 }
 
-int grafica::setIndex(double set) const
+int ChartPanel::setIndex(double set) const
 {
     const double s = std::nearbyint(set);
     if (!(s >= 1 && s <= kSets))
@@ -71,7 +71,7 @@ int grafica::setIndex(double set) const
     return int(s);
 }
 
-int grafica::pointIndex(double point)
+int ChartPanel::pointIndex(double point)
 {
     const double p = std::nearbyint(point);
     if (!(p >= 1 && p <= kMaxPoints))
@@ -80,7 +80,7 @@ int grafica::pointIndex(double point)
     return int(p);
 }
 
-int grafica::existingPoint(double point) const
+int ChartPanel::existingPoint(double point) const
 {
     const double p = std::nearbyint(point);
     if (!(p >= 1 && p < double(dates_.size())))
@@ -88,7 +88,7 @@ int grafica::existingPoint(double point) const
     return int(p);
 }
 
-DrawSurface *grafica::surface() const
+DrawSurface *ChartPanel::surface() const
 {
     // A surface with a widget behind it is gone once the widget is.
     if (surfaceHasWidget_ && !surfaceWidget_)
@@ -98,7 +98,7 @@ DrawSurface *grafica::surface() const
 
 // ---- Binding and placement ------------------------------------------------
 
-void grafica::Picture(DrawSurface *surface)
+void ChartPanel::Picture(DrawSurface *surface)
 {
     surface_ = surface;
     surfaceWidget_ = surface ? surface->control() : nullptr;
@@ -106,7 +106,7 @@ void grafica::Picture(DrawSurface *surface)
     control_ = surfaceWidget_;
 }
 
-void grafica::asociar(QWidget *control)
+void ChartPanel::asociar(QWidget *control)
 {
     control_ = control;
     thisSet_ = 1;
@@ -114,42 +114,42 @@ void grafica::asociar(QWidget *control)
     yAxisMax_ = 0;
 }
 
-void grafica::Left(double v)
+void ChartPanel::Left(double v)
 {
     if (control_ && std::isfinite(v))
         control_->move(int(std::lround(v / kTwipsPerPixel)), control_->y());
 }
 
-void grafica::Top(double v)
+void ChartPanel::Top(double v)
 {
     if (control_ && std::isfinite(v))
         control_->move(control_->x(), int(std::lround(v / kTwipsPerPixel)));
 }
 
-void grafica::Width(double v)
+void ChartPanel::Width(double v)
 {
     if (control_ && std::isfinite(v))
         control_->resize(std::max(0, int(std::lround(v / kTwipsPerPixel))), control_->height());
 }
 
-void grafica::Height(double v)
+void ChartPanel::Height(double v)
 {
     if (control_ && std::isfinite(v))
         control_->resize(control_->width(), std::max(0, int(std::lround(v / kTwipsPerPixel))));
 }
 
-void grafica::Visible(bool visible)
+void ChartPanel::Visible(bool visible)
 {
     if (control_)
         control_->setVisible(visible);
 }
 
-double grafica::Left() const { return control_ ? control_->x() * kTwipsPerPixel : 0; }
-double grafica::Top() const { return control_ ? control_->y() * kTwipsPerPixel : 0; }
-double grafica::Width() const { return control_ ? control_->width() * kTwipsPerPixel : 0; }
-double grafica::Height() const { return control_ ? control_->height() * kTwipsPerPixel : 0; }
+double ChartPanel::Left() const { return control_ ? control_->x() * kTwipsPerPixel : 0; }
+double ChartPanel::Top() const { return control_ ? control_->y() * kTwipsPerPixel : 0; }
+double ChartPanel::Width() const { return control_ ? control_->width() * kTwipsPerPixel : 0; }
+double ChartPanel::Height() const { return control_ ? control_->height() * kTwipsPerPixel : 0; }
 
-bool grafica::Visible() const
+bool ChartPanel::Visible() const
 {
     if (!control_)
         return false;
@@ -161,7 +161,7 @@ bool grafica::Visible() const
 
 // ---- Filling --------------------------------------------------------------
 
-void grafica::NumPoints(double n)
+void ChartPanel::NumPoints(double n)
 {
     if (!std::isfinite(n) || n > kMaxPoints)
         throw OutOfRange("grafica: too many points");
@@ -170,7 +170,7 @@ void grafica::NumPoints(double n)
         reserve(int(std::nearbyint(n)));
 }
 
-void grafica::ThisPoint(double p)
+void ChartPanel::ThisPoint(double p)
 {
     const int k = pointIndex(p);
     thisPoint_ = p;
@@ -178,11 +178,11 @@ void grafica::ThisPoint(double p)
     dates_[k] = QDate();
 }
 
-void grafica::Graphdata(double value)
+void ChartPanel::Graphdata(double value)
 {
     const int s = setIndex(thisSet_);
     const int p = pointIndex(thisPoint_);
-    const double v = ToLogScale(value);
+    const double v = ToLogScale(value, Globals::state().logaritmica);
     values_[s][p] = v;
     if (thisPoint_ == 1)
         yAxisMin_ = 0;
@@ -195,32 +195,32 @@ void grafica::Graphdata(double value)
     }
 }
 
-void grafica::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = date; }
+void ChartPanel::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = date; }
 
-void grafica::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
+void ChartPanel::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
 
-void grafica::YAxisMax(double v) { yAxisMax_ = ToLogScale(v); }
+void ChartPanel::YAxisMax(double v) { yAxisMax_ = ToLogScale(v, Globals::state().logaritmica); }
 
-void grafica::YAxisMin(double v) { yAxisMin_ = ToLogScale(v); }
+void ChartPanel::YAxisMin(double v) { yAxisMin_ = ToLogScale(v, Globals::state().logaritmica); }
 
-void grafica::ColorLinea(double set, double colour) { colours_[setIndex(set)] = colour; }
+void ChartPanel::ColorLinea(double set, double colour) { colours_[setIndex(set)] = colour; }
 
-void grafica::GruesoLinea(double set, double width) { widths_[setIndex(set)] = width; }
+void ChartPanel::GruesoLinea(double set, double width) { widths_[setIndex(set)] = width; }
 
-double grafica::ColorLinea(double set) const { return colours_[setIndex(set)]; }
+double ChartPanel::ColorLinea(double set) const { return colours_[setIndex(set)]; }
 
-double grafica::GruesoLinea(double set) const { return widths_[setIndex(set)]; }
+double ChartPanel::GruesoLinea(double set) const { return widths_[setIndex(set)]; }
 
-double grafica::storedValue(double set, double point) const
+double ChartPanel::storedValue(double set, double point) const
 {
     return values_[setIndex(set)][existingPoint(point)];
 }
 
-QDate grafica::pointDate(double point) const { return dates_[existingPoint(point)]; }
+QDate ChartPanel::pointDate(double point) const { return dates_[existingPoint(point)]; }
 
-bool grafica::hasVertical(double point) const { return marks_[existingPoint(point)] != 0; }
+bool ChartPanel::hasVertical(double point) const { return marks_[existingPoint(point)] != 0; }
 
-void grafica::Anular_split(bool adjustRange)
+void ChartPanel::Anular_split(bool adjustRange)
 {
     // With the logarithmic scale the values are logarithms: dividing them
     // would not divide the prices, subtracting the divisor's logarithm does.
@@ -248,7 +248,7 @@ void grafica::Anular_split(bool adjustRange)
 
 // ---- Coordinates ------------------------------------------------------------
 
-int grafica::pointAt(double x) const
+int ChartPanel::pointAt(double x) const
 {
     const double n = numPoints_ * x / 1000;
     if (!(n > 0))
@@ -258,19 +258,19 @@ int grafica::pointAt(double x) const
     return k >= 1 && k < double(dates_.size()) ? int(k) : 0;
 }
 
-QDate grafica::Quefecha(double x) const
+QDate ChartPanel::Quefecha(double x) const
 {
     const int k = pointAt(x);
     return k ? dates_[k] : QDate();
 }
 
-double grafica::QuePrecio(double x) const
+double ChartPanel::QuePrecio(double x) const
 {
     const int k = pointAt(x);
     return k ? values_[1][k] : 0;
 }
 
-double grafica::QueNum(const QDate &date) const
+double ChartPanel::QueNum(const QDate &date) const
 {
     const int points = lastIndex(numPoints_, int(dates_.size()) - 1);
     for (int i = 1; i <= points; ++i)
@@ -281,9 +281,9 @@ double grafica::QueNum(const QDate &date) const
 
 // ---- Drawing ----------------------------------------------------------------
 
-void grafica::DrawMode(double) { Dibujar(); }
+void ChartPanel::DrawMode(double) { Dibujar(); }
 
-void grafica::Dibujar()
+void ChartPanel::Dibujar()
 {
     const double r = yAxisMax_ - yAxisMin_;
     DrawSurface *s = surface();
@@ -352,13 +352,13 @@ void grafica::Dibujar()
     yAxisMax_ = 0;
 }
 
-void grafica::drawVerticalMark(DrawSurface &s, int p, double a)
+void ChartPanel::drawVerticalMark(DrawSurface &s, int p, double a)
 {
     if (marks_[p])
         s.Line(p * a, yAxisMax_, p * a, yAxisMin_, colourOf(gridColour_ + 3158064));
 }
 
-void grafica::drawBars(DrawSurface &s)
+void ChartPanel::drawBars(DrawSurface &s)
 {
     const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
@@ -379,7 +379,7 @@ void grafica::drawBars(DrawSurface &s)
     }
 }
 
-void grafica::drawCandles(DrawSurface &s)
+void ChartPanel::drawCandles(DrawSurface &s)
 {
     const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
@@ -415,7 +415,7 @@ void grafica::drawCandles(DrawSurface &s)
     }
 }
 
-void grafica::drawLines(DrawSurface &s)
+void ChartPanel::drawLines(DrawSurface &s)
 {
     const double a = 1000 / (numPoints_ - 1);
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
@@ -438,7 +438,7 @@ void grafica::drawLines(DrawSurface &s)
     }
 }
 
-void grafica::Escribir(const QString &text)
+void ChartPanel::Escribir(const QString &text)
 {
     DrawSurface *s = surface();
     if (!s)
@@ -455,7 +455,7 @@ void grafica::Escribir(const QString &text)
     s->setCurrentY(s->CurrentY() - s->TextHeight(label) + s->ScaleHeight() / 12);
 }
 
-void grafica::LineaHorizontal(double level)
+void ChartPanel::LineaHorizontal(double level)
 {
     DrawSurface *s = surface();
     if (!s)
@@ -464,10 +464,10 @@ void grafica::LineaHorizontal(double level)
     s->Line(-5, level, 1005, level, colourOf(gridColour_));
     s->setCurrentX(-20);
     s->setCurrentY(level - s->TextHeight(formatNumber(level, kLevelPattern)) / 2);
-    Escribir(formatNumber(FromLogScale(level), kLevelPattern));
+    Escribir(formatNumber(FromLogScale(level, Globals::state().logaritmica), kLevelPattern));
 }
 
-void grafica::Pintar()
+void ChartPanel::Pintar()
 {
     DrawSurface *s = surface();
     if (!s || !control_)

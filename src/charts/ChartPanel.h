@@ -20,7 +20,7 @@
 
 class DrawSurface;
 
-class grafica {
+class ChartPanel {
 public:
     // A set outside 1 to 10, a point below 1 or beyond kMaxPoints, or a
     // number of points that is not finite.
@@ -34,7 +34,7 @@ public:
     static constexpr int kInitialPoints = 3000;
     static constexpr int kMaxPoints = 200000;
 
-    grafica();
+    ChartPanel();
 
     // Divides the stored values of the points and sets in use by Split (and
     // the range too when `adjustRange`); nothing when Split is 0.

@@ -1,13 +1,13 @@
 #include "charts/ChartPanels.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 
 void setUpChartPanels(ChartPanels &panels, DrawSurface *prices, DrawSurface *turnover, DrawSurface *indicator)
 {
-    grafica &p = panels.GraficaPrecios;
-    grafica &v = panels.GraficaVolumen;
-    grafica &i = panels.GraficaIndicador;
-    for (grafica *g : {&p, &v, &i})
+    ChartPanel &p = panels.GraficaPrecios;
+    ChartPanel &v = panels.GraficaVolumen;
+    ChartPanel &i = panels.GraficaIndicador;
+    for (ChartPanel *g : {&p, &v, &i})
         g->tipo(2);
 
     p.ColorCuadricula(6332608);  // &H60A0C0

@@ -3,16 +3,16 @@
 // their fixed set-up: colours, pen widths and number masks.
 #pragma once
 
-#include "charts/Indicadores.h"
-#include "charts/grafica.h"
+#include "charts/Indicators.h"
+#include "charts/ChartPanel.h"
 
 class DrawSurface;
 
 struct ChartPanels {
-    grafica GraficaPrecios;
-    grafica GraficaVolumen;
-    grafica GraficaIndicador;
-    Indicadores indicadores;
+    ChartPanel GraficaPrecios;
+    ChartPanel GraficaVolumen;
+    ChartPanel GraficaIndicador;
+    Indicators indicadores;
 };
 
 // Gives the panels their fixed colours, pen widths and masks and binds them

@@ -1,13 +1,13 @@
-#include "charts/Indicadores.h"
+#include "charts/Indicators.h"
 
-#include "charts/grafica.h"
+#include "charts/ChartPanel.h"
 
 #include <cmath>
 #include <stdexcept>
 
 namespace {
 
-void put(grafica &panel, double set, double value)
+void put(ChartPanel &panel, double set, double value)
 {
     panel.ThisSet(set);
     panel.Graphdata(value);
@@ -15,22 +15,22 @@ void put(grafica &panel, double set, double value)
 
 } // namespace
 
-void Indicadores::grafica_macd(grafica &panel, double a, double b, double i)
+void Indicators::grafica_macd(ChartPanel &panel, double a, double b, double i)
 {
     panel.NumSets(2);
     const double line = a - b;
     panel.ThisPoint(i);
     put(panel, 1, line);
     if (i == 1)
-        signal_ = MMedia();
+        signal_ = MovingAverage();
     put(panel, 2, signal_.Siguiente(line, 7, 3));
 }
 
-void Indicadores::grafica_rsi(grafica &panel, double Dif, double i)
+void Indicators::grafica_rsi(ChartPanel &panel, double Dif, double i)
 {
     if (i == 1) {
-        gains_ = MMedia();
-        losses_ = MMedia();
+        gains_ = MovingAverage();
+        losses_ = MovingAverage();
     }
     panel.NumSets(3);
     const double gain = gains_.Siguiente(Dif >= 0 ? Dif : 0, 14, 3);
@@ -44,7 +44,7 @@ void Indicadores::grafica_rsi(grafica &panel, double Dif, double i)
     put(panel, 3, 70);
 }
 
-void Indicadores::grafica_momentum(grafica &panel, double close, double n, double i, MomentumHistory &history)
+void Indicators::grafica_momentum(ChartPanel &panel, double close, double n, double i, MomentumHistory &history)
 {
     const double back = std::nearbyint(n);
     if (!(back >= 0 && back < double(history.size())))
@@ -59,7 +59,7 @@ void Indicadores::grafica_momentum(grafica &panel, double close, double n, doubl
     put(panel, 1, momentum);
 }
 
-void Indicadores::grafica_stocastico(grafica &panel, double close, double H, double L, double i)
+void Indicators::grafica_stocastico(ChartPanel &panel, double close, double H, double L, double i)
 {
     panel.NumSets(4);
     if (i == 1) {

@@ -6,33 +6,33 @@
 // afresh at point 1.
 #pragma once
 
-#include "charts/MMedia.h"
+#include "charts/MovingAverage.h"
 
 #include <array>
 
-class grafica;
+class ChartPanel;
 
-class Indicadores {
+class Indicators {
 public:
     // Slots of the momentum history, of which 0 to 14 are used.
     using MomentumHistory = std::array<double, 41>;
 
     // a: the faster average, b: the slower one; the signal is the 7-point
     // exponential average of a - b.
-    void grafica_macd(grafica &panel, double a, double b, double i);
+    void grafica_macd(ChartPanel &panel, double a, double b, double i);
     // On the day's change in percent, with 14-point exponential averages of
     // gains and losses.
-    void grafica_rsi(grafica &panel, double Dif, double i);
+    void grafica_rsi(ChartPanel &panel, double Dif, double i);
     // The close against the one n points back; `history` and `n` belong to
     // the caller, who raises n after each call while it is below 14.
-    void grafica_momentum(grafica &panel, double close, double n, double i, MomentumHistory &history);
+    void grafica_momentum(ChartPanel &panel, double close, double n, double i, MomentumHistory &history);
     // H and L: the highest high and lowest low of the last 5 points.
-    void grafica_stocastico(grafica &panel, double close, double H, double L, double i);
+    void grafica_stocastico(ChartPanel &panel, double close, double H, double L, double i);
 
 private:
-    MMedia signal_;
-    MMedia gains_;
-    MMedia losses_;
+    MovingAverage signal_;
+    MovingAverage gains_;
+    MovingAverage losses_;
     std::array<double, 4> closeMinusLow_{};  // slots 1 to 3
     std::array<double, 4> highMinusLow_{};
     int ring_ = 0;

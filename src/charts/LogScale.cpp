@@ -1,15 +1,13 @@
-#include "core/LogScale.h"
-
-#include "core/Globals.h"
+#include "charts/LogScale.h"
 
 #include <cmath>
 
-double ToLogScale(double x)
+double ToLogScale(double x, bool logarithmic)
 {
-    return Globals::state().logaritmica && x > 0 ? std::log10(x) : x;
+    return logarithmic && x > 0 ? std::log10(x) : x;
 }
 
-double FromLogScale(double x)
+double FromLogScale(double x, bool logarithmic)
 {
-    return Globals::state().logaritmica ? std::pow(10.0, x) : x;
+    return logarithmic ? std::pow(10.0, x) : x;
 }

@@ -1,10 +1,8 @@
-// The chart's logarithmic scale. Both conversions follow the main window's
-// "Logaritmica" box at the moment they run, through Globals::state().logaritmica,
-// which the box's click handler keeps in step.
+// The chart's logarithmic scale: the two conversions take the state of the
+// main window's "Logaritmica" box from their caller.
 #pragma once
 
-// The base-10 logarithm of x while the box is ticked and x is above 0;
-// otherwise x unchanged.
-double ToLogScale(double x);
-// 10 to the power x while the box is ticked; otherwise x.
-double FromLogScale(double x);
+// The base-10 logarithm of x while `logarithmic` and x is above 0; otherwise x.
+double ToLogScale(double x, bool logarithmic);
+// 10 to the power x while `logarithmic`; otherwise x.
+double FromLogScale(double x, bool logarithmic);

@@ -1,4 +1,4 @@
-#include "charts/MMedia.h"
+#include "charts/MovingAverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,7 +13,7 @@ int ringPeriod(double period, int slots)
 
 double atLeastOne(double period) { return period >= 1 ? period : 1; }
 
-double MMedia::Siguiente(double value, double period, double type)
+double MovingAverage::Siguiente(double value, double period, double type)
 {
     if (type == 1)
         return Siguiente_simple(value, period);
@@ -24,7 +24,7 @@ double MMedia::Siguiente(double value, double period, double type)
     return 0;
 }
 
-double MMedia::Siguiente_exponencial(double value, double period)
+double MovingAverage::Siguiente_exponencial(double value, double period)
 {
     if (exponential_ == 0)
         exponential_ = value;
@@ -33,13 +33,13 @@ double MMedia::Siguiente_exponencial(double value, double period)
     return exponential_;
 }
 
-void MMedia::advance(int window, double value)
+void MovingAverage::advance(int window, double value)
 {
     position_ = (position_ % window) + 1;
     ring_[position_] = value;
 }
 
-double MMedia::Siguiente_simple(double value, double period)
+double MovingAverage::Siguiente_simple(double value, double period)
 {
     simpleCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), simpleCount_));
@@ -55,7 +55,7 @@ double MMedia::Siguiente_simple(double value, double period)
     return count == 0 ? 0 : total / count;
 }
 
-double MMedia::siguiente_ponderada(double value, double period)
+double MovingAverage::siguiente_ponderada(double value, double period)
 {
     weightedCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), weightedCount_));

@@ -5,7 +5,7 @@
 
 #include <array>
 
-class MMedia {
+class MovingAverage {
 public:
     // type 1 simple, 2 weighted, 3 exponential; any other type returns 0
     // and changes nothing.

@@ -1,4 +1,4 @@
-#include "charts/RecordSeto.h"
+#include "charts/QuoteSeries.h"
 
 #include <cmath>
 
@@ -10,7 +10,7 @@ constexpr double kMaxRows = 10'000'000;
 
 } // namespace
 
-void RecordSeto::recordcount(double n)
+void QuoteSeries::recordcount(double n)
 {
     if (!std::isfinite(n) || n > kMaxRows)
         throw OutOfRange("RecordSeto: row count out of range");
@@ -22,7 +22,7 @@ void RecordSeto::recordcount(double n)
         column->assign(size, 0.0);
 }
 
-std::size_t RecordSeto::row() const
+std::size_t QuoteSeries::row() const
 {
     const double r = std::nearbyint(position_);
     if (!(r >= 0) || r >= double(fecha_.size()))
@@ -30,6 +30,6 @@ std::size_t RecordSeto::row() const
     return std::size_t(r);
 }
 
-QDate RecordSeto::Fecha() const { return fecha_[row()]; }
+QDate QuoteSeries::Fecha() const { return fecha_[row()]; }
 
-void RecordSeto::Fecha(const QDate &d) { fecha_[row()] = d; }
+void QuoteSeries::Fecha(const QDate &d) { fecha_[row()] = d; }

@@ -8,7 +8,7 @@
 #include <stdexcept>
 #include <vector>
 
-class RecordSeto {
+class QuoteSeries {
 public:
     // A field read or written while the cursor is outside 0 to recordcount,
     // or before the columns exist.

@@ -1,6 +1,6 @@
 #include "charts/QuoteSeriesLoader.h"
 
-#include "charts/RecordSeto.h"
+#include "charts/QuoteSeries.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -43,7 +43,7 @@ QDate isoDate(const QString &text)
 
 const QString &quoteSeriesQuery() { return kQuery; }
 
-int loadQuoteSeries(Database &db, qint64 code, RecordSeto &series)
+int loadQuoteSeries(Database &db, qint64 code, QuoteSeries &series)
 {
     // Counting through the index first lets the rows go straight into the
     // series, with no second copy of a long history; one read transaction

@@ -6,11 +6,11 @@
 #include <QString>
 
 class Database;
-class RecordSeto;
+class QuoteSeries;
 
 // Sizes the series to the company's rows and fills rows 1 to n; returns n.
 // Empty price columns read as 0, and the code is written as each row's Valor.
-int loadQuoteSeries(Database &db, qint64 code, RecordSeto &series);
+int loadQuoteSeries(Database &db, qint64 code, QuoteSeries &series);
 
 // The statement that reads the rows, with the code as its one parameter.
 const QString &quoteSeriesQuery();

@@ -1,8 +1,8 @@
-#include "charts/Maximos.h"
+#include "charts/RollingExtremes.h"
 
-#include "charts/MMedia.h"
+#include "charts/MovingAverage.h"
 
-double Maximos::Maxi(double value, double period)
+double RollingExtremes::Maxi(double value, double period)
 {
     const int window = ringPeriod(period, kSlots);
     maxiPosition_ = (maxiPosition_ % window) + 1;
@@ -14,7 +14,7 @@ double Maximos::Maxi(double value, double period)
     return maximum_;
 }
 
-double Maximos::Min(double value, double period)
+double RollingExtremes::Min(double value, double period)
 {
     const int window = ringPeriod(period, kSlots);
     minPosition_ = (minPosition_ % window) + 1;
@@ -26,7 +26,7 @@ double Maximos::Min(double value, double period)
     return minimum_;
 }
 
-double Maximos::Max(double value, double period)
+double RollingExtremes::Max(double value, double period)
 {
     period = atLeastOne(period);
     if (value >= maximum_) {
@@ -49,7 +49,7 @@ double Maximos::Max(double value, double period)
     return maximum_;
 }
 
-double Maximos::Mini(double value, double period)
+double RollingExtremes::Mini(double value, double period)
 {
     period = atLeastOne(period);
     if (!miniStarted_) {

@@ -7,7 +7,7 @@
 
 #include <array>
 
-class Maximos {
+class RollingExtremes {
 public:
     double Max(double value, double period);
     double Maxi(double value, double period);

@@ -1,4 +1,4 @@
-#include "core/NewCompany.h"
+#include "core/CompanyCodes.h"
 
 #include "platform/Database.h"
 

@@ -1,8 +1,8 @@
 #include "core/CompanyLookup.h"
 
 #include "core/Globals.h"
-#include "core/NewCompany.h"
-#include "core/TextConversions.h"
+#include "core/CompanyCodes.h"
+#include "text/TextConversions.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "platform/Settings.h"

@@ -1,6 +1,6 @@
 #include "core/CompanyPurge.h"
 
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 #include "platform/Database.h"
 
 #include <optional>

@@ -1,4 +1,4 @@
-#include "core/Usuario.h"
+#include "core/CurrentUser.h"
 
 #include "core/Globals.h"
 #include "platform/Recordset.h"
@@ -15,13 +15,13 @@ QDate toDate(const QVariant &v)
     return QDate::fromString(s.left(10), Qt::ISODate);
 }
 
-bool isEmptyDate(const QDate &d) { return !d.isValid() || d == Usuario::storedEmptyDate(); }
+bool isEmptyDate(const QDate &d) { return !d.isValid() || d == CurrentUser::storedEmptyDate(); }
 
 QVariantList userParam() { return {g().user}; }
 
 } // namespace
 
-QDate Usuario::storedBound(const QString &column) const
+QDate CurrentUser::storedBound(const QString &column) const
 {
     Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"), QStringLiteral("usuario = ?"), userParam());
     QDate result;
@@ -32,7 +32,7 @@ QDate Usuario::storedBound(const QString &column) const
     return result;
 }
 
-QDate Usuario::FechaInicial() const
+QDate CurrentUser::FechaInicial() const
 {
     QDate d = storedBound(QStringLiteral("FechaInicial"));
     if (!d.isValid()) {
@@ -43,7 +43,7 @@ QDate Usuario::FechaInicial() const
     return d;
 }
 
-QDate Usuario::FechaFinal() const
+QDate CurrentUser::FechaFinal() const
 {
     QDate d = storedBound(QStringLiteral("FechaFinal"));
     if (!d.isValid()) {
@@ -54,7 +54,7 @@ QDate Usuario::FechaFinal() const
     return d;
 }
 
-void Usuario::storeBound(const QString &column, const QVariant &value)
+void CurrentUser::storeBound(const QString &column, const QVariant &value)
 {
     Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"));
     const qint64 user = g().user;
@@ -68,18 +68,18 @@ void Usuario::storeBound(const QString &column, const QVariant &value)
     rs.Update();
 }
 
-void Usuario::setFechaInicial(const QDate &d)
+void CurrentUser::setFechaInicial(const QDate &d)
 {
     storeBound(QStringLiteral("FechaInicial"), isEmptyDate(d) ? QVariant() : QVariant(d.toString(Qt::ISODate)));
 }
 
-void Usuario::setFechaFinal(const QDate &d)
+void CurrentUser::setFechaFinal(const QDate &d)
 {
     const QDate stored = d.isValid() ? d : storedEmptyDate();
     storeBound(QStringLiteral("FechaFinal"), stored.toString(Qt::ISODate));
 }
 
-bool Usuario::hasNoValidBound(const QString &column) const
+bool CurrentUser::hasNoValidBound(const QString &column) const
 {
     Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"), QStringLiteral("usuario = ?"), userParam());
     if (rs.eof())
@@ -87,10 +87,10 @@ bool Usuario::hasNoValidBound(const QString &column) const
     return !toDate(rs.field(column)).isValid();
 }
 
-bool Usuario::PrimerDia() const { return hasNoValidBound(QStringLiteral("FechaInicial")); }
-bool Usuario::Ultimodia() const { return hasNoValidBound(QStringLiteral("FechaFinal")); }
+bool CurrentUser::PrimerDia() const { return hasNoValidBound(QStringLiteral("FechaInicial")); }
+bool CurrentUser::Ultimodia() const { return hasNoValidBound(QStringLiteral("FechaFinal")); }
 
-void Usuario::Update()
+void CurrentUser::Update()
 {
     Recordset rs = Recordset::table(gDB(), QStringLiteral("Usuario"), QStringLiteral("clave = ?"), userParam());
     if (rs.eof()) {

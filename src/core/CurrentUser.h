@@ -9,7 +9,7 @@
 
 class Database;
 
-class Usuario {
+class CurrentUser {
 public:
     // The dates are null QDates when there is no date ("the empty date").
     QDate FechaInicial() const;

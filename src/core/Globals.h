@@ -3,7 +3,7 @@
 // flags. Kept in one place, with a reset for tests.
 #pragma once
 
-#include "core/Usuario.h"
+#include "core/CurrentUser.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 
@@ -21,7 +21,7 @@ struct State {
     qint64 user = 0;                   // gUser: logged-in user's number, 0 for nobody
     QString userName;                  // gUserName
     qint64 maximoDias = 0;             // gMaximoDias: days shown in the chart, 0 for all
-    std::shared_ptr<Usuario> usuario;  // gUsuario: the current-user object, renewed at each activation
+    std::shared_ptr<CurrentUser> usuario;  // gUsuario: the current-user object, renewed at each activation
     Recordset bolsa;                   // gBolsa: scratch recordset, no one keeps its value
     double errLugar = 0;               // gErrLugar: error location code
     QString invertia;                  // gInvertia: of the company last found

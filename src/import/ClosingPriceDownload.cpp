@@ -1,6 +1,6 @@
 #include "import/ClosingPriceDownload.h"
 
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 #include "platform/Settings.h"
 
 #include <QDir>

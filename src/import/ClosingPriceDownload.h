@@ -3,7 +3,7 @@
 // of one day from the first service that delivers it.
 #pragma once
 
-#include "core/TypedDate.h"
+#include "text/TypedDate.h"
 
 #include <QDate>
 #include <QList>

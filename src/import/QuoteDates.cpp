@@ -1,8 +1,8 @@
-#include "import/ImportaNet.h"
+#include "import/QuoteDates.h"
 
 #include "platform/Database.h"
 
-QDate ImportaNet::UltFecha(const QDate &byDefault) const
+QDate QuoteDates::UltFecha(const QDate &byDefault) const
 {
     // The newest of the trading dates, read through the date index.
     const QVariant newest = db_.scalar(QStringLiteral("SELECT max(Fecha) FROM bolsa"));

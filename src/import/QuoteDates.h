@@ -5,9 +5,9 @@
 
 class Database;
 
-class ImportaNet {
+class QuoteDates {
 public:
-    explicit ImportaNet(Database &db) : db_(db) {}
+    explicit QuoteDates(Database &db) : db_(db) {}
     // The newest stored trading date, or `byDefault` while there is none.
     QDate UltFecha(const QDate &byDefault) const;
 

@@ -1,8 +1,8 @@
-#include "import/WebDayFile.h"
+#include "import/WebDayFileImport.h"
 
-#include "core/AddEmpresa.h"
+#include "core/windows/AddCompanyDialog.h"
 #include "core/Globals.h"
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 #include "core/CompanyLookup.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
@@ -106,7 +106,7 @@ CompanyCreator &creatorInForce()
 
 void showAddCompanyDialog(const QString &ticker)
 {
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.ABREVIATURA3->setText(ticker);
     services().showModal(&dialog);
 }

@@ -1,6 +1,6 @@
 #include "ledger/BrokerScales.h"
 
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 #include "platform/Database.h"
 
 #include <QCollator>

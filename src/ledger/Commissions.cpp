@@ -1,6 +1,6 @@
 #include "ledger/Commissions.h"
 
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 #include "platform/Database.h"
 
 #include <cmath>

@@ -3,7 +3,7 @@
 // (`Operaciones_`). Nothing here writes to the database.
 #pragma once
 
-#include "core/Currency.h"
+#include "text/Currency.h"
 #include "platform/Recordset.h"
 
 #include <QDate>

@@ -1,7 +1,7 @@
 #include "ledger/Postings.h"
 
 #include "core/CompanyLookup.h"
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 #include "platform/Database.h"
 #include "platform/Services.h"
 

@@ -1,6 +1,6 @@
 #include "ledger/PurchaseBook.h"
 
-#include "core/DecimalRounding.h"
+#include "text/DecimalRounding.h"
 #include "ledger/OperationRecords.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 // purchases and `Beneficio` the book.
 #pragma once
 
-#include "core/Currency.h"
+#include "text/Currency.h"
 
 #include <QDate>
 #include <memory>

@@ -1,6 +1,6 @@
 #include "main/CompanyNotes.h"
 
-#include "core/TextConversions.h"
+#include "text/TextConversions.h"
 #include "platform/Database.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "main/CompanySearch.h"
 
-#include "core/TextConversions.h"
+#include "text/TextConversions.h"
 #include "platform/Database.h"
 
 CompanySearchResult searchCompanies(Database &db, const QString &typed)

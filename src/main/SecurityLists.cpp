@@ -1,8 +1,8 @@
 #include "main/SecurityLists.h"
 
 #include "core/CompanyLookup.h"
-#include "core/RegionalNumbers.h"
-#include "core/TextConversions.h"
+#include "text/RegionalNumbers.h"
+#include "text/TextConversions.h"
 #include "platform/Database.h"
 
 #include <QSet>

@@ -1,4 +1,4 @@
-#include "main/ConfiguracionUsuario.h"
+#include "main/UserConfiguration.h"
 
 namespace {
 
@@ -19,9 +19,9 @@ int inRange(int v, int highest) { return v >= 0 && v <= highest ? v : 0; }
 
 } // namespace
 
-ConfiguracionUsuario ConfiguracionUsuario::leer(const QString &text)
+UserConfiguration UserConfiguration::leer(const QString &text)
 {
-    ConfiguracionUsuario c;
+    UserConfiguration c;
     for (int i = 0; i < 5; ++i)
         c.series[size_t(i)] = digitAt(text, i + 1, 1);
     c.lista = digitAt(text, 6, 3);
@@ -31,7 +31,7 @@ ConfiguracionUsuario ConfiguracionUsuario::leer(const QString &text)
     return c;
 }
 
-QString ConfiguracionUsuario::texto() const
+QString UserConfiguration::texto() const
 {
     QString s;
     for (int v : series)

@@ -7,16 +7,16 @@
 #include <QString>
 #include <array>
 
-struct ConfiguracionUsuario {
+struct UserConfiguration {
     std::array<int, 5> series{}; // Check2 elements 1 to 5: 0 or 1
     int lista = 0;               // Valores: 0 Todos, 1 Ibex, 2 En Tolvena, 3 En Seguimiento
     int indicador = 0;           // 0 MACD, 1 RSI, 2 momentum, 3 stochastic
     int candle = 0;              // 0 or 1
     int operaciones = 0;         // 0 or 1
 
-    static ConfiguracionUsuario leer(const QString &text);
+    static UserConfiguration leer(const QString &text);
     // The nine digits; values out of range are written as 0.
     QString texto() const;
 
-    bool operator==(const ConfiguracionUsuario &) const = default;
+    bool operator==(const UserConfiguration &) const = default;
 };

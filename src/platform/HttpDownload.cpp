@@ -1,4 +1,4 @@
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 
 #include "platform/Settings.h"
 

@@ -1,4 +1,4 @@
-#include "core/Colors.h"
+#include "text/Colors.h"
 
 #include <QGuiApplication>
 #include <QPalette>

@@ -1,6 +1,6 @@
-#include "core/Currency.h"
+#include "text/Currency.h"
 
-#include "core/DecimalRounding.h"
+#include "text/DecimalRounding.h"
 
 #include <cmath>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "core/DecimalRounding.h"
+#include "text/DecimalRounding.h"
 
 #include <cmath>
 #include <charconv>

@@ -1,6 +1,6 @@
-#include "core/RegionalNumbers.h"
+#include "text/RegionalNumbers.h"
 
-#include "core/DecimalRounding.h"
+#include "text/DecimalRounding.h"
 
 #include <cmath>
 #include <charconv>

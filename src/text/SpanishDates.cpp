@@ -1,4 +1,4 @@
-#include "core/SpanishDates.h"
+#include "text/SpanishDates.h"
 
 #include <array>
 #include <cmath>

@@ -1,7 +1,7 @@
-#include "core/TextConversions.h"
+#include "text/TextConversions.h"
 
-#include "core/RegionalNumbers.h"
-#include "core/SpanishDates.h"
+#include "text/RegionalNumbers.h"
+#include "text/SpanishDates.h"
 
 #include <QDate>
 #include <QDateTime>

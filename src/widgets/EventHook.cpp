@@ -1,4 +1,4 @@
-#include "main/EventHook.h"
+#include "widgets/EventHook.h"
 
 EventHook::EventHook(QObject *watched, QEvent::Type type, std::function<bool(QEvent *)> handler)
     : QObject(watched), type_(type), handler_(std::move(handler))

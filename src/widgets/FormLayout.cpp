@@ -1,4 +1,4 @@
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
-#include "core/HoverUnderline.h"
+#include "widgets/HoverUnderline.h"
 
-#include "core/LineShape.h"
+#include "widgets/LineShape.h"
 
 #include <QEvent>
 #include <QPointer>

@@ -1,4 +1,4 @@
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QMouseEvent>
 

@@ -1,4 +1,4 @@
-#include "core/LineShape.h"
+#include "widgets/LineShape.h"
 
 #include <QPainter>
 #include <algorithm>

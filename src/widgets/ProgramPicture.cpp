@@ -1,4 +1,4 @@
-#include "core/ProgramPicture.h"
+#include "widgets/ProgramPicture.h"
 
 #include <QLinearGradient>
 #include <QPainter>

@@ -1,7 +1,7 @@
-#include "core/Enlace.h"
+#include "widgets/TypeAheadList.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -91,7 +91,7 @@ bool isWindowSwitch(const QFocusEvent *event)
 
 } // namespace
 
-Enlace::Enlace(QWidget *parent) : QWidget(parent)
+TypeAheadList::TypeAheadList(QWidget *parent) : QWidget(parent)
 {
     Text1 = new QLineEdit(this);
     Text1->setObjectName(QStringLiteral("Text1"));
@@ -124,13 +124,13 @@ Enlace::Enlace(QWidget *parent) : QWidget(parent)
     List1->installEventFilter(this);
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(List1, &QListWidget::itemDoubleClicked, this, [this] { List1_DblClick(); });
-    connect(qApp, &QApplication::focusChanged, this, &Enlace::onFocusChanged);
+    connect(qApp, &QApplication::focusChanged, this, &TypeAheadList::onFocusChanged);
 
     resize(twipsToPixels(3540), twipsToPixels(300));
     UserControl_Resize();
 }
 
-bool Enlace::buscar()
+bool TypeAheadList::buscar()
 {
     const int count = List1->count();
     if (count > 0) {
@@ -145,14 +145,14 @@ bool Enlace::buscar()
     return Text1->text() == (selected >= 0 ? List1->item(selected)->text() : QString());
 }
 
-void Enlace::cerrar()
+void TypeAheadList::cerrar()
 {
     setListVisible(false);
     if (editado_)
         emit Click();
 }
 
-void Enlace::Additem(const QString &item)
+void TypeAheadList::Additem(const QString &item)
 {
     // After any equal entries, so that entries added later stay later.
     int lo = 0, hi = List1->count();
@@ -166,19 +166,19 @@ void Enlace::Additem(const QString &item)
     List1->insertItem(lo, item);
 }
 
-void Enlace::Clear() { List1->clear(); }
+void TypeAheadList::Clear() { List1->clear(); }
 
-QString Enlace::Text() const { return Text1->text(); }
+QString TypeAheadList::Text() const { return Text1->text(); }
 
-void Enlace::setText(const QString &value) { Text1->setText(value); }
+void TypeAheadList::setText(const QString &value) { Text1->setText(value); }
 
-int Enlace::Listindex() const
+int TypeAheadList::Listindex() const
 {
     const QList<QListWidgetItem *> selected = List1->selectedItems();
     return selected.isEmpty() ? -1 : List1->row(selected.first());
 }
 
-void Enlace::setListindex(int index)
+void TypeAheadList::setListindex(int index)
 {
     if (index == -1) {
         List1->clearSelection();
@@ -188,7 +188,7 @@ void Enlace::setListindex(int index)
     }
 }
 
-void Enlace::setEdita(bool value)
+void TypeAheadList::setEdita(bool value)
 {
     if (value == edita_)
         return;
@@ -199,15 +199,15 @@ void Enlace::setEdita(bool value)
     UserControl_Resize();
 }
 
-bool Enlace::isListOpen() const { return !List1->isHidden(); }
+bool TypeAheadList::isListOpen() const { return !List1->isHidden(); }
 
-void Enlace::resizeEvent(QResizeEvent *)
+void TypeAheadList::resizeEvent(QResizeEvent *)
 {
     UserControl_Resize();
     updateMask();
 }
 
-bool Enlace::eventFilter(QObject *watched, QEvent *event)
+bool TypeAheadList::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Text1) {
         switch (event->type()) {
@@ -241,7 +241,7 @@ bool Enlace::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-void Enlace::Flecha_Click()
+void TypeAheadList::Flecha_Click()
 {
     desplegado_ = true;
     resize(width(), List1->y() + List1->height());
@@ -251,9 +251,9 @@ void Enlace::Flecha_Click()
         List1->setFocus(Qt::OtherFocusReason);
 }
 
-void Enlace::List1_DblClick() { choose(); }
+void TypeAheadList::List1_DblClick() { choose(); }
 
-bool Enlace::List1_KeyDown(int key)
+bool TypeAheadList::List1_KeyDown(int key)
 {
     if (isEnterKey(key)) {
         choose();
@@ -262,18 +262,18 @@ bool Enlace::List1_KeyDown(int key)
     return false;
 }
 
-void Enlace::Text1_Change() { editado_ = true; }
+void TypeAheadList::Text1_Change() { editado_ = true; }
 
-void Enlace::Text1_GotFocus() { editado_ = false; }
+void TypeAheadList::Text1_GotFocus() { editado_ = false; }
 
-void Enlace::Text1_LostFocus()
+void TypeAheadList::Text1_LostFocus()
 {
     QPalette p = Text1->palette();
     p.setColor(QPalette::Base, colorFromNumber(0x80000005) /* window background */);
     Text1->setPalette(p);
 }
 
-bool Enlace::Text1_KeyPress(QKeyEvent *k)
+bool TypeAheadList::Text1_KeyPress(QKeyEvent *k)
 {
     // Tab moves the focus before the box ever sees it.
     if ((k->key() == Qt::Key_Tab || k->key() == Qt::Key_Backtab) &&
@@ -285,7 +285,7 @@ bool Enlace::Text1_KeyPress(QKeyEvent *k)
         return true;
     const int key = k->key();
     if (isEnterKey(key) || key == Qt::Key_Up || key == Qt::Key_Down) {
-        QPointer<Enlace> alive(this);
+        QPointer<TypeAheadList> alive(this);
         List1_KeyDown(key);
         if (!alive)
             return true;
@@ -299,9 +299,9 @@ bool Enlace::Text1_KeyPress(QKeyEvent *k)
     return false;
 }
 
-void Enlace::UserControl_LostFocus() { setListVisible(false); }
+void TypeAheadList::UserControl_LostFocus() { setListVisible(false); }
 
-void Enlace::UserControl_Resize()
+void TypeAheadList::UserControl_Resize()
 {
     if (desplegado_)
         return;
@@ -324,7 +324,7 @@ void Enlace::UserControl_Resize()
     }
 }
 
-void Enlace::onFocusChanged(QWidget *old, QWidget *now)
+void TypeAheadList::onFocusChanged(QWidget *old, QWidget *now)
 {
     const bool wasInside = old && (old == this || isAncestorOf(old));
     const bool isInside = now && (now == this || isAncestorOf(now));
@@ -336,17 +336,17 @@ void Enlace::onFocusChanged(QWidget *old, QWidget *now)
     }
 }
 
-void Enlace::choose()
+void TypeAheadList::choose()
 {
     const int selected = Listindex();
     Text1->setText(selected >= 0 ? List1->item(selected)->text() : QString());
-    QPointer<Enlace> alive(this);
+    QPointer<TypeAheadList> alive(this);
     emit Click();
     if (alive)
         setListVisible(false);
 }
 
-void Enlace::setListVisible(bool visible)
+void TypeAheadList::setListVisible(bool visible)
 {
     if (!visible && List1->hasFocus()) {
         // Hiding the focused list would push the focus out of the control;
@@ -359,7 +359,7 @@ void Enlace::setListVisible(bool visible)
     updateMask();
 }
 
-void Enlace::updateMask()
+void TypeAheadList::updateMask()
 {
     // Once the control has grown to hold the list, the part below the box is
     // kept out of sight and out of reach of the mouse while the list is closed.

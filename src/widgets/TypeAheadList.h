@@ -11,10 +11,10 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class Enlace : public QWidget {
+class TypeAheadList : public QWidget {
     Q_OBJECT
 public:
-    explicit Enlace(QWidget *parent = nullptr);
+    explicit TypeAheadList(QWidget *parent = nullptr);
 
     // Selects the first entry not below the box's text (compared by
     // character codes), or the last entry; true when it equals the text.

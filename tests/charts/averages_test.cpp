@@ -1,6 +1,6 @@
 // Moving averages and rolling extremes, fed value by value as the chart does.
-#include "charts/MMedia.h"
-#include "charts/Maximos.h"
+#include "charts/MovingAverage.h"
+#include "charts/RollingExtremes.h"
 
 #include <cmath>
 #include <functional>
@@ -27,7 +27,7 @@ void expectFeed(const Feed &f, const Step &step)
 
 const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-TEST(MMedia, ExponentialSeedsOnExactZero)
+TEST(MovingAverage, ExponentialSeedsOnExactZero)
 {
     struct Case {
         Feed feed;
@@ -42,12 +42,12 @@ TEST(MMedia, ExponentialSeedsOnExactZero)
         {{"fractional period as typed", {10, 20}, {10, 10 + 10 * 2 / 13.5}}, 12.5},
     };
     for (const auto &c : cases) {
-        MMedia m;
+        MovingAverage m;
         expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 3); });
     }
 }
 
-TEST(MMedia, SimpleAveragesNonZeroValuesOfTheWindow)
+TEST(MovingAverage, SimpleAveragesNonZeroValuesOfTheWindow)
 {
     std::vector<double> upTo250;
     for (int k = 1; k <= 250; ++k)
@@ -66,12 +66,12 @@ TEST(MMedia, SimpleAveragesNonZeroValuesOfTheWindow)
         {{"period above the ring stays in 200 slots", upTo250, last}, 500},
     };
     for (const auto &c : cases) {
-        MMedia m;
+        MovingAverage m;
         expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 1); });
     }
 }
 
-TEST(MMedia, WeightedGivesTheNewestValueTheLargestWeight)
+TEST(MovingAverage, WeightedGivesTheNewestValueTheLargestWeight)
 {
     struct Case {
         Feed feed;
@@ -82,23 +82,23 @@ TEST(MMedia, WeightedGivesTheNewestValueTheLargestWeight)
         {{"period 2 wraps the ring", {2, 4, 8, 16}, {2, 10.0 / 3, 20.0 / 3, 40.0 / 3}}, 2},
     };
     for (const auto &c : cases) {
-        MMedia m;
+        MovingAverage m;
         expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 2); });
     }
 }
 
-TEST(MMedia, SumAndUnknownType)
+TEST(MovingAverage, SumAndUnknownType)
 {
-    EXPECT_EQ(MMedia::sum(3), 6);
-    EXPECT_EQ(MMedia::sum(1), 1);
-    MMedia m;
+    EXPECT_EQ(MovingAverage::sum(3), 6);
+    EXPECT_EQ(MovingAverage::sum(1), 1);
+    MovingAverage m;
     EXPECT_EQ(m.Siguiente(99, 3, 4), 0);
     EXPECT_EQ(m.Siguiente(99, 3, 0), 0);
     // The unknown type changed nothing: the exponential rule is still unseeded.
     EXPECT_EQ(m.Siguiente(10, 7, 3), 10);
 }
 
-TEST(Maximos, ExactExtremesOfTheLastValues)
+TEST(RollingExtremes, ExactExtremesOfTheLastValues)
 {
     std::vector<double> upTo250, maxima;
     for (int k = 1; k <= 250; ++k) {
@@ -119,14 +119,14 @@ TEST(Maximos, ExactExtremesOfTheLastValues)
         {{"Min period -2 counts as 1", {3, 7}, {3, 7}}, -2, false},
     };
     for (const auto &c : cases) {
-        Maximos m;
+        RollingExtremes m;
         expectFeed(c.feed, [&](double v) { return c.maximum ? m.Maxi(v, c.period) : m.Min(v, c.period); });
     }
 }
 
-TEST(Maximos, MaxiAndMinKeepSeparateRings)
+TEST(RollingExtremes, MaxiAndMinKeepSeparateRings)
 {
-    Maximos m;
+    RollingExtremes m;
     const double highs[] = {10, 12, 11, 13, 12, 14};
     const double lows[] = {8, 9, 7, 10, 9, 11};
     double hi = 0, lo = 0;
@@ -138,7 +138,7 @@ TEST(Maximos, MaxiAndMinKeepSeparateRings)
     EXPECT_EQ(lo, 7);
 }
 
-TEST(Maximos, ApproximateExtremesFollowTheirReserve)
+TEST(RollingExtremes, ApproximateExtremesFollowTheirReserve)
 {
     struct Case {
         Feed feed;
@@ -153,7 +153,7 @@ TEST(Maximos, ApproximateExtremesFollowTheirReserve)
         {{"Mini period 0 counts as 1", {5, 7, 9}, {5, 7, 7}}, 0, false},
     };
     for (const auto &c : cases) {
-        Maximos m;
+        RollingExtremes m;
         expectFeed(c.feed, [&](double v) { return c.maximum ? m.Max(v, c.period) : m.Mini(v, c.period); });
     }
 }

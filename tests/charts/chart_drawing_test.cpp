@@ -4,8 +4,8 @@
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
 #include "charts/QuoteSeriesLoader.h"
-#include "charts/RecordSeto.h"
-#include "core/Colors.h"
+#include "charts/QuoteSeries.h"
+#include "text/Colors.h"
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "platform/RecordingSurface.h"
@@ -102,7 +102,7 @@ TEST_F(ChartDrawingTest, WindowOfDaysHoldsTheNewestRows)
         const Quote &first = quotes[size_t(c.firstRow - 1)];
         SCOPED_TRACE(testing::Message() << c.rows << " rows, " << c.days << " days");
         EXPECT_EQ(r.points, c.points);
-        for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+        for (const ChartPanel *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
             EXPECT_EQ(g->NumPoints(), c.points);
         EXPECT_EQ(r.firstDate, first.fecha);
         EXPECT_EQ(r.Fecha_Inicio, first.fecha.toString(QStringLiteral("dd/MM/yyyy")));
@@ -140,7 +140,7 @@ TEST_F(ChartDrawingTest, ZeroClosesOfACompanyAndOfThePortfolio)
         add(c.code, quotes);
         const ChartResult r = draw(c.code);
         EXPECT_EQ(r.points, int(c.drawn.size())) << c.name;
-        for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+        for (const ChartPanel *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
             EXPECT_EQ(g->NumPoints(), double(c.drawn.size())) << c.name;
         EXPECT_EQ(priceSet(1), c.drawn) << c.name;
     }
@@ -272,7 +272,7 @@ TEST_F(ChartDrawingTest, CompanyWithoutRowsDrawsEmptyPanelsAndBlankLabels)
 
     const ChartResult r = draw(2, QStringLiteral("SIN DATOS"));
     EXPECT_FALSE(r.hasRows);
-    for (const grafica *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
+    for (const ChartPanel *g : {&panels.GraficaPrecios, &panels.GraficaVolumen, &panels.GraficaIndicador})
         EXPECT_EQ(g->NumPoints(), 0);
     for (const ChartLabel &l : {r.header.porciento, r.header.Ultimo_Cierre, r.header.Porciento_2})
         EXPECT_EQ(l.caption, QString());
@@ -403,7 +403,7 @@ TEST_F(ChartDrawingTest, LoaderReadsOneCompanyInDateOrderThroughTheIndex)
     add(12, {{QDate(2006, 2, 2), 0, 99, 0, 0, 0, 0}});
     db().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo, Anterior, Maximo, minimo, Volumen, Efect) "
                              "VALUES (11, '2006-02-02', NULL, '', NULL, NULL, NULL, NULL)"));
-    RecordSeto s;
+    QuoteSeries s;
     ASSERT_EQ(loadQuoteSeries(db(), 11, s), 3);
     const std::vector<std::pair<QDate, double>> expected = {
         {QDate(2006, 2, 1), 10}, {QDate(2006, 2, 2), 0}, {QDate(2006, 2, 3), 12}};

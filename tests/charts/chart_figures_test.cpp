@@ -1,7 +1,7 @@
 // The texts around the chart: the newest day's figures, split notes, the
 // total change, the extremes and the drawing time.
 #include "charts/ChartFigures.h"
-#include "charts/RecordSeto.h"
+#include "charts/QuoteSeries.h"
 
 #include <gtest/gtest.h>
 #include <vector>
@@ -12,9 +12,9 @@ struct Day {
     double dif, ultimo, volumen, efect;
 };
 
-RecordSeto series(const std::vector<Day> &days)
+QuoteSeries series(const std::vector<Day> &days)
 {
-    RecordSeto s;
+    QuoteSeries s;
     s.recordcount(double(days.size()));
     s.Movefirst();
     for (const Day &d : days) {
@@ -48,7 +48,7 @@ TEST(ChartFigures, HeaderFiguresOfTheNewestDay)
         {"no turnover the day before", {{0, 8, 100, 0}, {1, 8, 50, 0.4}}, {"+1,0 %", 1}, {"8,00 €", keep}, {"", 0}},
     };
     for (const Case &c : cases) {
-        RecordSeto s = series(c.days);
+        QuoteSeries s = series(c.days);
         const HeaderFigures f = headerFigures(s);
         EXPECT_EQ(f.porciento, c.porciento) << c.name << ": " << f.porciento.caption.toStdString();
         EXPECT_EQ(f.Ultimo_Cierre, c.cierre) << c.name << ": " << f.Ultimo_Cierre.caption.toStdString();

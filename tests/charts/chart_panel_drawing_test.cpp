@@ -1,8 +1,8 @@
 // The chart panel's drawing, checked on the primitives it asks of a
 // recording surface: scale, title, value labels, grid and frame, lines,
 // bars, candles and vertical marks; and one drawing rendered to pixels.
-#include "charts/grafica.h"
-#include "core/Colors.h"
+#include "charts/ChartPanel.h"
+#include "text/Colors.h"
 #include "core/Globals.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordingSurface.h"
@@ -64,7 +64,7 @@ protected:
     }
 
     RecordingSurface surface{QSize(int(kPxW), int(kPxH)), QSizeF(kCellW, kCellH)};
-    grafica g;
+    ChartPanel g;
 };
 
 void expectSegment(const P &p, double x1, double y1, double x2, double y2, const char *what)
@@ -158,7 +158,7 @@ TEST_F(Drawing, ZeroRangeKeepsAScale)
     EXPECT_DOUBLE_EQ(surface.ScaleTop(), 40);
 
     // All zero on a fresh panel: still a usable scale around 0.
-    grafica fresh;
+    ChartPanel fresh;
     RecordingSurface other;
     fresh.Picture(&other);
     fresh.NumPoints(3);
@@ -420,7 +420,7 @@ TEST_F(Drawing, RenderedPeakStandsNearTheTop)
     PictureBox box;
     box.resize(440, 236);
     box.setBackColor(Qt::white);
-    grafica price;
+    ChartPanel price;
     price.Picture(&box);
     price.ColorCuadricula(kGrid);
     price.ColorLinea(1, 16719920); // &HFF2030

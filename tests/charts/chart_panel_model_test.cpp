@@ -1,7 +1,7 @@
 // The chart panel's model: storing values and the range, dates and marks,
 // the coordinate conversions, split neutralisation, index checks, capacity
 // and the binding to a control.
-#include "charts/grafica.h"
+#include "charts/ChartPanel.h"
 #include "core/Globals.h"
 #include "platform/PictureBox.h"
 #include "platform/RecordingSurface.h"
@@ -19,7 +19,7 @@ protected:
     void TearDown() override { Globals::state().logaritmica = false; }
 
     // Writes `values` of one set as points 1, 2, ... with consecutive dates.
-    static void fill(grafica &g, int set, const std::vector<double> &values, QDate first = QDate(2006, 1, 2))
+    static void fill(ChartPanel &g, int set, const std::vector<double> &values, QDate first = QDate(2006, 1, 2))
     {
         for (size_t k = 0; k < values.size(); ++k) {
             g.ThisPoint(double(k + 1));
@@ -41,7 +41,7 @@ TEST_F(Panel, GraphdataStoresInTheScaleOfTheMoment)
     };
     for (const auto &c : cases) {
         Globals::state().logaritmica = c.log;
-        grafica g;
+        ChartPanel g;
         g.ThisPoint(3);
         g.ThisSet(2);
         g.Graphdata(c.value);
@@ -49,7 +49,7 @@ TEST_F(Panel, GraphdataStoresInTheScaleOfTheMoment)
     }
     // The range limits are converted the same way.
     Globals::state().logaritmica = true;
-    grafica g;
+    ChartPanel g;
     g.YAxisMax(1000);
     g.YAxisMin(10);
     EXPECT_DOUBLE_EQ(g.YAxisMax(), 3);
@@ -58,7 +58,7 @@ TEST_F(Panel, GraphdataStoresInTheScaleOfTheMoment)
 
 TEST_F(Panel, AutomaticRangeStartsFromZeroAtPointOne)
 {
-    grafica g;
+    ChartPanel g;
     g.ThisSet(1);
     for (int p = 1; p <= 3; ++p) {
         g.ThisPoint(p);
@@ -87,7 +87,7 @@ TEST_F(Panel, AutomaticRangeStartsFromZeroAtPointOne)
 
 TEST_F(Panel, ThisPointClearsDateAndMark)
 {
-    grafica g;
+    ChartPanel g;
     g.ThisPoint(5);
     g.Fecha(QDate(2006, 3, 1));
     g.Vertical();
@@ -99,7 +99,7 @@ TEST_F(Panel, ThisPointClearsDateAndMark)
 
 TEST_F(Panel, CoordinatesKeepTheirOwnMapping)
 {
-    grafica g;
+    ChartPanel g;
     g.NumPoints(200);
     std::vector<double> closes;
     for (int p = 1; p <= 200; ++p)
@@ -141,7 +141,7 @@ TEST_F(Panel, SplitDividesValuesAndOptionallyTheRange)
     };
     for (const auto &c : cases) {
         Globals::state().logaritmica = c.log;
-        grafica g;
+        ChartPanel g;
         RecordingSurface surface;
         g.Picture(&surface);
         g.NumPoints(2);
@@ -159,27 +159,27 @@ TEST_F(Panel, SplitDividesValuesAndOptionallyTheRange)
 
 TEST_F(Panel, IndexesAreChecked)
 {
-    grafica g;
-    EXPECT_THROW(g.Graphdata(1), grafica::OutOfRange); // a fresh panel has no point selected
+    ChartPanel g;
+    EXPECT_THROW(g.Graphdata(1), ChartPanel::OutOfRange); // a fresh panel has no point selected
     g.ThisPoint(1);
     for (double set : {0.0, 11.0, 10.6, -1.0, std::nan("")}) {
         g.ThisSet(set);
-        EXPECT_THROW(g.Graphdata(1), grafica::OutOfRange) << set;
-        EXPECT_THROW(g.ColorLinea(set, 255), grafica::OutOfRange) << set;
-        EXPECT_THROW(g.GruesoLinea(set, 1), grafica::OutOfRange) << set;
+        EXPECT_THROW(g.Graphdata(1), ChartPanel::OutOfRange) << set;
+        EXPECT_THROW(g.ColorLinea(set, 255), ChartPanel::OutOfRange) << set;
+        EXPECT_THROW(g.GruesoLinea(set, 1), ChartPanel::OutOfRange) << set;
     }
     g.ThisSet(10.4); // rounds to set 10
     EXPECT_NO_THROW(g.Graphdata(1));
-    for (double point : {0.0, 0.5, -3.0, double(grafica::kMaxPoints) + 1, std::nan("")})
-        EXPECT_THROW(g.ThisPoint(point), grafica::OutOfRange) << point;
-    EXPECT_THROW(g.NumPoints(std::numeric_limits<double>::infinity()), grafica::OutOfRange);
-    EXPECT_THROW(g.NumPoints(grafica::kMaxPoints + 1.0), grafica::OutOfRange);
-    EXPECT_THROW(g.storedValue(1, grafica::kMaxPoints), grafica::OutOfRange); // never asked for
+    for (double point : {0.0, 0.5, -3.0, double(ChartPanel::kMaxPoints) + 1, std::nan("")})
+        EXPECT_THROW(g.ThisPoint(point), ChartPanel::OutOfRange) << point;
+    EXPECT_THROW(g.NumPoints(std::numeric_limits<double>::infinity()), ChartPanel::OutOfRange);
+    EXPECT_THROW(g.NumPoints(ChartPanel::kMaxPoints + 1.0), ChartPanel::OutOfRange);
+    EXPECT_THROW(g.storedValue(1, ChartPanel::kMaxPoints), ChartPanel::OutOfRange); // never asked for
 }
 
 TEST_F(Panel, HoldsAsManyPointsAsTheSeries)
 {
-    grafica g;
+    ChartPanel g;
     const int n = 3500;
     g.NumPoints(n);
     g.NumSets(1);
@@ -203,7 +203,7 @@ TEST_F(Panel, ControlPlacementInTwips)
     QWidget window;
     auto *box = new PictureBox(&window);
     box->setGeometry(10, 20, 100, 50);
-    grafica g;
+    ChartPanel g;
     g.Picture(box);
     EXPECT_EQ(g.surface(), static_cast<DrawSurface *>(box));
     EXPECT_EQ(g.Left(), 150);

@@ -1,6 +1,7 @@
 // The price scale of the chart: axis divisions, the grid step ladder and the
 // grid's levels.
 #include "charts/ChartScale.h"
+#include "charts/LogScale.h"
 
 #include <gtest/gtest.h>
 #include <limits>
@@ -75,3 +76,14 @@ TEST(ChartScale, HugeRangesDrawABoundedGrid)
 }
 
 } // namespace
+
+TEST(LogScale, AppliesOnlyWhenLogarithmic)
+{
+    EXPECT_DOUBLE_EQ(ToLogScale(100, false), 100);
+    EXPECT_DOUBLE_EQ(FromLogScale(2, false), 2);
+    EXPECT_DOUBLE_EQ(ToLogScale(100, true), 2);
+    EXPECT_DOUBLE_EQ(ToLogScale(0, true), 0);
+    EXPECT_DOUBLE_EQ(ToLogScale(-5, true), -5);
+    EXPECT_NEAR(FromLogScale(2, true), 100, 1e-9);
+    EXPECT_NEAR(FromLogScale(ToLogScale(12.34, true), true), 12.34, 1e-12);
+}

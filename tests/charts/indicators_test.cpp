@@ -1,7 +1,7 @@
 // The technical indicators, point by point on short series with values
 // worked out by hand, read back from the indicator panel's sets.
-#include "charts/Indicadores.h"
-#include "charts/grafica.h"
+#include "charts/Indicators.h"
+#include "charts/ChartPanel.h"
 #include "core/Globals.h"
 
 #include <cmath>
@@ -9,16 +9,16 @@
 
 namespace {
 
-class Indicators : public ::testing::Test {
+class IndicatorsTest : public ::testing::Test {
 protected:
     void SetUp() override { Globals::state().logaritmica = false; }
     void TearDown() override { Globals::state().logaritmica = false; }
 
-    Indicadores ind;
-    grafica panel;
+    ::Indicators ind;
+    ChartPanel panel;
 };
 
-TEST_F(Indicators, MacdLineAndSignal)
+TEST_F(IndicatorsTest, MacdLineAndSignal)
 {
     const double fast[] = {10, 11, 13};
     const double slow[] = {10, 10.5, 11};
@@ -39,7 +39,7 @@ TEST_F(Indicators, MacdLineAndSignal)
     EXPECT_DOUBLE_EQ(panel.storedValue(2, 2), 3 + (4 - 3) / 4.0);
 }
 
-TEST_F(Indicators, RsiOnTheDailyChange)
+TEST_F(IndicatorsTest, RsiOnTheDailyChange)
 {
     // Gains and losses are 14-point exponential averages (factor 2/15); a loss
     // of exactly 0 counts as 1.
@@ -63,9 +63,9 @@ TEST_F(Indicators, RsiOnTheDailyChange)
     EXPECT_EQ(panel.storedValue(1, 1), 0);
 }
 
-TEST_F(Indicators, MomentumOverFourteenPoints)
+TEST_F(IndicatorsTest, MomentumOverFourteenPoints)
 {
-    Indicadores::MomentumHistory history{};
+    ::Indicators::MomentumHistory history{};
     double n = 0;
     auto close = [](int i) { return 10.0 + i * i; };
     for (int i = 1; i <= 20; ++i) {
@@ -85,7 +85,7 @@ TEST_F(Indicators, MomentumOverFourteenPoints)
     EXPECT_THROW(ind.grafica_momentum(panel, 1, -1, 21, history), std::out_of_range);
 }
 
-TEST_F(Indicators, StochasticOverThreePointRings)
+TEST_F(IndicatorsTest, StochasticOverThreePointRings)
 {
     struct Point {
         double close, high, low, k, d;
@@ -114,7 +114,7 @@ TEST_F(Indicators, StochasticOverThreePointRings)
     EXPECT_EQ(panel.storedValue(1, 1), 0);
 }
 
-TEST_F(Indicators, ReferenceLinesFollowTheLogarithmicScale)
+TEST_F(IndicatorsTest, ReferenceLinesFollowTheLogarithmicScale)
 {
     Globals::state().logaritmica = true;
     ind.grafica_stocastico(panel, 10, 12, 8, 1);

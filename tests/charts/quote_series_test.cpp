@@ -1,14 +1,14 @@
 // The in-memory quote series: its cursor, its nine columns and row 0.
-#include "charts/RecordSeto.h"
+#include "charts/QuoteSeries.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 namespace {
 
-RecordSeto filled(int n)
+QuoteSeries filled(int n)
 {
-    RecordSeto s;
+    QuoteSeries s;
     s.recordcount(n);
     s.Movefirst();
     for (int k = 1; k <= n; ++k) {
@@ -26,14 +26,14 @@ RecordSeto filled(int n)
     return s;
 }
 
-TEST(RecordSeto, CursorWalksRowsOneToCount)
+TEST(QuoteSeries, CursorWalksRowsOneToCount)
 {
     struct Case {
         int rows;
         int movesToEof;
     } cases[] = {{0, 0}, {1, 1}, {5, 5}, {3500, 3500}};
     for (const auto &c : cases) {
-        RecordSeto s = filled(c.rows);
+        QuoteSeries s = filled(c.rows);
         s.Movefirst();
         int moves = 0;
         while (!s.Eof()) {
@@ -48,9 +48,9 @@ TEST(RecordSeto, CursorWalksRowsOneToCount)
     }
 }
 
-TEST(RecordSeto, EveryColumnKeepsItsRow)
+TEST(QuoteSeries, EveryColumnKeepsItsRow)
 {
-    RecordSeto s = filled(3);
+    QuoteSeries s = filled(3);
     s.Movefirst();
     s.Movenext();
     EXPECT_EQ(s.Fecha(), QDate(2006, 1, 3));
@@ -64,9 +64,9 @@ TEST(RecordSeto, EveryColumnKeepsItsRow)
     EXPECT_EQ(s.minimo(), 18);
 }
 
-TEST(RecordSeto, RowZeroIsEmptyAndReadable)
+TEST(QuoteSeries, RowZeroIsEmptyAndReadable)
 {
-    RecordSeto empty;
+    QuoteSeries empty;
     empty.recordcount(0);
     empty.Movefirst();
     EXPECT_TRUE(empty.Eof());
@@ -74,7 +74,7 @@ TEST(RecordSeto, RowZeroIsEmptyAndReadable)
     EXPECT_EQ(empty.Ultimo(), 0);
     EXPECT_FALSE(empty.Fecha().isValid());
 
-    RecordSeto s = filled(2);
+    QuoteSeries s = filled(2);
     s.Movefirst();
     s.MovePrevious();
     EXPECT_EQ(s.AbsolutePosition(), 0);
@@ -83,9 +83,9 @@ TEST(RecordSeto, RowZeroIsEmptyAndReadable)
     EXPECT_FALSE(s.Fecha().isValid());
 }
 
-TEST(RecordSeto, ResizingDiscardsRowsAndKeepsTheCursor)
+TEST(QuoteSeries, ResizingDiscardsRowsAndKeepsTheCursor)
 {
-    RecordSeto s = filled(4);
+    QuoteSeries s = filled(4);
     s.MoveLast();
     s.recordcount(4);
     EXPECT_EQ(s.AbsolutePosition(), 4);
@@ -93,9 +93,9 @@ TEST(RecordSeto, ResizingDiscardsRowsAndKeepsTheCursor)
     EXPECT_FALSE(s.Fecha().isValid());
 }
 
-TEST(RecordSeto, PositionRoundsHalfToEven)
+TEST(QuoteSeries, PositionRoundsHalfToEven)
 {
-    RecordSeto s;
+    QuoteSeries s;
     s.recordcount(2.5); // rows 0 to 2; the count itself is kept as given
     EXPECT_EQ(s.recordcount(), 2.5);
     s.Movefirst();
@@ -111,22 +111,22 @@ TEST(RecordSeto, PositionRoundsHalfToEven)
     EXPECT_FALSE(s.Eof());
 }
 
-TEST(RecordSeto, FieldOutsideTheRowsIsReported)
+TEST(QuoteSeries, FieldOutsideTheRowsIsReported)
 {
-    RecordSeto fresh;
-    EXPECT_THROW(fresh.Ultimo(), RecordSeto::OutOfRange);
+    QuoteSeries fresh;
+    EXPECT_THROW(fresh.Ultimo(), QuoteSeries::OutOfRange);
 
-    RecordSeto s = filled(2);
+    QuoteSeries s = filled(2);
     s.Movefirst();
     s.MovePrevious();
     s.MovePrevious(); // row -1
-    EXPECT_THROW(s.Dif(), RecordSeto::OutOfRange);
-    EXPECT_THROW(s.Fecha(QDate(2006, 1, 1)), RecordSeto::OutOfRange);
+    EXPECT_THROW(s.Dif(), QuoteSeries::OutOfRange);
+    EXPECT_THROW(s.Fecha(QDate(2006, 1, 1)), QuoteSeries::OutOfRange);
     s.MoveLast();
     s.Movenext(); // moving out of range is allowed, reading there is not
     EXPECT_TRUE(s.Eof());
-    EXPECT_THROW(s.Maximo(), RecordSeto::OutOfRange);
-    EXPECT_THROW(s.recordcount(std::numeric_limits<double>::quiet_NaN()), RecordSeto::OutOfRange);
+    EXPECT_THROW(s.Maximo(), QuoteSeries::OutOfRange);
+    EXPECT_THROW(s.recordcount(std::numeric_limits<double>::quiet_NaN()), QuoteSeries::OutOfRange);
 }
 
 } // namespace

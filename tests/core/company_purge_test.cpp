@@ -2,9 +2,9 @@
 // tickers kept out, a group of three, clashing rows combined, exact progress
 // lines, and a second run that finds nothing.
 #include "core/CompanyPurge.h"
-#include "core/DepuraCotiza.h"
+#include "core/windows/PurgeDialog.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -180,7 +180,7 @@ TEST(PurgeableTicker, BlankDotDAndXXAreKeptOut)
 
 TEST_F(Purge, TheWindowListsTheLinesAndShowsTheNewest)
 {
-    DepuraCotiza window;
+    PurgeDialog window;
     EXPECT_EQ(window.windowTitle(), "Form1");
     EXPECT_EQ(window.Depurar->text(), "Depurar tabla empresas");
     emit window.Depurar->clicked();
@@ -198,7 +198,7 @@ TEST_F(Purge, TheWindowReportsAFailedMergeAndClaimsNothing)
 {
     gDB().exec("CREATE TRIGGER refuse BEFORE DELETE ON Codigo_Empresas BEGIN SELECT RAISE(ABORT, 'refused'); END");
     fake->answers.push_back(Msg::Ignore);
-    DepuraCotiza window;
+    PurgeDialog window;
     emit window.Depurar->clicked();
     EXPECT_EQ(window.List1->count(), 0);
     ASSERT_EQ(fake->boxes.size(), 1u);

@@ -1,5 +1,5 @@
 #include "core/Globals.h"
-#include "core/Usuario.h"
+#include "core/CurrentUser.h"
 #include "support/TestProgramFolder.h"
 
 #include <gtest/gtest.h>
@@ -33,7 +33,7 @@ TEST_F(UsuarioTest, WithoutAStoredIntervalTheBoundsAreTheFirstAndLatestTradingDa
 {
     quoteDays({"2006-01-03", "2005-12-30", "2006-01-05"});
     interval(7, QStringLiteral("2005-01-01"), QStringLiteral("2005-06-30")); // another user's
-    Usuario u;
+    CurrentUser u;
     EXPECT_EQ(u.FechaInicial(), QDate(2005, 12, 30));
     EXPECT_EQ(u.FechaFinal(), QDate(2006, 1, 5));
     EXPECT_TRUE(u.PrimerDia());
@@ -44,7 +44,7 @@ TEST_F(UsuarioTest, StoredBoundsWinAndANullStartFallsBackToTheFirstDate)
 {
     quoteDays({"2005-12-30", "2006-01-05"});
     interval(5, QVariant(), QStringLiteral("2006-01-02"));
-    Usuario u;
+    CurrentUser u;
     EXPECT_EQ(u.FechaInicial(), QDate(2005, 12, 30));
     EXPECT_EQ(u.FechaFinal(), QDate(2006, 1, 2));
     EXPECT_TRUE(u.PrimerDia());
@@ -54,7 +54,7 @@ TEST_F(UsuarioTest, StoredBoundsWinAndANullStartFallsBackToTheFirstDate)
 TEST_F(UsuarioTest, EmptyDatesStoredBySettersFallBackToTheTradingDates)
 {
     quoteDays({"2005-12-30", "2006-01-05"});
-    Usuario u;
+    CurrentUser u;
     u.setFechaInicial(QDate(2006, 1, 2));
     u.setFechaFinal(QDate(2006, 1, 3));
     EXPECT_EQ(u.FechaInicial(), QDate(2006, 1, 2));
@@ -73,7 +73,7 @@ TEST_F(UsuarioTest, EmptyDatesStoredBySettersFallBackToTheTradingDates)
 
 TEST_F(UsuarioTest, AnEmptyQuotesTableGivesEmptyDates)
 {
-    Usuario u;
+    CurrentUser u;
     EXPECT_FALSE(u.FechaInicial().isValid());
     EXPECT_FALSE(u.FechaFinal().isValid());
 }
@@ -84,7 +84,7 @@ TEST_F(UsuarioTest, TheMembersFollowTheLoggedInUserOfTheMomentOfTheCall)
     interval(5, QStringLiteral("2006-01-02"), QStringLiteral("2006-01-03"));
     gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, email, Direccion, Poblacion, CodigoPost) "
                               "VALUES (5, 'ana', 'ana@x.es', 'pop.x.es', 'smtp.x.es', 'ana')"));
-    Usuario u;
+    CurrentUser u;
     EXPECT_EQ(u.FechaInicial(), QDate(2006, 1, 2));
     u.Update();
     EXPECT_EQ(u.email(), QStringLiteral("ana@x.es"));

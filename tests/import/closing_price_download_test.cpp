@@ -1,8 +1,8 @@
 // The web download apart from its window: addresses, day files, day lists,
 // fetching a day from the first service that delivers it, the newest date.
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 #include "import/ClosingPriceDownload.h"
-#include "import/ImportaNet.h"
+#include "import/QuoteDates.h"
 #include "platform/Settings.h"
 #include "support/LocalHttpServer.h"
 #include "support/QStringPrinter.h"
@@ -86,10 +86,10 @@ TEST(ClosingPriceDownload, TypedDates)
     EXPECT_EQ(N::dayText(QDate(2007, 1, 5)), QStringLiteral("05/01/2007"));
 }
 
-TEST(ImportaNet, NewestStoredDateOrTheDefault)
+TEST(QuoteDates, NewestStoredDateOrTheDefault)
 {
     TestProgramFolder folder;
-    ImportaNet net(*folder.db());
+    QuoteDates net(*folder.db());
     EXPECT_EQ(net.UltFecha(QDate(2000, 1, 1)), QDate(2000, 1, 1));
     folder.db()->exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (1, '2006-01-09', 1), "
                                      "(2, '2006-01-11', 1), (1, '2005-12-30', 1)"));

@@ -1,8 +1,8 @@
 // A web day file into quote rows: what is added, what stops the reading, and
 // what happens to the file.
-#include "core/AddEmpresa.h"
+#include "core/windows/AddCompanyDialog.h"
 #include "core/Globals.h"
-#include "import/WebDayFile.h"
+#include "import/WebDayFileImport.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -196,7 +196,7 @@ TEST_F(WebDayFileTest, AddCompanyDialogOpensWithTheTickerPreset)
     QStringList presets;
     std::deque<bool> accept = {true, false};
     fake->modalDriver = [&](QWidget *window) {
-        auto *dialog = qobject_cast<AddEmpresa *>(window);
+        auto *dialog = qobject_cast<AddCompanyDialog *>(window);
         ASSERT_NE(dialog, nullptr);
         presets << dialog->ABREVIATURA3->text();
         const bool ok = !accept.empty() && accept.front();

@@ -3,7 +3,7 @@
 // dialogs need to be driven headless.
 #pragma once
 
-#include "core/Enlace.h"
+#include "widgets/TypeAheadList.h"
 #include "support/WidgetInput.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
@@ -82,7 +82,7 @@ struct TradingFixture : ::testing::Test {
     int count(const char *table) { return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 
     static void click(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false) { clickWidget(w, at, twice); }
-    static QStringList entries(Enlace *combo)
+    static QStringList entries(TypeAheadList *combo)
     {
         QStringList out;
         for (int i = 0; i < combo->List1->count(); ++i)
@@ -90,7 +90,7 @@ struct TradingFixture : ::testing::Test {
         return out;
     }
     // Opens the list with the arrow and double-clicks the entry.
-    static void choose(Enlace *combo, const QString &entry)
+    static void choose(TypeAheadList *combo, const QString &entry)
     {
         click(combo->Flecha);
         const auto items = combo->List1->findItems(entry, Qt::MatchExactly);

@@ -1,7 +1,7 @@
 // The search box's look-up: ticker first, then a literal part of the name.
 #include "main/CompanySearch.h"
 
-#include "ListsFixture.h"
+#include "main/ListsFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "main/CompanyDispatcher.h"
 #include "main/OutsideLinks.h"
 
-#include "ListsFixture.h"
+#include "main/ListsFixture.h"
 #include "platform/Settings.h"
 
 #include <stdexcept>

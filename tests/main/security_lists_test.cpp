@@ -1,7 +1,7 @@
 // The list modes, the categories and the arrows' ring, on the small market.
 #include "main/SecurityLists.h"
 
-#include "ListsFixture.h"
+#include "main/ListsFixture.h"
 
 #include <utility>
 

@@ -1,10 +1,10 @@
-#include "main/ConfiguracionUsuario.h"
+#include "main/UserConfiguration.h"
 
 #include <gtest/gtest.h>
 
-TEST(ConfiguracionUsuario, ReadingAStoredString)
+TEST(UserConfiguration, ReadingAStoredString)
 {
-    using C = ConfiguracionUsuario;
+    using C = UserConfiguration;
     struct Case {
         const char *stored;
         C expected;
@@ -25,9 +25,9 @@ TEST(ConfiguracionUsuario, ReadingAStoredString)
     }
 }
 
-TEST(ConfiguracionUsuario, ValuesOutOfRangeAreWrittenAsZero)
+TEST(UserConfiguration, ValuesOutOfRangeAreWrittenAsZero)
 {
-    ConfiguracionUsuario c;
+    UserConfiguration c;
     c.series = {1, 2, -1, 1, 0};
     c.lista = -1; // no list selected
     c.indicador = 7;

@@ -2,7 +2,7 @@
 #include "main/CompanyNotes.h"
 #include "main/WatchList.h"
 
-#include "ListsFixture.h"
+#include "main/ListsFixture.h"
 
 namespace {
 

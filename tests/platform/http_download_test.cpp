@@ -1,6 +1,6 @@
 // Downloads against a local HTTP server: only a complete 2xx answer counts,
 // and it replaces the target only then.
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 #include "platform/Settings.h"
 #include "support/LocalHttpServer.h"
 #include "support/QStringPrinter.h"

@@ -1,4 +1,4 @@
-#include "core/Currency.h"
+#include "text/Currency.h"
 
 #include "support/QStringPrinter.h"
 

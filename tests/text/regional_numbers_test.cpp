@@ -1,5 +1,5 @@
-#include "core/DecimalRounding.h"
-#include "core/RegionalNumbers.h"
+#include "text/DecimalRounding.h"
+#include "text/RegionalNumbers.h"
 
 #include <QLocale>
 #include "support/QStringPrinter.h"

@@ -1,5 +1,5 @@
-#include "core/RegionalNumbers.h"
-#include "core/SpanishDates.h"
+#include "text/RegionalNumbers.h"
+#include "text/SpanishDates.h"
 
 #include "support/QStringPrinter.h"
 

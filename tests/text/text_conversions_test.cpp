@@ -1,6 +1,4 @@
-#include "core/LogScale.h"
-#include "core/Globals.h"
-#include "core/TextConversions.h"
+#include "text/TextConversions.h"
 
 #include <QDate>
 #include "support/QStringPrinter.h"
@@ -70,18 +68,4 @@ TEST(TextConversions, ReplaceFirst)
     QString headline = "<li><a href=\"u\">t</a>";
     ReplaceFirst(headline, "<li><a href=", "");
     EXPECT_EQ(headline, "\"u\">t</a>");
-}
-
-TEST(LogScale, FollowsTheLogarithmicBox)
-{
-    Globals::reset();
-    EXPECT_DOUBLE_EQ(ToLogScale(100), 100);
-    EXPECT_DOUBLE_EQ(FromLogScale(2), 2);
-    Globals::state().logaritmica = true;
-    EXPECT_DOUBLE_EQ(ToLogScale(100), 2);
-    EXPECT_DOUBLE_EQ(ToLogScale(0), 0);
-    EXPECT_DOUBLE_EQ(ToLogScale(-5), -5);
-    EXPECT_NEAR(FromLogScale(2), 100, 1e-9);
-    EXPECT_NEAR(FromLogScale(ToLogScale(12.34)), 12.34, 1e-12);
-    Globals::reset();
 }

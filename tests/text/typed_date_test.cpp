@@ -1,4 +1,4 @@
-#include "core/TypedDate.h"
+#include "text/TypedDate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,8 +1,8 @@
 // The line under a hovered label button, shared by every window but never
 // held past the close of the window it belongs to.
-#include "core/HoverUnderline.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "widgets/HoverUnderline.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QApplication>
 #include <QMouseEvent>

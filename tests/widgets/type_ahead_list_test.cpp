@@ -1,6 +1,6 @@
 // The type-ahead list control driven as a user drives it: keys into its box,
 // clicks on its arrow, double-clicks on its list, focus moves in its window.
-#include "core/Enlace.h"
+#include "widgets/TypeAheadList.h"
 #include "support/WidgetInput.h"
 
 #include <QApplication>
@@ -17,20 +17,20 @@ namespace {
 // dialogs it calls cerrar when the focus leaves the control.
 struct Host {
     QWidget window;
-    Enlace *combo;
+    TypeAheadList *combo;
     QLineEdit *other;
     int clicks = 0;
 
     Host()
     {
         window.resize(400, 300);
-        combo = new Enlace(&window);
+        combo = new TypeAheadList(&window);
         combo->setObjectName(QStringLiteral("Combo1"));
         combo->setGeometry(10, 10, 236, 19); // 3540 x 285 twips
         other = new QLineEdit(&window);
         other->setGeometry(10, 250, 100, 20);
-        QObject::connect(combo, &Enlace::Click, [this] { ++clicks; });
-        QObject::connect(combo, &Enlace::LostFocus, [this] { combo->cerrar(); });
+        QObject::connect(combo, &TypeAheadList::Click, [this] { ++clicks; });
+        QObject::connect(combo, &TypeAheadList::LostFocus, [this] { combo->cerrar(); });
         window.show();
         window.activateWindow();
         QApplication::setActiveWindow(&window);
@@ -171,9 +171,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"CaseCounts", {"abd", "ABC"}, {"set:abc", "open"}, "abc", 1, 0, true}),
     [](const ::testing::TestParamInfo<Case> &info) { return std::string(info.param.name); });
 
-TEST(Enlace, KeepsEntriesSortedByCharacterCodes)
+TEST(TypeAheadList, KeepsEntriesSortedByCharacterCodes)
 {
-    Enlace combo;
+    TypeAheadList combo;
     for (const char *e : {"TELEFONICA", "abd", "BANCO", "ABC", "Zeta", "BANCO"})
         combo.Additem(e);
     QStringList order;
@@ -191,10 +191,10 @@ TEST(Enlace, KeepsEntriesSortedByCharacterCodes)
     EXPECT_EQ(combo.Listindex(), -1);
 }
 
-TEST(Enlace, LaysOutItsPartsUntilFirstOpened)
+TEST(TypeAheadList, LaysOutItsPartsUntilFirstOpened)
 {
     Host h;
-    Enlace *c = h.combo;
+    TypeAheadList *c = h.combo;
     // 3540 x 285 twips: box 216 wide, arrow over its right border, list 1 less.
     EXPECT_EQ(c->Text1->geometry(), QRect(0, 0, 216, 19));
     EXPECT_EQ(c->Flecha->geometry(), QRect(215, 0, 20, 19));
@@ -225,7 +225,7 @@ TEST(Enlace, LaysOutItsPartsUntilFirstOpened)
     EXPECT_EQ(c->Flecha->geometry(), arrow);
 }
 
-TEST(Enlace, ChoosingFromTheFocusedListKeepsTheFocusInside)
+TEST(TypeAheadList, ChoosingFromTheFocusedListKeepsTheFocusInside)
 {
     Host h;
     h.combo->Additem("BANCO");
@@ -240,7 +240,7 @@ TEST(Enlace, ChoosingFromTheFocusedListKeepsTheFocusInside)
     EXPECT_EQ(h.clicks, 2);
 }
 
-TEST(Enlace, AnotherWindowTakingTheFocusIsNoLeaving)
+TEST(TypeAheadList, AnotherWindowTakingTheFocusIsNoLeaving)
 {
     Host h;
     h.combo->Additem("BANCO");

@@ -1,10 +1,10 @@
-#include "core/AddEmpresa.h"
+#include "core/windows/AddCompanyDialog.h"
 
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/NewCompany.h"
+#include "widgets/LabelButton.h"
+#include "core/CompanyCodes.h"
 #include "platform/Services.h"
 
 #include <QKeyEvent>
@@ -50,7 +50,7 @@ LabelButton *makeButton(QWidget *parent, const char *name, const QString &captio
 
 } // namespace
 
-AddEmpresa::AddEmpresa(QWidget *parent) : QDialog(parent, Qt::Tool)
+AddCompanyDialog::AddCompanyDialog(QWidget *parent) : QDialog(parent, Qt::Tool)
 {
     setObjectName(QStringLiteral("AddEmpresa"));
     setWindowTitle(QString());
@@ -79,13 +79,13 @@ AddEmpresa::AddEmpresa(QWidget *parent) : QDialog(parent, Qt::Tool)
     for (QLineEdit *box : {ABREVIATURA3, ABREVIATURA11, NOMBRE})
         box->installEventFilter(this);
 
-    connect(Aceptar, &LabelButton::clicked, this, &AddEmpresa::Aceptar_Click);
-    connect(Cancelar, &LabelButton::clicked, this, &AddEmpresa::Cancelar_Click);
+    connect(Aceptar, &LabelButton::clicked, this, &AddCompanyDialog::Aceptar_Click);
+    connect(Cancelar, &LabelButton::clicked, this, &AddCompanyDialog::Cancelar_Click);
 }
 
 // Typed letters become capitals, accented ones included; pasted text and
 // text written by a caller keep their case.
-bool AddEmpresa::eventFilter(QObject *watched, QEvent *event)
+bool AddCompanyDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         auto *box = qobject_cast<QLineEdit *>(watched);
@@ -104,7 +104,7 @@ bool AddEmpresa::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void AddEmpresa::Aceptar_Click()
+void AddCompanyDialog::Aceptar_Click()
 {
     NewCompany company{NOMBRE->text(), ABREVIATURA3->text(), ABREVIATURA11->text(), Invertia->text()};
     try {
@@ -121,4 +121,4 @@ void AddEmpresa::Aceptar_Click()
     accept();
 }
 
-void AddEmpresa::Cancelar_Click() { reject(); }
+void AddCompanyDialog::Cancelar_Click() { reject(); }

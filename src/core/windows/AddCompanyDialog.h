@@ -9,10 +9,10 @@ class QLabel;
 class QLineEdit;
 class LabelButton;
 
-class AddEmpresa : public QDialog {
+class AddCompanyDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit AddEmpresa(QWidget *parent = nullptr);
+    explicit AddCompanyDialog(QWidget *parent = nullptr);
 
     QLabel *Titulo;
     QLabel *Label1; // " TICKER"

@@ -1,9 +1,9 @@
-#include "core/Examinar.h"
+#include "core/windows/FolderPicker.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -13,16 +13,16 @@
 #include <QStorageInfo>
 #include <QTreeView>
 
-QPointer<Examinar> Examinar::instance_;
+QPointer<FolderPicker> FolderPicker::instance_;
 
-Examinar *Examinar::instance()
+FolderPicker *FolderPicker::instance()
 {
     if (!instance_ || instance_->unloaded_)
-        instance_ = new Examinar();
+        instance_ = new FolderPicker();
     return instance_;
 }
 
-Examinar::Examinar(QWidget *parent) : QDialog(parent)
+FolderPicker::FolderPicker(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Examinar"));
     setWindowTitle(QStringLiteral("Examinar"));
@@ -65,18 +65,18 @@ Examinar::Examinar(QWidget *parent) : QDialog(parent)
         b->setFont(f);
         b->setForeColor(colorFromNumber(0x00800000));
     }
-    connect(Aceptar, &LabelButton::clicked, this, &Examinar::Aceptar_Click);
-    connect(Cancelar, &LabelButton::clicked, this, &Examinar::Cancelar_Click);
+    connect(Aceptar, &LabelButton::clicked, this, &FolderPicker::Aceptar_Click);
+    connect(Cancelar, &LabelButton::clicked, this, &FolderPicker::Cancelar_Click);
 
     // Load: the folder list at the program folder, the drive list at its drive.
     const QString folder = g().programFolder;
     setDir1Path(folder);
     const int drive = Drive1->findText(QStorageInfo(folder).rootPath());
     Drive1->setCurrentIndex(drive);
-    connect(Drive1, &QComboBox::currentIndexChanged, this, &Examinar::Drive1_Change);
+    connect(Drive1, &QComboBox::currentIndexChanged, this, &FolderPicker::Drive1_Change);
 }
 
-void Examinar::setDir1Path(const QString &path)
+void FolderPicker::setDir1Path(const QString &path)
 {
     path_ = QDir(path).absolutePath();
     const QModelIndex index = model_->index(path_);
@@ -86,21 +86,21 @@ void Examinar::setDir1Path(const QString &path)
     }
 }
 
-void Examinar::Drive1_Change()
+void FolderPicker::Drive1_Change()
 {
     if (Drive1->currentIndex() >= 0)
         setDir1Path(Drive1->currentText());
 }
 
-void Examinar::Aceptar_Click() { hide(); }
+void FolderPicker::Aceptar_Click() { hide(); }
 
-void Examinar::Cancelar_Click()
+void FolderPicker::Cancelar_Click()
 {
     g().examinarCancel = true;
     close();
 }
 
-void Examinar::closeEvent(QCloseEvent *event)
+void FolderPicker::closeEvent(QCloseEvent *event)
 {
     unloaded_ = true;
     QDialog::closeEvent(event);

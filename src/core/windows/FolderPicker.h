@@ -12,11 +12,11 @@ class QComboBox;
 class QFileSystemModel;
 class QTreeView;
 
-class Examinar : public QDialog {
+class FolderPicker : public QDialog {
     Q_OBJECT
 public:
     // The program's one picker, loaded afresh when it was unloaded.
-    static Examinar *instance();
+    static FolderPicker *instance();
 
     void Drive1_Change();
     void Aceptar_Click();
@@ -35,9 +35,9 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
-    explicit Examinar(QWidget *parent = nullptr);
+    explicit FolderPicker(QWidget *parent = nullptr);
     QFileSystemModel *model_ = nullptr;
     QString path_;
     bool unloaded_ = false;
-    static QPointer<Examinar> instance_;
+    static QPointer<FolderPicker> instance_;
 };

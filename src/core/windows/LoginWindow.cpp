@@ -1,12 +1,12 @@
-#include "core/form4.h"
+#include "core/windows/LoginWindow.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/NewUser.h"
-#include "core/ProgramPicture.h"
+#include "core/windows/NewUserDialog.h"
+#include "widgets/ProgramPicture.h"
 #include "core/UserAccounts.h"
 #include "platform/Recordset.h"
 #include "platform/Services.h"
@@ -32,7 +32,7 @@ constexpr quint32 kBorde = 0x00AB9A25;
 
 } // namespace
 
-form4::form4(QWidget *parent) : QDialog(parent)
+LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("form4"));
     setWindowFlags(Qt::Dialog | Qt::FramelessWindowHint);
@@ -108,16 +108,16 @@ form4::form4(QWidget *parent) : QDialog(parent)
     Label2->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
     for (int i : {0, 1}) {
-        connect(Entrar[i], &LabelButton::clicked, this, &form4::Entrar_Click);
-        connect(nuevo_usuario[i], &LabelButton::clicked, this, &form4::nuevo_usuario_Click);
+        connect(Entrar[i], &LabelButton::clicked, this, &LoginWindow::Entrar_Click);
+        connect(nuevo_usuario[i], &LabelButton::clicked, this, &LoginWindow::nuevo_usuario_Click);
         connect(Entrar[i], &LabelButton::mouseMoved, this, [this] { movimiento(QStringLiteral("E")); });
         connect(nuevo_usuario[i], &LabelButton::mouseMoved, this, [this] { movimiento(QStringLiteral("N")); });
         connect(fondo[i], &LabelButton::mouseMoved, this, [this] { movimiento(QStringLiteral("0")); });
     }
-    connect(PredeUser, &LabelButton::clicked, this, &form4::PredeUser_Click);
-    connect(Label1, &LabelButton::clicked, this, &form4::Label1_Click);
-    connect(Check1, &QCheckBox::clicked, this, &form4::Check1_Click);
-    connect(List1, &QListWidget::currentRowChanged, this, &form4::List1_Click);
+    connect(PredeUser, &LabelButton::clicked, this, &LoginWindow::PredeUser_Click);
+    connect(Label1, &LabelButton::clicked, this, &LoginWindow::Label1_Click);
+    connect(Check1, &QCheckBox::clicked, this, &LoginWindow::Check1_Click);
+    connect(List1, &QListWidget::currentRowChanged, this, &LoginWindow::List1_Click);
     // Typing over the remembered login's mask makes it a password to check.
     connect(Clave, &QLineEdit::textEdited, this, [this] { claveRecordada_ = false; });
 
@@ -129,7 +129,7 @@ form4::form4(QWidget *parent) : QDialog(parent)
     setTabOrder(List1, Clave);
 }
 
-void form4::Listar()
+void LoginWindow::Listar()
 {
     List1->clear();
     const UserAccounts::Listing listing = UserAccounts::listUsers(gDB());
@@ -143,13 +143,13 @@ void form4::Listar()
         List1->setCurrentRow(selected);
 }
 
-void form4::List1_Click()
+void LoginWindow::List1_Click()
 {
     if (isVisible())
         Clave->setFocus();
 }
 
-void form4::Entrar_Click()
+void LoginWindow::Entrar_Click()
 {
     QListWidgetItem *item = List1->currentItem();
     std::optional<UserAccounts::Account> account;
@@ -175,26 +175,26 @@ void form4::Entrar_Click()
     accept();
 }
 
-void form4::nuevo_usuario_Click()
+void LoginWindow::nuevo_usuario_Click()
 {
-    NewUser dialog(this);
+    NewUserDialog dialog(this);
     services().showModal(&dialog);
     Listar();
 }
 
-void form4::PredeUser_Click()
+void LoginWindow::PredeUser_Click()
 {
     QListWidgetItem *item = List1->currentItem();
     UserAccounts::rememberDefaultUser(gDB(), item ? item->text() : QString());
 }
 
-void form4::Label1_Click()
+void LoginWindow::Label1_Click()
 {
     QListWidgetItem *item = List1->currentItem();
     UserAccounts::rememberLogin(gDB(), item ? item->text() : QString(), Clave->text(), claveRecordada_);
 }
 
-void form4::Check1_Click()
+void LoginWindow::Check1_Click()
 {
     if (!Check1->isChecked()) {
         services().msgBox(QStringLiteral("Utilice un cortafuegos para inabilitar la conexión"),
@@ -204,14 +204,14 @@ void form4::Check1_Click()
     g().permitirInternet = Check1->isChecked();
 }
 
-void form4::PonerBackcolor(LabelButton *Control, const QColor &Color)
+void LoginWindow::PonerBackcolor(LabelButton *Control, const QColor &Color)
 {
     if (Control->autoFillBackground() && Control->palette().color(QPalette::Window) == Color)
         return;
     Control->setBackColor(Color);
 }
 
-void form4::movimiento(const QString &Tipo)
+void LoginWindow::movimiento(const QString &Tipo)
 {
     if (Tipo == QLatin1String("E")) {
         PonerBackcolor(Entrar[0], colorFromNumber(kEntrarHover));
@@ -225,7 +225,7 @@ void form4::movimiento(const QString &Tipo)
     }
 }
 
-void form4::moveSelection(int step)
+void LoginWindow::moveSelection(int step)
 {
     const int n = List1->count();
     if (n == 0)
@@ -240,7 +240,7 @@ void form4::moveSelection(int step)
     Clave->setFocus();
 }
 
-bool form4::eventFilter(QObject *watched, QEvent *event)
+bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == Clave && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
@@ -267,7 +267,7 @@ bool form4::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void form4::keyPressEvent(QKeyEvent *event)
+void LoginWindow::keyPressEvent(QKeyEvent *event)
 {
     // Only the password box answers Enter and Esc.
     if (event->key() == Qt::Key_Escape || event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
@@ -277,13 +277,13 @@ void form4::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void form4::mouseMoveEvent(QMouseEvent *event)
+void LoginWindow::mouseMoveEvent(QMouseEvent *event)
 {
     movimiento(QStringLiteral("0"));
     QDialog::mouseMoveEvent(event);
 }
 
-void form4::paintEvent(QPaintEvent *event)
+void LoginWindow::paintEvent(QPaintEvent *event)
 {
     QDialog::paintEvent(event);
     QPainter p(this);

@@ -12,10 +12,10 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 
-class form4 : public QDialog {
+class LoginWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit form4(QWidget *parent = nullptr);
+    explicit LoginWindow(QWidget *parent = nullptr);
 
     void Listar();
     void movimiento(const QString &Tipo);

@@ -1,16 +1,16 @@
-#include "core/NoHay.h"
+#include "core/windows/MissingDatabaseDialog.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "platform/Services.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 
-NoHay::NoHay(QWidget *parent) : QDialog(parent)
+MissingDatabaseDialog::MissingDatabaseDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NoHay"));
     setWindowTitle(QStringLiteral("Base de datos ausente..."));
@@ -46,14 +46,14 @@ NoHay::NoHay(QWidget *parent) : QDialog(parent)
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(twipsRect(2700, 2520, 1200, 420));
     Command1->setDefault(true);
-    connect(Command1, &QPushButton::clicked, this, &NoHay::Command1_Click);
+    connect(Command1, &QPushButton::clicked, this, &MissingDatabaseDialog::Command1_Click);
 
     // Load.
     Directorio->setText(QStringLiteral(" ") + QDir::toNativeSeparators(g().programFolder));
     CenterForm(this);
 }
 
-void NoHay::Command1_Click()
+void MissingDatabaseDialog::Command1_Click()
 {
     services().exitProgram(0);
     close();

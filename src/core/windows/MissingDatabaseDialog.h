@@ -8,10 +8,10 @@ class LabelButton;
 class QLabel;
 class QPushButton;
 
-class NoHay : public QDialog {
+class MissingDatabaseDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NoHay(QWidget *parent = nullptr);
+    explicit MissingDatabaseDialog(QWidget *parent = nullptr);
 
     void Command1_Click();
 

@@ -1,9 +1,9 @@
-#include "core/NewUser.h"
+#include "core/windows/NewUserDialog.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
 #include "core/UserAccounts.h"
 #include "platform/Services.h"
@@ -12,7 +12,7 @@
 #include <QLabel>
 #include <QLineEdit>
 
-NewUser::NewUser(QWidget *parent) : QDialog(parent)
+NewUserDialog::NewUserDialog(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("NewUser"));
     setWindowTitle(QStringLiteral("Usuario Nuevo"));
@@ -59,15 +59,15 @@ NewUser::NewUser(QWidget *parent) : QDialog(parent)
         b->setFont(f);
         b->setForeColor(colorFromNumber(0x00800000));
     }
-    connect(Aceptar, &LabelButton::clicked, this, &NewUser::Aceptar_Click);
-    connect(Cancelar, &LabelButton::clicked, this, &NewUser::Cancelar_Click);
+    connect(Aceptar, &LabelButton::clicked, this, &NewUserDialog::Aceptar_Click);
+    connect(Cancelar, &LabelButton::clicked, this, &NewUserDialog::Cancelar_Click);
 
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
 }
 
-void NewUser::Aceptar_Click()
+void NewUserDialog::Aceptar_Click()
 {
     const QString problem = UserAccounts::newUserProblem(gDB(), NOMBRE->text(), Clave1->text(), Clave2->text());
     if (!problem.isEmpty()) {
@@ -78,9 +78,9 @@ void NewUser::Aceptar_Click()
     accept();
 }
 
-void NewUser::Cancelar_Click() { reject(); }
+void NewUserDialog::Cancelar_Click() { reject(); }
 
-bool NewUser::eventFilter(QObject *watched, QEvent *event)
+bool NewUserDialog::eventFilter(QObject *watched, QEvent *event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent *>(event)->key();
@@ -95,7 +95,7 @@ bool NewUser::eventFilter(QObject *watched, QEvent *event)
     return QDialog::eventFilter(watched, event);
 }
 
-void NewUser::keyPressEvent(QKeyEvent *event)
+void NewUserDialog::keyPressEvent(QKeyEvent *event)
 {
     // The dialog closes only through its two labels.
     if (event->key() == Qt::Key_Escape) {

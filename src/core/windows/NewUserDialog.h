@@ -7,10 +7,10 @@
 class LabelButton;
 class QLineEdit;
 
-class NewUser : public QDialog {
+class NewUserDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit NewUser(QWidget *parent = nullptr);
+    explicit NewUserDialog(QWidget *parent = nullptr);
 
     void Aceptar_Click();
     void Cancelar_Click();

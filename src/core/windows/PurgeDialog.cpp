@@ -1,10 +1,10 @@
-#include "core/DepuraCotiza.h"
+#include "core/windows/PurgeDialog.h"
 
 #include "core/CompanyPurge.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QCoreApplication>
 #include <QListWidget>
@@ -18,7 +18,7 @@ QRect twipsRect(int left, int top, int width, int height)
 
 } // namespace
 
-DepuraCotiza::DepuraCotiza(QWidget *parent) : QWidget(parent, Qt::Dialog)
+PurgeDialog::PurgeDialog(QWidget *parent) : QWidget(parent, Qt::Dialog)
 {
     setObjectName(QStringLiteral("DepuraCotiza"));
     setWindowTitle(QStringLiteral("Form1"));
@@ -39,10 +39,10 @@ DepuraCotiza::DepuraCotiza(QWidget *parent) : QWidget(parent, Qt::Dialog)
     List2->setObjectName(QStringLiteral("List2"));
     List2->setGeometry(twipsRect(6000, 720, 2160, 4740));
 
-    connect(Depurar, &LabelButton::clicked, this, &DepuraCotiza::Depurar_Click);
+    connect(Depurar, &LabelButton::clicked, this, &PurgeDialog::Depurar_Click);
 }
 
-void DepuraCotiza::Depurar_Click()
+void PurgeDialog::Depurar_Click()
 {
     // Pending events run between companies; a click on the label meanwhile
     // must not start a second purge inside the first.

@@ -7,10 +7,10 @@
 class QListWidget;
 class LabelButton;
 
-class DepuraCotiza : public QWidget {
+class PurgeDialog : public QWidget {
     Q_OBJECT
 public:
-    explicit DepuraCotiza(QWidget *parent = nullptr);
+    explicit PurgeDialog(QWidget *parent = nullptr);
 
     LabelButton *Depurar;
     QListWidget *List1;

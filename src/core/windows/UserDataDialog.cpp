@@ -1,11 +1,11 @@
-#include "core/DatosUsuario.h"
+#include "core/windows/UserDataDialog.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/TextConversions.h"
+#include "text/TextConversions.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
@@ -35,7 +35,7 @@ namespace {
 const char *const kColumns[] = {"NOMBRE", "email", "Direccion", "Poblacion", "CodigoPost"};
 }
 
-DatosUsuario::DatosUsuario(QWidget *parent) : QDialog(parent), provider_(MailProvider::fromSettings())
+UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(MailProvider::fromSettings())
 {
     setObjectName(QStringLiteral("DatosUsuario"));
     setWindowTitle(QStringLiteral("  Datos Correo Usuario... DCU."));
@@ -79,9 +79,9 @@ DatosUsuario::DatosUsuario(QWidget *parent) : QDialog(parent), provider_(MailPro
         b->setFont(f);
         b->setForeColor(colorFromNumber(0x00800000));
     }
-    connect(Aceptar, &LabelButton::clicked, this, &DatosUsuario::Aceptar_Click);
-    connect(Cancelar, &LabelButton::clicked, this, &DatosUsuario::Cancelar_Click);
-    connect(Combo1, &QComboBox::activated, this, &DatosUsuario::Combo1_Click);
+    connect(Aceptar, &LabelButton::clicked, this, &UserDataDialog::Aceptar_Click);
+    connect(Cancelar, &LabelButton::clicked, this, &UserDataDialog::Cancelar_Click);
+    connect(Combo1, &QComboBox::activated, this, &UserDataDialog::Combo1_Click);
 
     // Load.
     if (MainWindowLink *link = mainWindowLink())
@@ -95,7 +95,7 @@ DatosUsuario::DatosUsuario(QWidget *parent) : QDialog(parent), provider_(MailPro
     }
 }
 
-void DatosUsuario::Guardar()
+void UserDataDialog::Guardar()
 {
     // With nobody logged in there is no row to write into.
     if (rs_.eof()) {
@@ -110,11 +110,11 @@ void DatosUsuario::Guardar()
     accept();
 }
 
-void DatosUsuario::Aceptar_Click() { Guardar(); }
+void UserDataDialog::Aceptar_Click() { Guardar(); }
 
-void DatosUsuario::Cancelar_Click() { reject(); }
+void UserDataDialog::Cancelar_Click() { reject(); }
 
-void DatosUsuario::Combo1_Click()
+void UserDataDialog::Combo1_Click()
 {
     const QString choice = Combo1->currentText();
     if (choice == QLatin1String(" "))
@@ -134,4 +134,4 @@ void DatosUsuario::Combo1_Click()
     CodigoPost->setText(servers->user);
 }
 
-void DatosUsuario::AbrirAlta() { services().openUrl(QUrl(provider_.signup)); }
+void UserDataDialog::AbrirAlta() { services().openUrl(QUrl(provider_.signup)); }

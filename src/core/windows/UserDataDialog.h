@@ -30,10 +30,10 @@ struct MailServers {
 };
 std::optional<MailServers> autoConfigure(const MailProvider &provider, const QString &email);
 
-class DatosUsuario : public QDialog {
+class UserDataDialog : public QDialog {
     Q_OBJECT
 public:
-    explicit DatosUsuario(QWidget *parent = nullptr);
+    explicit UserDataDialog(QWidget *parent = nullptr);
 
     void Aceptar_Click();
     void Cancelar_Click();

@@ -1,14 +1,14 @@
-#include "import/Importinet.h"
+#include "import/windows/WebDownloadWindow.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 #include "import/ClosingPriceDownload.h"
-#include "import/ImportaNet.h"
-#include "import/WebDayFile.h"
+#include "import/QuoteDates.h"
+#include "import/WebDayFileImport.h"
 #include "platform/Services.h"
 
 #include <QCoreApplication>
@@ -77,7 +77,7 @@ QListWidget *dayList(QWidget *parent, const char *name, const QRect &geometry)
 
 } // namespace
 
-Importinet::Importinet(const QString &programFolder, QWidget *parent)
+WebDownloadWindow::WebDownloadWindow(const QString &programFolder, QWidget *parent)
     : QDialog(parent), programFolder_(programFolder)
 {
     setObjectName(QStringLiteral("Importinet"));
@@ -142,29 +142,29 @@ Importinet::Importinet(const QString &programFolder, QWidget *parent)
     Limitebajo->setObjectName(QStringLiteral("Limitebajo"));
     Limitebajo->setPoints(0, twipsToPixels(kLowerEdge) - 1, twipsToPixels(kWidth), twipsToPixels(kLowerEdge) - 1);
 
-    connect(Command1, &QPushButton::clicked, this, &Importinet::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &Importinet::Command2_Click);
-    connect(Label4, &LabelButton::clicked, this, &Importinet::Label4_Click);
+    connect(Command1, &QPushButton::clicked, this, &WebDownloadWindow::Command1_Click);
+    connect(Command2, &QPushButton::clicked, this, &WebDownloadWindow::Command2_Click);
+    connect(Label4, &LabelButton::clicked, this, &WebDownloadWindow::Label4_Click);
 }
 
-Importinet::~Importinet() = default;
+WebDownloadWindow::~WebDownloadWindow() = default;
 
-void Importinet::showModal(const QString &programFolder)
+void WebDownloadWindow::showModal(const QString &programFolder)
 {
-    Importinet window(programFolder);
+    WebDownloadWindow window(programFolder);
     window.Form_Load();
     services().showModal(&window);
 }
 
-void Importinet::Form_Load()
+void WebDownloadWindow::Form_Load()
 {
-    net_ = std::make_unique<ImportaNet>(gDB());
+    net_ = std::make_unique<QuoteDates>(gDB());
     FechaIn->setText(Net::dayText(net_->UltFecha(QDate(2000, 1, 1))));
     FechaFin->setText(Net::dayText(services().today()));
     Importando();
 }
 
-void Importinet::Importando()
+void WebDownloadWindow::Importando()
 {
     if (running_)
         return;
@@ -173,14 +173,14 @@ void Importinet::Importando()
     runPasses();
 }
 
-void Importinet::Command1_Click()
+void WebDownloadWindow::Command1_Click()
 {
     // A run in progress stops at its next step once the window is gone.
     cancelled_ = true;
     close();
 }
 
-void Importinet::Command2_Click()
+void WebDownloadWindow::Command2_Click()
 {
     if (running_)
         return;
@@ -204,9 +204,9 @@ void Importinet::Command2_Click()
     runPasses();
 }
 
-void Importinet::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
+void WebDownloadWindow::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
 
-void Importinet::startRun()
+void WebDownloadWindow::startRun()
 {
     running_ = true;
     busy_ = std::make_unique<BusyCursor>();
@@ -214,14 +214,14 @@ void Importinet::startRun()
     setStatus(kConnecting);
 }
 
-void Importinet::fillDayList(const QList<QDate> &days)
+void WebDownloadWindow::fillDayList(const QList<QDate> &days)
 {
     List1->clear();
     for (const QDate &day : days)
         List1->addItem(Net::dayText(day));
 }
 
-void Importinet::runPasses()
+void WebDownloadWindow::runPasses()
 {
     const int n = List1->count();
     if (n == 0) {
@@ -281,18 +281,18 @@ void Importinet::runPasses()
     finishRun();
 }
 
-void Importinet::finishRun()
+void WebDownloadWindow::finishRun()
 {
     busy_.reset();
     Command1->setText(QStringLiteral("Aceptar"));
     running_ = false;
 }
 
-void Importinet::setStatus(const QString &text) { Label1->setText(text); }
+void WebDownloadWindow::setStatus(const QString &text) { Label1->setText(text); }
 
-void Importinet::setProgress(int done, int total)
+void WebDownloadWindow::setProgress(int done, int total)
 {
     Shape2->resize(qRound(double(Shape1->width()) / total * done), Shape2->height());
 }
 
-void Importinet::fillPhaseBar(QFrame *bar) { bar->setAutoFillBackground(true); }
+void WebDownloadWindow::fillPhaseBar(QFrame *bar) { bar->setAutoFillBackground(true); }

@@ -8,7 +8,7 @@
 #include <memory>
 
 class BusyCursor;
-class ImportaNet;
+class QuoteDates;
 class LabelButton;
 class LineShape;
 class QFrame;
@@ -17,11 +17,11 @@ class QLineEdit;
 class QListWidget;
 class QPushButton;
 
-class Importinet : public QDialog {
+class WebDownloadWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit Importinet(const QString &programFolder, QWidget *parent = nullptr);
-    ~Importinet() override;
+    explicit WebDownloadWindow(const QString &programFolder, QWidget *parent = nullptr);
+    ~WebDownloadWindow() override;
 
     // Loads the window (its load handler downloads and imports), shows it
     // modally until the user closes it, and unloads it.
@@ -52,7 +52,7 @@ private:
     void finishRun();
 
     QString programFolder_;
-    std::unique_ptr<ImportaNet> net_;
+    std::unique_ptr<QuoteDates> net_;
     std::unique_ptr<BusyCursor> busy_;
     bool running_ = false;
     bool cancelled_ = false;

@@ -1,12 +1,12 @@
-#include "ledger/operadoresform.h"
+#include "ledger/windows/BrokersEditor.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
-#include "core/LabelButton.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
 #include "core/Globals.h"
-#include "ledger/Guarded.h"
-#include "ledger/TradeForm.h"
+#include "core/SlotGuard.h"
+#include "ledger/windows/TradeForm.h"
 #include "platform/Services.h"
 
 #include <QGuiApplication>
@@ -36,7 +36,7 @@ void setBack(QWidget *w, qint64 colour, QPalette::ColorRole role = QPalette::Win
 
 } // namespace
 
-operadoresform::operadoresform(QWidget *parent)
+BrokersEditor::BrokersEditor(QWidget *parent)
     : QWidget(parent, Qt::Dialog | Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(QStringLiteral("operadoresform"));
@@ -113,7 +113,7 @@ operadoresform::operadoresform(QWidget *parent)
     Label3->setAlignment(Qt::AlignCenter);
     Label3->setBackColor(colorFromNumber(0x808080));
     Label3->setForeColor(Qt::white);
-    connect(Label3, &LabelButton::clicked, this, &operadoresform::Label3_Click);
+    connect(Label3, &LabelButton::clicked, this, &BrokersEditor::Label3_Click);
 
     menu_operadores = new QMenu(QStringLiteral("Operadores"), this);
     menu_operadores->setObjectName(QStringLiteral("menu_operadores"));
@@ -122,7 +122,7 @@ operadoresform::operadoresform(QWidget *parent)
     connect(menu_add_operador, &QAction::triggered, this, [this] { Text1->setFocus(); });
     menu_operador = menu_operadores->addAction(QStringLiteral("Borrar operador"));
     menu_operador->setObjectName(QStringLiteral("menu_operador"));
-    connect(menu_operador, &QAction::triggered, this, &operadoresform::menu_operador_Click);
+    connect(menu_operador, &QAction::triggered, this, &BrokersEditor::menu_operador_Click);
     menu_operadores->addSeparator();
     menu_volver = menu_operadores->addAction(QStringLiteral("&Volver"));
     menu_volver->setObjectName(QStringLiteral("menu_volver"));
@@ -137,7 +137,7 @@ operadoresform::operadoresform(QWidget *parent)
     Cargar_comisiones();
 }
 
-bool operadoresform::eventFilter(QObject *watched, QEvent *event)
+bool BrokersEditor::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == List1->viewport() && event->type() == QEvent::MouseButtonPress &&
         static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
@@ -155,7 +155,7 @@ bool operadoresform::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
-std::optional<qint64> operadoresform::selectedBroker() const
+std::optional<qint64> BrokersEditor::selectedBroker() const
 {
     const int row = List1->currentRow();
     if (row < 0 || row >= int(operadores_.size()))
@@ -163,7 +163,7 @@ std::optional<qint64> operadoresform::selectedBroker() const
     return operadores_[size_t(row)].codigo;
 }
 
-void operadoresform::selectRow(int row, bool quietly)
+void BrokersEditor::selectRow(int row, bool quietly)
 {
     const bool was = loading_;
     loading_ = quietly;
@@ -171,7 +171,7 @@ void operadoresform::selectRow(int row, bool quietly)
     loading_ = was;
 }
 
-void operadoresform::cargar_operadores()
+void BrokersEditor::cargar_operadores()
 {
     int position = std::max(List1->currentRow(), 0);
     {
@@ -193,7 +193,7 @@ void operadoresform::cargar_operadores()
     }
 }
 
-void operadoresform::List1_Click()
+void BrokersEditor::List1_Click()
 {
     if (!ComprobarCambios()) {
         // The grid could not be saved: it stays on its broker so the user can
@@ -206,7 +206,7 @@ void operadoresform::List1_Click()
     Cargar_comisiones();
 }
 
-bool operadoresform::ComprobarCambios()
+bool BrokersEditor::ComprobarCambios()
 {
     if (!cambiado_ || !mostrado_)
         return true;
@@ -218,7 +218,7 @@ bool operadoresform::ComprobarCambios()
     return Grabar_comisiones(*mostrado_);
 }
 
-void operadoresform::Cargar_comisiones()
+void BrokersEditor::Cargar_comisiones()
 {
     mostrado_ = selectedBroker();
     std::vector<ScaleRow> rows;
@@ -249,7 +249,7 @@ void operadoresform::Cargar_comisiones()
     cambiado_ = false;
 }
 
-bool operadoresform::Grabar_comisiones(qint64 broker)
+bool BrokersEditor::Grabar_comisiones(qint64 broker)
 {
     std::vector<ScaleRowTexts> grid;
     for (int r = 1; r <= kRows; ++r) {
@@ -271,7 +271,7 @@ bool operadoresform::Grabar_comisiones(qint64 broker)
     return true;
 }
 
-void operadoresform::Label3_Click()
+void BrokersEditor::Label3_Click()
 {
     // The grid is saved for the broker whose scale it shows.
     if (!mostrado_)
@@ -280,14 +280,14 @@ void operadoresform::Label3_Click()
         Cargar_comisiones();
 }
 
-void operadoresform::Borrar_Click(int index)
+void BrokersEditor::Borrar_Click(int index)
 {
     const size_t i = size_t(index);
     for (QLineEdit *box : {NOMBRE[i], Tanto[i], minimo[i], desde[i], Hasta[i]})
         box->clear();
 }
 
-void operadoresform::Text1_KeyPress_Enter()
+void BrokersEditor::Text1_KeyPress_Enter()
 {
     const QString name = Text1->text();
     if (name.trimmed().isEmpty())
@@ -311,7 +311,7 @@ void operadoresform::Text1_KeyPress_Enter()
     Text1->clear();
 }
 
-void operadoresform::menu_operador_Click()
+void BrokersEditor::menu_operador_Click()
 {
     const int row = List1->currentRow();
     if (row < 0)

@@ -18,10 +18,10 @@ class QListWidget;
 class QMenu;
 class QAction;
 
-class operadoresform : public QWidget {
+class BrokersEditor : public QWidget {
     Q_OBJECT
 public:
-    explicit operadoresform(QWidget *parent = nullptr);
+    explicit BrokersEditor(QWidget *parent = nullptr);
 
     static constexpr int kRows = 15;
 

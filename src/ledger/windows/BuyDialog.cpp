@@ -1,18 +1,18 @@
-#include "ledger/Comprar.h"
+#include "ledger/windows/BuyDialog.h"
 
 #include "core/CompanyLookup.h"
-#include "core/Enlace.h"
+#include "widgets/TypeAheadList.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/RegionalNumbers.h"
-#include "ledger/Guarded.h"
+#include "widgets/LabelButton.h"
+#include "text/RegionalNumbers.h"
+#include "core/SlotGuard.h"
 #include "ledger/Postings.h"
-#include "core/TypedDate.h"
+#include "text/TypedDate.h"
 
 #include <QEvent>
 #include <QTimer>
 
-Comprar::Comprar(QWidget *parent)
+BuyDialog::BuyDialog(QWidget *parent)
     : TradeForm(QStringLiteral("Comprar"), QStringLiteral("P.Compra"), CommissionStyle::Buy, parent)
 {
     std::tie(Aceptar, Label11) = makeButton(QStringLiteral("Aceptar"), QStringLiteral("Aceptar"),
@@ -20,20 +20,20 @@ Comprar::Comprar(QWidget *parent)
     std::tie(Label8, Label9) = makeButton(QStringLiteral("Label8"), QStringLiteral("Cancelar"),
                                           QStringLiteral("Label9"), formRect(5760, 3240, 1455, 555), 0x00E0E0E0);
     for (LabelButton *b : {Aceptar, Label11})
-        connect(b, &LabelButton::clicked, this, &Comprar::Aceptar_Click);
+        connect(b, &LabelButton::clicked, this, &BuyDialog::Aceptar_Click);
     for (LabelButton *b : {Label8, Label9})
-        connect(b, &LabelButton::clicked, this, &Comprar::Cancelar_Click);
+        connect(b, &LabelButton::clicked, this, &BuyDialog::Cancelar_Click);
 
-    connect(Cantidad, &QLineEdit::textChanged, this, &Comprar::updateGross);
-    connect(Precio, &QLineEdit::textChanged, this, &Comprar::updateGross);
-    connect(Precio_total, &QLineEdit::textChanged, this, &Comprar::Precio_total_Change);
-    connect(Combo2, &Enlace::Click, this, &Comprar::Combo2_Click);
+    connect(Cantidad, &QLineEdit::textChanged, this, &BuyDialog::updateGross);
+    connect(Precio, &QLineEdit::textChanged, this, &BuyDialog::updateGross);
+    connect(Precio_total, &QLineEdit::textChanged, this, &BuyDialog::Precio_total_Change);
+    connect(Combo2, &TypeAheadList::Click, this, &BuyDialog::Combo2_Click);
     Cantidad->installEventFilter(this);
 
     Form_Load();
 }
 
-void Comprar::Form_Load()
+void BuyDialog::Form_Load()
 {
     loadCommon();
     Combo1->Clear();
@@ -41,7 +41,7 @@ void Comprar::Form_Load()
     guarded([this] { loadCompanies(); });
 }
 
-void Comprar::loadCompanies()
+void BuyDialog::loadCompanies()
 {
     // Every company with quotes; the portfolio series are no companies. The
     // codes are found by stepping through the quotes index from one code to
@@ -59,7 +59,7 @@ void Comprar::loadCompanies()
     Combo1->setText(currentCompanyAbbrev());
 }
 
-bool Comprar::eventFilter(QObject *watched, QEvent *event)
+bool BuyDialog::eventFilter(QObject *watched, QEvent *event)
 {
     // The whole quantity is selected on entry, so typing replaces it; the
     // selection waits for the click that gave the focus to finish.
@@ -68,28 +68,28 @@ bool Comprar::eventFilter(QObject *watched, QEvent *event)
     return TradeForm::eventFilter(watched, event);
 }
 
-void Comprar::Precio_total_Change()
+void BuyDialog::Precio_total_Change()
 {
     Cargar_comisiones();
     Total->setText(numberText(gross() + commissionTotal()));
 }
 
-void Comprar::Combo2_Click()
+void BuyDialog::Combo2_Click()
 {
     resolveBroker();
     Precio_total_Change();
 }
 
-void Comprar::Aceptar_Click()
+void BuyDialog::Aceptar_Click()
 {
     guarded([this] { confirm(); });
 }
 
-void Comprar::confirm()
+void BuyDialog::confirm()
 {
     PostingValues v = typedPosting();
     v.description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
     finishPosting(postBuy(gDB(), v));
 }
 
-void Comprar::Cancelar_Click() { close(); }
+void BuyDialog::Cancelar_Click() { close(); }

@@ -3,12 +3,12 @@
 // posts the buy to the holdings and the history.
 #pragma once
 
-#include "ledger/TradeForm.h"
+#include "ledger/windows/TradeForm.h"
 
-class Comprar : public TradeForm {
+class BuyDialog : public TradeForm {
     Q_OBJECT
 public:
-    explicit Comprar(QWidget *parent = nullptr);
+    explicit BuyDialog(QWidget *parent = nullptr);
 
     LabelButton *Aceptar;
     LabelButton *Label11;

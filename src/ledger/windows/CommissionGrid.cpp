@@ -1,7 +1,7 @@
-#include "ledger/CommissionGrid.h"
+#include "ledger/windows/CommissionGrid.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
 
 namespace {
 

@@ -1,19 +1,19 @@
-#include "ledger/Vender.h"
+#include "ledger/windows/SellDialog.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
-#include "core/Enlace.h"
-#include "core/FormLayout.h"
+#include "widgets/TypeAheadList.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/HoverUnderline.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
-#include "core/RegionalNumbers.h"
-#include "core/TextConversions.h"
-#include "ledger/Guarded.h"
+#include "widgets/HoverUnderline.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
+#include "text/RegionalNumbers.h"
+#include "text/TextConversions.h"
+#include "core/SlotGuard.h"
 #include "ledger/Postings.h"
 #include "ledger/PurchaseBook.h"
-#include "core/TypedDate.h"
+#include "text/TypedDate.h"
 #include "platform/Services.h"
 
 #include <QMouseEvent>
@@ -32,7 +32,7 @@ QString purchaseText(double v) { return numberText(v); }
 
 } // namespace
 
-Vender::Vender(QWidget *parent)
+SellDialog::SellDialog(QWidget *parent)
     : TradeForm(QStringLiteral("Vender"), QStringLiteral("P.Venta"), CommissionStyle::Sell, parent)
 {
     std::tie(Label3, Label11) = makeButton(QStringLiteral("Label3"), QStringLiteral("Aceptar"),
@@ -40,9 +40,9 @@ Vender::Vender(QWidget *parent)
     std::tie(Label4, Label10) = makeButton(QStringLiteral("Label4"), QStringLiteral("Cancelar"),
                                            QStringLiteral("Label10"), formRect(5760, 3240, 1455, 555), 0x00E0E0E0);
     for (LabelButton *b : {Label3, Label11})
-        connect(b, &LabelButton::clicked, this, &Vender::Aceptar_Click);
+        connect(b, &LabelButton::clicked, this, &SellDialog::Aceptar_Click);
     for (LabelButton *b : {Label4, Label10})
-        connect(b, &LabelButton::clicked, this, &Vender::Cancelar_Click);
+        connect(b, &LabelButton::clicked, this, &SellDialog::Cancelar_Click);
 
     const QColor blue = colorFromNumber(0x00FF0000);
     Mostrar = new LabelButton(QStringLiteral("Ver compras"), this);
@@ -50,7 +50,7 @@ Vender::Vender(QWidget *parent)
     Mostrar->setForeColor(blue);
     Mostrar->move(formRect(120, 3420, 0, 0).topLeft());
     Mostrar->adjustSize();
-    connect(Mostrar, &LabelButton::clicked, this, &Vender::Mostrar_Click);
+    connect(Mostrar, &LabelButton::clicked, this, &SellDialog::Mostrar_Click);
 
     // The purchases table, below the part of the window first shown.
     const QColor headerColour = colorFromNumber(0x00C0FFC0);
@@ -97,7 +97,7 @@ Vender::Vender(QWidget *parent)
     Label18->setForeColor(blue);
     Label18->move(formRect(120, kTableTop + kTableRowHeight * 7 + 120, 0, 0).topLeft());
     Label18->adjustSize();
-    connect(Label18, &LabelButton::clicked, this, &Vender::Label18_Click);
+    connect(Label18, &LabelButton::clicked, this, &SellDialog::Label18_Click);
     Line1 = new LineShape(this);
     Line1->setObjectName(QStringLiteral("Line1"));
     Line1->setPoints(twipsToPixels(120), twipsToPixels(kLine1Top) - 2, twipsToPixels(7335), twipsToPixels(kLine1Top) - 2);
@@ -110,18 +110,18 @@ Vender::Vender(QWidget *parent)
         connect(b, &LabelButton::mouseMoved, this, [this, b] { hover(b); });
     setMouseTracking(true);
 
-    connect(Cantidad, &QLineEdit::textChanged, this, &Vender::updateGross);
-    connect(Precio, &QLineEdit::textChanged, this, &Vender::updateGross);
-    connect(Precio_total, &QLineEdit::textChanged, this, &Vender::brokerAndNet);
-    connect(Combo2, &Enlace::Click, this, &Vender::brokerAndNet);
-    connect(Combo2, &Enlace::LostFocus, Combo2, &Enlace::cerrar);
-    connect(Combo1, &Enlace::LostFocus, Combo1, &Enlace::cerrar);
-    connect(Total, &QLineEdit::textChanged, this, &Vender::VerCompras);
+    connect(Cantidad, &QLineEdit::textChanged, this, &SellDialog::updateGross);
+    connect(Precio, &QLineEdit::textChanged, this, &SellDialog::updateGross);
+    connect(Precio_total, &QLineEdit::textChanged, this, &SellDialog::brokerAndNet);
+    connect(Combo2, &TypeAheadList::Click, this, &SellDialog::brokerAndNet);
+    connect(Combo2, &TypeAheadList::LostFocus, Combo2, &TypeAheadList::cerrar);
+    connect(Combo1, &TypeAheadList::LostFocus, Combo1, &TypeAheadList::cerrar);
+    connect(Total, &QLineEdit::textChanged, this, &SellDialog::VerCompras);
 
     Form_Load();
 }
 
-void Vender::Form_Load()
+void SellDialog::Form_Load()
 {
     loadCommon();
     guarded([this] { loadHoldings(); });
@@ -129,7 +129,7 @@ void Vender::Form_Load()
     VerCompras();
 }
 
-void Vender::loadHoldings()
+void SellDialog::loadHoldings()
 {
     Combo1->Clear();
     Statement st = gDB().prepare(QStringLiteral("SELECT Valor FROM tolvena WHERE Usuario = ? ORDER BY Id"));
@@ -143,19 +143,19 @@ void Vender::loadHoldings()
     Combo1->setText(currentCompanyAbbrev());
 }
 
-void Vender::brokerAndNet()
+void SellDialog::brokerAndNet()
 {
     resolveBroker();
     Cargar_comisiones();
     Total->setText(numberText(gross() - commissionTotal()));
 }
 
-void Vender::VerCompras()
+void SellDialog::VerCompras()
 {
     guarded([this] { fillPurchases(); });
 }
 
-void Vender::fillPurchases()
+void SellDialog::fillPurchases()
 {
     const qint64 code = FindCompanyCode(Combo1->Text(), ByShortName);
     std::optional<PendingSale> pending;
@@ -180,35 +180,35 @@ void Vender::fillPurchases()
     fill(kPurchaseRows, view.total.get(), false);
 }
 
-void Vender::Mostrar_Click()
+void SellDialog::Mostrar_Click()
 {
     setFixedHeight(twipsToPixels(kLine1Top));
     VerCompras();
 }
 
-void Vender::Label18_Click()
+void SellDialog::Label18_Click()
 {
     services().msgBox(QStringLiteral("Si precisa más filas, pongase en contacto con los autores del programa"),
                       int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Nota"));
 }
 
-void Vender::Aceptar_Click()
+void SellDialog::Aceptar_Click()
 {
     guarded([this] { confirm(); });
 }
 
-void Vender::confirm()
+void SellDialog::confirm()
 {
     PostingValues v = typedPosting();
     v.description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
     finishPosting(postSale(gDB(), v, Combo1->Text()));
 }
 
-void Vender::Cancelar_Click() { close(); }
+void SellDialog::Cancelar_Click() { close(); }
 
-void Vender::hover(LabelButton *label) { HoverUnderline(QStringLiteral("Subrallame"), label, Subralla[0]); }
+void SellDialog::hover(LabelButton *label) { HoverUnderline(QStringLiteral("Subrallame"), label, Subralla[0]); }
 
-void Vender::mouseMoveEvent(QMouseEvent *event)
+void SellDialog::mouseMoveEvent(QMouseEvent *event)
 {
     HoverUnderline(QString(), nullptr, Subralla[0]);
     TradeForm::mouseMoveEvent(event);

@@ -5,16 +5,16 @@
 // sale matched against them and the gain it would realise.
 #pragma once
 
-#include "ledger/TradeForm.h"
+#include "ledger/windows/TradeForm.h"
 
 #include <array>
 
 class LineShape;
 
-class Vender : public TradeForm {
+class SellDialog : public TradeForm {
     Q_OBJECT
 public:
-    explicit Vender(QWidget *parent = nullptr);
+    explicit SellDialog(QWidget *parent = nullptr);
 
     static constexpr int kPurchaseRows = 5; // rows 0 to 4; row 5 holds the totals
 

@@ -1,18 +1,18 @@
-#include "ledger/TradeForm.h"
+#include "ledger/windows/TradeForm.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
-#include "core/Enlace.h"
-#include "core/FormLayout.h"
+#include "widgets/TypeAheadList.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/RegionalNumbers.h"
-#include "core/SpanishDates.h"
-#include "ledger/Guarded.h"
+#include "text/RegionalNumbers.h"
+#include "text/SpanishDates.h"
+#include "core/SlotGuard.h"
 #include "ledger/Postings.h"
-#include "core/TypedDate.h"
-#include "ledger/operadoresform.h"
+#include "text/TypedDate.h"
+#include "ledger/windows/BrokersEditor.h"
 #include "platform/Services.h"
 
 QRect formRect(int left, int top, int width, int height)
@@ -62,7 +62,7 @@ TradeForm::TradeForm(const QString &caption, const QString &priceHeader, Commiss
     Fecha = makeBox(QStringLiteral("Fecha"), formRect(kColumns[0][0], 405, kColumns[0][1], 300));
     Cantidad = makeBox(QStringLiteral("Cantidad"), formRect(kColumns[1][0], 405, kColumns[1][1], 300));
     Cantidad->setText(QStringLiteral("0"));
-    Combo1 = new Enlace(this);
+    Combo1 = new TypeAheadList(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->move(formRect(kColumns[2][0], 405, 0, 0).topLeft());
     Combo1->resize(twipsToPixels(kColumns[2][1]), twipsToPixels(300));
@@ -76,7 +76,7 @@ TradeForm::TradeForm(const QString &caption, const QString &priceHeader, Commiss
     bold.setBold(true);
     operador->setFont(bold);
     operador->setGeometry(formRect(120, 930, 1095, 255));
-    Combo2 = new Enlace(this);
+    Combo2 = new TypeAheadList(this);
     Combo2->setObjectName(QStringLiteral("Combo2"));
     Combo2->move(formRect(1215, 900, 0, 0).topLeft());
     Combo2->resize(twipsToPixels(3390), twipsToPixels(300));
@@ -195,7 +195,7 @@ void TradeForm::updateGross()
 
 void TradeForm::openBrokersEditor()
 {
-    operadoresform editor(this);
+    BrokersEditor editor(this);
     services().showModal(&editor);
 }
 

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "ledger/BrokerScales.h"
-#include "ledger/CommissionGrid.h"
+#include "ledger/windows/CommissionGrid.h"
 #include "ledger/Postings.h"
 
 #include <QLineEdit>
@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-class Enlace;
+class TypeAheadList;
 class LabelButton;
 
 class TradeForm : public QWidget {
@@ -32,10 +32,10 @@ public:
     // Controls, named as the dialogs name them.
     QLineEdit *Fecha;
     QLineEdit *Cantidad;
-    Enlace *Combo1;
+    TypeAheadList *Combo1;
     QLineEdit *Precio;
     QLineEdit *Precio_total;
-    Enlace *Combo2;
+    TypeAheadList *Combo2;
     std::array<LabelButton *, 2> EditarOperadores{};
     std::unique_ptr<CommissionGrid> grid;
     QLineEdit *Total;

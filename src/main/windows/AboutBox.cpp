@@ -1,9 +1,9 @@
-#include "main/acercade.h"
+#include "main/windows/AboutBox.h"
 
-#include "core/Colors.h"
-#include "core/FormLayout.h"
-#include "core/LabelButton.h"
-#include "core/ProgramPicture.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
+#include "widgets/ProgramPicture.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
@@ -47,7 +47,7 @@ QLabel *text(QWidget *parent, const QString &name, const QString &caption, QRect
 
 } // namespace
 
-acercade::acercade(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
+AboutBox::AboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint)
 {
     setObjectName(QStringLiteral("acercade"));
     setWindowTitle(QString());
@@ -77,7 +77,7 @@ acercade::acercade(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frameless
     QFont underlined = TolvenaPelmaro->font();
     underlined.setUnderline(true);
     TolvenaPelmaro->setFont(underlined);
-    connect(TolvenaPelmaro, &LabelButton::clicked, this, &acercade::TolvenaPelmaro_Click);
+    connect(TolvenaPelmaro, &LabelButton::clicked, this, &AboutBox::TolvenaPelmaro_Click);
 
     // Element 1, the caption, lies over element 0, the rectangle.
     const QRect button = twipsRect(1800, 4860, 1785, 435);
@@ -96,9 +96,9 @@ acercade::acercade(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frameless
     }
 }
 
-QString acercade::programWebSite() { return Settings::text(QStringLiteral("sites/program")); }
+QString AboutBox::programWebSite() { return Settings::text(QStringLiteral("sites/program")); }
 
-void acercade::showEvent(QShowEvent *event)
+void AboutBox::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
     if (!loaded_) {
@@ -107,12 +107,12 @@ void acercade::showEvent(QShowEvent *event)
     }
 }
 
-void acercade::Form_Load() { CenterForm(this); }
+void AboutBox::Form_Load() { CenterForm(this); }
 
-void acercade::Volver_Click(int) { close(); }
+void AboutBox::Volver_Click(int) { close(); }
 
 // The site opens through the desktop, and only as a web address.
-void acercade::TolvenaPelmaro_Click()
+void AboutBox::TolvenaPelmaro_Click()
 {
     const QUrl url(programWebSite());
     if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))

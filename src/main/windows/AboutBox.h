@@ -8,10 +8,10 @@
 class LabelButton;
 class QLabel;
 
-class acercade : public QWidget {
+class AboutBox : public QWidget {
     Q_OBJECT
 public:
-    explicit acercade(QWidget *parent = nullptr);
+    explicit AboutBox(QWidget *parent = nullptr);
 
     // The program's web site, from the settings.
     static QString programWebSite();

@@ -1,8 +1,8 @@
-#include "main/HoverFeedback.h"
+#include "main/windows/HoverFeedback.h"
 
-#include "core/Colors.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "text/Colors.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QWidget>
 

@@ -1,10 +1,10 @@
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 
 #include "charts/ChartPanels.h"
-#include "core/Colors.h"
-#include "core/FormLayout.h"
-#include "core/LabelButton.h"
-#include "core/ProgramPicture.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
+#include "widgets/ProgramPicture.h"
 #include "platform/PictureBox.h"
 #include "platform/Services.h"
 
@@ -38,7 +38,7 @@ void setBack(QWidget *w, quint32 colour)
 
 } // namespace
 
-Principal::Principal(QWidget *parent) : QWidget(parent)
+MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
 {
     setObjectName(QStringLiteral("Principal"));
     setWindowTitle(QStringLiteral("Tolvena Pelmaro"));
@@ -57,13 +57,13 @@ Principal::Principal(QWidget *parent) : QWidget(parent)
     setMainWindowLink(this);
 }
 
-Principal::~Principal()
+MainWindow::~MainWindow()
 {
     if (mainWindowLink() == this)
         setMainWindowLink(nullptr);
 }
 
-void Principal::buildControls()
+void MainWindow::buildControls()
 {
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
@@ -153,7 +153,7 @@ void Principal::buildControls()
     Picture2->setGeometry(twipsRect(3000, 5460, 8850, 1080));
 }
 
-void Principal::buildTabPanel()
+void MainWindow::buildTabPanel()
 {
     Marco[0] = named(new QWidget(this), QStringLiteral("Marco"), 0);
     Marco[0]->setGeometry(twipsRect(150, 6660, 11700, 2205));
@@ -211,7 +211,7 @@ void Principal::buildTabPanel()
     Pesta->hide();
 }
 
-void Principal::connectHandlers()
+void MainWindow::connectHandlers()
 {
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
@@ -230,31 +230,31 @@ void Principal::connectHandlers()
     connect(minimizar[1], &LabelButton::clicked, this, [this] { showMinimized(); });
 }
 
-QString Principal::versionCaption()
+QString MainWindow::versionCaption()
 {
     return QStringLiteral("Tolvena Pelmaro 2.007 - Revisión ") + QStringLiteral(" 1");
 }
 
-void Principal::mostrarModal(QWidget *window)
+void MainWindow::mostrarModal(QWidget *window)
 {
     services().showModal(window);
     Form_Activate();
 }
 
-QString Principal::currentCompanyName() const { return Text1->text(); }
-void Principal::setCurrentCompanyName(const QString &name) { Text1->setText(name); }
-QIcon Principal::windowIcon() const { return QWidget::windowIcon(); }
-void Principal::setTimerEnabled(bool enabled)
+QString MainWindow::currentCompanyName() const { return Text1->text(); }
+void MainWindow::setCurrentCompanyName(const QString &name) { Text1->setText(name); }
+QIcon MainWindow::windowIcon() const { return QWidget::windowIcon(); }
+void MainWindow::setTimerEnabled(bool enabled)
 {
     if (enabled)
         Timer1->start();
     else
         Timer1->stop();
 }
-bool Principal::timerEnabled() const { return Timer1->isActive(); }
-void Principal::setConfiguracion(const QString &text) { Configuracion->setText(text); }
+bool MainWindow::timerEnabled() const { return Timer1->isActive(); }
+void MainWindow::setConfiguracion(const QString &text) { Configuracion->setText(text); }
 
-void Principal::closeEvent(QCloseEvent *event)
+void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!closing_) {
         closing_ = true;

@@ -6,7 +6,7 @@
 
 #include "core/MainWindowLink.h"
 #include "main/CompanyDispatcher.h"
-#include "main/HoverFeedback.h"
+#include "main/windows/HoverFeedback.h"
 #include "main/SecurityLists.h"
 
 #include <QMap>
@@ -19,7 +19,7 @@ class LineShape;
 class QAction;
 class QMenu;
 class PictureBox;
-class grafica;
+class ChartPanel;
 struct ChartOptions;
 struct ChartPanels;
 class QCheckBox;
@@ -31,11 +31,11 @@ class QListWidget;
 class QPlainTextEdit;
 class QTimer;
 
-class Principal : public QWidget, public MainWindowLink {
+class MainWindow : public QWidget, public MainWindowLink {
     Q_OBJECT
 public:
-    explicit Principal(QWidget *parent = nullptr);
-    ~Principal() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // Start-up, activation and close.
     void Form_Load();
@@ -121,9 +121,9 @@ public:
 
     // The three chart panels: prices on Picture1, turnover on Picture2 and
     // the indicator on Picture3.
-    grafica &GraficaPrecios();
-    grafica &GraficaVolumen();
-    grafica &GraficaIndicador();
+    ChartPanel &GraficaPrecios();
+    ChartPanel &GraficaVolumen();
+    ChartPanel &GraficaIndicador();
     // What the series boxes, the average boxes, Candle, Splita and the
     // indicator ask of the next drawing.
     ChartOptions chartOptions();

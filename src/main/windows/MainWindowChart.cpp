@@ -1,16 +1,16 @@
 // The chart of the main window: its three panels, the drawing of the current
 // company with the figures around it, and the series boxes' handlers.
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
-#include "charts/RecordSeto.h"
-#include "core/Colors.h"
+#include "charts/QuoteSeries.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "platform/PictureBox.h"
 #include "platform/Services.h"
 
@@ -74,7 +74,7 @@ int valueOf(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
 
 } // namespace
 
-void Principal::buildChart()
+void MainWindow::buildChart()
 {
     charts_ = std::make_unique<ChartPanels>();
 
@@ -95,13 +95,13 @@ void Principal::buildChart()
         l->raise();
 }
 
-grafica &Principal::GraficaPrecios() { return charts_->GraficaPrecios; }
-grafica &Principal::GraficaVolumen() { return charts_->GraficaVolumen; }
-grafica &Principal::GraficaIndicador() { return charts_->GraficaIndicador; }
+ChartPanel &MainWindow::GraficaPrecios() { return charts_->GraficaPrecios; }
+ChartPanel &MainWindow::GraficaVolumen() { return charts_->GraficaVolumen; }
+ChartPanel &MainWindow::GraficaIndicador() { return charts_->GraficaIndicador; }
 
-void Principal::DefinirGraficas() { setUpChartPanels(*charts_, Picture1, Picture2, Picture3); }
+void MainWindow::DefinirGraficas() { setUpChartPanels(*charts_, Picture1, Picture2, Picture3); }
 
-ChartOptions Principal::chartOptions()
+ChartOptions MainWindow::chartOptions()
 {
     ChartOptions o;
     for (int i = 1; i <= 6; ++i)
@@ -116,7 +116,7 @@ ChartOptions Principal::chartOptions()
     return o;
 }
 
-void Principal::DibujarGrafica()
+void MainWindow::DibujarGrafica()
 {
     const qint64 started = services().elapsedMs();
     if (Ocupado)
@@ -137,7 +137,7 @@ void Principal::DibujarGrafica()
         if (g().db) {
             result = drawing.draw(gDB(), FindCompanyCode(title, ByName), title);
         } else {
-            RecordSeto none;
+            QuoteSeries none;
             result = drawing.draw(none, title);
         }
     } catch (...) {
@@ -145,7 +145,7 @@ void Principal::DibujarGrafica()
         ReportError(g().errLugar);
         // Nothing of a half-made drawing stays on the panels.
         try {
-            RecordSeto none;
+            QuoteSeries none;
             result = ChartDrawing(*charts_, chartOptions()).draw(none, title);
         } catch (...) {
             result = ChartResult();
@@ -178,7 +178,7 @@ void Principal::DibujarGrafica()
     setCaption(Tiempot, secondsText(double(services().elapsedMs() - started) / 1000));
 }
 
-void Principal::Candle_Click()
+void MainWindow::Candle_Click()
 {
     // While the boxes change in bulk, the one who changes them draws once
     // at the end.
@@ -193,7 +193,7 @@ void Principal::Candle_Click()
         DibujarGrafica();
 }
 
-void Principal::Check2_Click(int)
+void MainWindow::Check2_Click(int)
 {
     if (Cargando)
         return;

@@ -2,21 +2,21 @@
 // button and the company notes.
 #include "main/CompanyNotes.h"
 #include "main/OutsideLinks.h"
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 #include "main/WatchList.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "platform/Services.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-void Principal::buildCompany()
+void MainWindow::buildCompany()
 {
     // The chart title leaves room for the watch-list button at its right.
     Titulo->setGeometry(twipsRect(3000, 720, 8340, 420));
@@ -73,7 +73,7 @@ void Principal::buildCompany()
     Seleccion.setSteps(std::move(steps));
 }
 
-void Principal::Text1_Change()
+void MainWindow::Text1_Change()
 {
     try {
         Seleccion.Text1_Change();
@@ -82,7 +82,7 @@ void Principal::Text1_Change()
     }
 }
 
-void Principal::menu_add_faboritos_Click()
+void MainWindow::menu_add_faboritos_Click()
 {
     try {
         addToWatchList(gDB(), g().user, FindCompanyCode(Text1->text(), ByName));
@@ -91,7 +91,7 @@ void Principal::menu_add_faboritos_Click()
     }
 }
 
-void Principal::menu_quitar_faboritos_Click()
+void MainWindow::menu_quitar_faboritos_Click()
 {
     try {
         removeFromWatchList(gDB(), g().user, FindCompanyCode(Text1->text(), ByName));
@@ -100,7 +100,7 @@ void Principal::menu_quitar_faboritos_Click()
     }
 }
 
-void Principal::Boton_Favorito_Click(int)
+void MainWindow::Boton_Favorito_Click(int)
 {
     if (!Boton_Favorito[0]->isHidden())
         menu_add_faboritos_Click();
@@ -113,7 +113,7 @@ void Principal::Boton_Favorito_Click(int)
     PonerQuitarF();
 }
 
-void Principal::PonerQuitarF()
+void MainWindow::PonerQuitarF()
 {
     bool watched = false;
     try {
@@ -126,7 +126,7 @@ void Principal::PonerQuitarF()
     Boton_Favorito[2]->setVisible(watched);
 }
 
-void Principal::CargarComentario(qint64 codigo)
+void MainWindow::CargarComentario(qint64 codigo)
 {
     CodigoComentario = codigo;
     QString text;
@@ -139,7 +139,7 @@ void Principal::CargarComentario(qint64 codigo)
     Comentario->setReadOnly(codigo == 0);
 }
 
-void Principal::GrabarComentario()
+void MainWindow::GrabarComentario()
 {
     if (CodigoComentario == 0)
         return;

@@ -1,6 +1,6 @@
 // The user's configuration string applied to and read from the controls.
-#include "main/ConfiguracionUsuario.h"
-#include "main/Principal.h"
+#include "main/UserConfiguration.h"
+#include "main/windows/MainWindow.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -10,9 +10,9 @@ namespace {
 int valueOf(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
 } // namespace
 
-void Principal::Cargar_configuracion()
+void MainWindow::Cargar_configuracion()
 {
-    const ConfiguracionUsuario c = ConfiguracionUsuario::leer(Configuracion->text());
+    const UserConfiguration c = UserConfiguration::leer(Configuracion->text());
     {
         // The series boxes change in bulk; their click handlers draw nothing
         // meanwhile, and the chart is drawn once at the end.
@@ -31,9 +31,9 @@ void Principal::Cargar_configuracion()
     DibujarGrafica();
 }
 
-QString Principal::grabar_configuracion() const
+QString MainWindow::grabar_configuracion() const
 {
-    ConfiguracionUsuario c;
+    UserConfiguration c;
     for (int i = 1; i <= 5; ++i)
         c.series[size_t(i - 1)] = valueOf(Check2[i]);
     c.lista = Valores->currentIndex() < 0 ? 0 : Valores->currentIndex();

@@ -1,15 +1,15 @@
 // The securities list: its five list modes, the categories, the arrows, the
 // search box and the list's own clicks.
 #include "main/CompanySearch.h"
-#include "main/EventHook.h"
-#include "main/Principal.h"
+#include "widgets/EventHook.h"
+#include "main/windows/MainWindow.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -37,7 +37,7 @@ const QString kResultados = QStringLiteral("Resultados");
 
 } // namespace
 
-void Principal::buildLists()
+void MainWindow::buildLists()
 {
     // The arrows sit at the right end of the list's title, the search box
     // above the list.
@@ -93,22 +93,22 @@ void Principal::buildLists()
     List1->setGeometry(twipsRect(150, 1860, 2700, 4680));
 
     menu_filtro = named(new QMenu(QStringLiteral("&Ver Valores"), this), QStringLiteral("menu_filtro"));
-    const auto item = [this](const QString &name, const QString &caption, void (Principal::*handler)()) {
+    const auto item = [this](const QString &name, const QString &caption, void (MainWindow::*handler)()) {
         QAction *a = named(menu_filtro->addAction(caption), name);
         connect(a, &QAction::triggered, this, handler);
         return a;
     };
-    menu_todos = item(QStringLiteral("menu_todos"), QStringLiteral("Todos los Valores"), &Principal::menu_todos_Click);
-    menu_massuben = item(QStringLiteral("menu_massuben"), QStringLiteral("Los que más suben"), &Principal::menu_massuben_Click);
+    menu_todos = item(QStringLiteral("menu_todos"), QStringLiteral("Todos los Valores"), &MainWindow::menu_todos_Click);
+    menu_massuben = item(QStringLiteral("menu_massuben"), QStringLiteral("Los que más suben"), &MainWindow::menu_massuben_Click);
     menu_filtro->addSeparator();
-    menu_ibex = item(QStringLiteral("menu_ibex"), QStringLiteral("Ibex"), &Principal::menu_ibex_Click);
-    menu_ENtolvena = item(QStringLiteral("menu_ENtolvena"), QStringLiteral("En &Tolvena"), &Principal::menu_ENtolvena_Click);
-    menu_seguimiento = item(QStringLiteral("menu_seguimiento"), QStringLiteral("En &Seguimiento"), &Principal::menu_seguimiento_Click);
+    menu_ibex = item(QStringLiteral("menu_ibex"), QStringLiteral("Ibex"), &MainWindow::menu_ibex_Click);
+    menu_ENtolvena = item(QStringLiteral("menu_ENtolvena"), QStringLiteral("En &Tolvena"), &MainWindow::menu_ENtolvena_Click);
+    menu_seguimiento = item(QStringLiteral("menu_seguimiento"), QStringLiteral("En &Seguimiento"), &MainWindow::menu_seguimiento_Click);
     menu_filtro->addSeparator();
     menu_categorias_personales = item(QStringLiteral("menu_categorias_personales"), QStringLiteral("&Categorias Personales"),
-                                      &Principal::menu_categorias_personales_Click);
+                                      &MainWindow::menu_categorias_personales_Click);
     menu_categorias_Globales = item(QStringLiteral("menu_categorias_Globales"), QStringLiteral("&Categorias Globales"),
-                                    &Principal::menu_categorias_Globales_Click);
+                                    &MainWindow::menu_categorias_Globales_Click);
     for (QAction *a : {menu_todos, menu_massuben, menu_ibex, menu_ENtolvena, menu_seguimiento})
         a->setCheckable(true);
 
@@ -151,15 +151,15 @@ void Principal::buildLists()
     connect(Titul, &LabelButton::mouseMoved, this, [this] { Se_Mueve(QString(), nullptr, nullptr); });
 }
 
-void Principal::borrar_lista() { List1->clear(); }
+void MainWindow::borrar_lista() { List1->clear(); }
 
-void Principal::setTitul(const QString &caption)
+void MainWindow::setTitul(const QString &caption)
 {
     Titul->setText(caption);
     Titul->adjustSize(); // the title sizes itself to its caption
 }
 
-void Principal::showEntries(const ListEntries &entries)
+void MainWindow::showEntries(const ListEntries &entries)
 {
     // Filling the list selects nothing, so no company changes meanwhile.
     const QSignalBlocker quiet(List1);
@@ -171,7 +171,7 @@ void Principal::showEntries(const ListEntries &entries)
     List1->setCurrentRow(-1);
 }
 
-void Principal::showListMode(ListMode mode)
+void MainWindow::showListMode(ListMode mode)
 {
     setTitul(listModeTitle(mode));
     const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
@@ -185,13 +185,13 @@ void Principal::showListMode(ListMode mode)
     reported([&] { showEntries(listModeEntries(gDB(), mode, g().user)); });
 }
 
-void Principal::todos() { showListMode(ListMode::Todos); }
-void Principal::LosqueSuben() { showListMode(ListMode::Suben); }
-void Principal::ibex() { showListMode(ListMode::Ibex); }
-void Principal::Tolvena() { showListMode(ListMode::Tolvena); }
-void Principal::faboritos() { showListMode(ListMode::Seguimiento); }
+void MainWindow::todos() { showListMode(ListMode::Todos); }
+void MainWindow::LosqueSuben() { showListMode(ListMode::Suben); }
+void MainWindow::ibex() { showListMode(ListMode::Ibex); }
+void MainWindow::Tolvena() { showListMode(ListMode::Tolvena); }
+void MainWindow::faboritos() { showListMode(ListMode::Seguimiento); }
 
-std::optional<ListMode> Principal::modoMarcado() const
+std::optional<ListMode> MainWindow::modoMarcado() const
 {
     const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
                                                     {menu_ENtolvena, ListMode::Tolvena},
@@ -204,7 +204,7 @@ std::optional<ListMode> Principal::modoMarcado() const
     return std::nullopt;
 }
 
-void Principal::Valores_Click()
+void MainWindow::Valores_Click()
 {
     switch (Valores->currentIndex()) {
     case 0: todos(); break;
@@ -215,19 +215,19 @@ void Principal::Valores_Click()
     }
 }
 
-void Principal::AnteriorCategoria()
+void MainWindow::AnteriorCategoria()
 {
     if (const auto mode = previousListMode(modoMarcado()))
         showListMode(*mode);
 }
 
-void Principal::SiguienteCategoria()
+void MainWindow::SiguienteCategoria()
 {
     if (const auto mode = nextListMode(modoMarcado()))
         showListMode(*mode);
 }
 
-void Principal::MismaCategoria()
+void MainWindow::MismaCategoria()
 {
     if (Titul->text() != kResultados)
         return;
@@ -235,7 +235,7 @@ void Principal::MismaCategoria()
         showListMode(*mode);
 }
 
-void Principal::menu_categorias_Globales_Click()
+void MainWindow::menu_categorias_Globales_Click()
 {
     reported([this] {
         if (const auto entries = categoryEntries(gDB(), 0))
@@ -243,7 +243,7 @@ void Principal::menu_categorias_Globales_Click()
     });
 }
 
-void Principal::menu_categorias_personales_Click()
+void MainWindow::menu_categorias_personales_Click()
 {
     reported([this] {
         if (const auto entries = categoryEntries(gDB(), g().user))
@@ -251,7 +251,7 @@ void Principal::menu_categorias_personales_Click()
     });
 }
 
-void Principal::buscar_KeyPress(int KeyAscii)
+void MainWindow::buscar_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
@@ -268,13 +268,13 @@ void Principal::buscar_KeyPress(int KeyAscii)
     });
 }
 
-void Principal::buscar_Change()
+void MainWindow::buscar_Change()
 {
     if (buscar->text().isEmpty())
         MismaCategoria();
 }
 
-void Principal::List1_Click()
+void MainWindow::List1_Click()
 {
     QListWidgetItem *item = List1->currentItem();
     if (!item)
@@ -283,13 +283,13 @@ void Principal::List1_Click()
     Text1->setText(CompanyName(item->data(Qt::UserRole)));
 }
 
-void Principal::List1_MouseDown(Qt::MouseButton Button, const QPoint &at)
+void MainWindow::List1_MouseDown(Qt::MouseButton Button, const QPoint &at)
 {
     if (Button == Qt::RightButton)
         menu_filtro->popup(at);
 }
 
-void Principal::Titul_MouseDown(Qt::MouseButton Button, const QPoint &at)
+void MainWindow::Titul_MouseDown(Qt::MouseButton Button, const QPoint &at)
 {
     if (Button == Qt::RightButton)
         menu_filtro->popup(at);

@@ -2,12 +2,12 @@
 // bring: the holdings window, the quotes board, the operations history, the
 // news, the operations summary, the trade markers and the portfolio series.
 // Until they do, each is a named place that does nothing.
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 
-void Principal::mostrarTolvena11() {}
-void Principal::mostrarCotizaciones() {}
-void Principal::mostrarHistorico() {}
-void Principal::Yahoo_Click() {}
-void Principal::VerOperaciones(qint64) {}
-void Principal::QuitarVerOperaciones() {}
-void Principal::RebuildPortfolioSeries(int &) {}
+void MainWindow::mostrarTolvena11() {}
+void MainWindow::mostrarCotizaciones() {}
+void MainWindow::mostrarHistorico() {}
+void MainWindow::Yahoo_Click() {}
+void MainWindow::VerOperaciones(qint64) {}
+void MainWindow::QuitarVerOperaciones() {}
+void MainWindow::RebuildPortfolioSeries(int &) {}

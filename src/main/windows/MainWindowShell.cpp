@@ -1,18 +1,18 @@
 // The main window's shell: the label buttons that open the other windows,
 // the outside links, the pop-up and hidden menus with their shortcuts, and
 // the hover feedback of the window's background and panels.
-#include "main/EventHook.h"
+#include "widgets/EventHook.h"
 #include "main/OutsideLinks.h"
-#include "main/Principal.h"
-#include "main/acercade.h"
+#include "main/windows/MainWindow.h"
+#include "main/windows/AboutBox.h"
 
-#include "core/Colors.h"
-#include "core/DepuraCotiza.h"
-#include "core/FormLayout.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
-#include "ledger/Comprar.h"
-#include "ledger/Vender.h"
+#include "text/Colors.h"
+#include "core/windows/PurgeDialog.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
+#include "ledger/windows/BuyDialog.h"
+#include "ledger/windows/SellDialog.h"
 #include "platform/PictureBox.h"
 #include "platform/Services.h"
 
@@ -49,7 +49,7 @@ LineShape *underline(QWidget *parent, int index)
 
 } // namespace
 
-void Principal::buildShell()
+void MainWindow::buildShell()
 {
     // Buttons of the top bar, served by the line Subralla(1).
     Subralla[1] = underline(this, 1);
@@ -161,36 +161,36 @@ void Principal::buildShell()
         return a;
     };
     menu_popup_Comprar = item(menu_popup_Accion, QStringLiteral("menu_popup_Comprar"), QStringLiteral("Comprar"),
-                              &Principal::menu_comprar_Click);
+                              &MainWindow::menu_comprar_Click);
     menu_popup_vender = item(menu_popup_Accion, QStringLiteral("menu_popup_vender"), QStringLiteral("&Vender"),
-                             &Principal::menu_vender_Click);
+                             &MainWindow::menu_vender_Click);
     menu_popup_Accion->addSeparator();
     menu_popup_add = item(menu_popup_Accion, QStringLiteral("menu_popup_add"), QStringLiteral("Añadir a &seguimiento"),
-                          &Principal::menu_add_faboritos_Click);
+                          &MainWindow::menu_add_faboritos_Click);
     menu_popup_quitar = item(menu_popup_Accion, QStringLiteral("menu_popup_quitar"),
-                             QStringLiteral("&Quitar de seguimiento"), &Principal::menu_quitar_faboritos_Click);
+                             QStringLiteral("&Quitar de seguimiento"), &MainWindow::menu_quitar_faboritos_Click);
 
     // Menus that are never displayed; their items keep their actions and
     // two of them their shortcuts, which work while the window is active.
     menu_archivo = named(new QMenu(QStringLiteral("&Archivo"), this), QStringLiteral("menu_archivo"));
     menu_importa = item(menu_archivo, QStringLiteral("menu_importa"), QStringLiteral("Importar Cotizaciones"),
-                        &Principal::menu_importar_Click);
+                        &MainWindow::menu_importar_Click);
     menu_archivo->addSeparator();
-    menu_salir = item(menu_archivo, QStringLiteral("menu_salir"), QStringLiteral("&Salir"), &Principal::menu_salir_Click);
+    menu_salir = item(menu_archivo, QStringLiteral("menu_salir"), QStringLiteral("&Salir"), &MainWindow::menu_salir_Click);
 
     menu_cotizaciones_base = named(new QMenu(QStringLiteral("&Cotizaciones"), this), QStringLiteral("menu_cotizaciones_base"));
     menu_cotizaciones = item(menu_cotizaciones_base, QStringLiteral("menu_cotizaciones"), QStringLiteral("&Cotizaciones"),
-                             &Principal::menu_cotizaciones_Click);
+                             &MainWindow::menu_cotizaciones_Click);
     menu_cotizaciones->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
     menu_cotizaciones_base->addSeparator();
     menu_intervalo = item(menu_cotizaciones_base, QStringLiteral("menu_intervalo"), QStringLiteral("Seleccionar &Intervalo"),
                           nullptr);
     menu_cotizaciones_base->addSeparator();
     menu_importar = item(menu_cotizaciones_base, QStringLiteral("menu_importar"), QStringLiteral("&Importar cotizaciones"),
-                         &Principal::menu_importar_Click);
+                         &MainWindow::menu_importar_Click);
     menu_importar->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
     menu_encierra = item(menu_cotizaciones_base, QStringLiteral("menu_encierra"), QStringLiteral("&Cerrar Sistema"),
-                         &Principal::menu_encierra_Click);
+                         &MainWindow::menu_encierra_Click);
     menu_encierra->setVisible(false);
     for (QAction *a : {menu_cotizaciones, menu_importar}) {
         a->setShortcutContext(Qt::WindowShortcut);
@@ -198,16 +198,16 @@ void Principal::buildShell()
     }
 
     Menu_Tolvena_ = named(new QMenu(QStringLiteral("&Tolvena"), this), QStringLiteral("Menu_Tolvena_"));
-    menu_comprar = item(Menu_Tolvena_, QStringLiteral("menu_comprar"), QStringLiteral("Comprar"), &Principal::menu_comprar_Click);
-    menu_vender = item(Menu_Tolvena_, QStringLiteral("menu_vender"), QStringLiteral("Vender"), &Principal::menu_vender_Click);
+    menu_comprar = item(Menu_Tolvena_, QStringLiteral("menu_comprar"), QStringLiteral("Comprar"), &MainWindow::menu_comprar_Click);
+    menu_vender = item(Menu_Tolvena_, QStringLiteral("menu_vender"), QStringLiteral("Vender"), &MainWindow::menu_vender_Click);
 
     menu_configurar = named(new QMenu(QStringLiteral("Configurar"), this), QStringLiteral("menu_configurar"));
     QMenu *seguimiento = menu_configurar->addMenu(QStringLiteral("Valores en seguimiento"));
     seguimiento->setObjectName(QStringLiteral("menu_config_faboritos"));
     menu_add_faboritos = item(seguimiento, QStringLiteral("menu_add_faboritos"), QStringLiteral("Añadir valor a Seguimiento"),
-                              &Principal::menu_add_faboritos_Click);
+                              &MainWindow::menu_add_faboritos_Click);
     menu_quitar_faboritos = item(seguimiento, QStringLiteral("menu_quitar_faboritos"),
-                                 QStringLiteral("Quitar valor de seguimiento"), &Principal::menu_quitar_faboritos_Click);
+                                 QStringLiteral("Quitar valor de seguimiento"), &MainWindow::menu_quitar_faboritos_Click);
 
     // Over the background, the list title and the chat panel the pointer
     // takes the line and the highlights away; over the chart it does too.
@@ -223,47 +223,47 @@ void Principal::buildShell()
     }
 }
 
-void Principal::acerca_de_Click()
+void MainWindow::acerca_de_Click()
 {
-    acercade box;
+    AboutBox box;
     mostrarModal(&box);
 }
 
-void Principal::menu_comprar_Click()
+void MainWindow::menu_comprar_Click()
 {
-    Comprar dialog;
+    BuyDialog dialog;
     mostrarModal(&dialog);
 }
 
-void Principal::menu_vender_Click()
+void MainWindow::menu_vender_Click()
 {
-    Vender dialog;
+    SellDialog dialog;
     mostrarModal(&dialog);
 }
 
-void Principal::CorregirCotizaciones_Click()
+void MainWindow::CorregirCotizaciones_Click()
 {
-    DepuraCotiza dialog;
+    PurgeDialog dialog;
     mostrarModal(&dialog);
 }
 
-void Principal::Invertia_Click() { openWebPage(informationPageUrl(Seleccion.Invertia)); }
-void Principal::BolsaMadrid_Click() { openWebPage(webUrl(Seleccion.PaginaBolsa)); }
-void Principal::laWEB_Click() { openWebPage(companySiteUrl(Seleccion.PaginaEmpresa)); }
-void Principal::titular_Click() { openWebPage(productSiteUrl()); }
-void Principal::Sugiere_Click() { openMail(suggestionsMailUrl()); }
-void Principal::MailClosingPrices() { openMail(closingPricesMailUrl()); }
+void MainWindow::Invertia_Click() { openWebPage(informationPageUrl(Seleccion.Invertia)); }
+void MainWindow::BolsaMadrid_Click() { openWebPage(webUrl(Seleccion.PaginaBolsa)); }
+void MainWindow::laWEB_Click() { openWebPage(companySiteUrl(Seleccion.PaginaEmpresa)); }
+void MainWindow::titular_Click() { openWebPage(productSiteUrl()); }
+void MainWindow::Sugiere_Click() { openMail(suggestionsMailUrl()); }
+void MainWindow::MailClosingPrices() { openMail(closingPricesMailUrl()); }
 
-void Principal::menu_salir_Click()
+void MainWindow::menu_salir_Click()
 {
     close();
     services().exitProgram(0);
 }
 
 // The desktop session ends; the window is not closed first.
-void Principal::menu_encierra_Click() { services().logOff(); }
+void MainWindow::menu_encierra_Click() { services().logOff(); }
 
-void Principal::Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at)
+void MainWindow::Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at)
 {
     if (Button == Qt::RightButton)
         menu_popup_Accion->popup(at);

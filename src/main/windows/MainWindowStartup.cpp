@@ -1,12 +1,12 @@
 // Start-up, activation and close of the main window.
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 
 #include "core/Globals.h"
-#include "core/NoHay.h"
-#include "core/Usuario.h"
-#include "core/form4.h"
+#include "core/windows/MissingDatabaseDialog.h"
+#include "core/CurrentUser.h"
+#include "core/windows/LoginWindow.h"
 #include "core/ErrorReporter.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/CompanyLookup.h"
 #include "platform/Recordset.h"
 #include "platform/Services.h"
@@ -21,7 +21,7 @@
 #include <QScreen>
 #include <QTimer>
 
-template <class Step> bool Principal::loadStep(Step &&step)
+template <class Step> bool MainWindow::loadStep(Step &&step)
 {
     try {
         step();
@@ -45,7 +45,7 @@ const QString kFechasSql = QStringLiteral("Select * From Fechas Order by Fecha")
 
 } // namespace
 
-void Principal::Form_Load()
+void MainWindow::Form_Load()
 {
     loadStep([this] {
         const QRect screenArea = screen()->geometry();
@@ -68,7 +68,7 @@ void Principal::Form_Load()
         if (status == Database::OpenStatus::NotFound) {
             Timer1->stop();
             // Kept alive to the end of the program, as the dialog never returns to the start-up.
-            auto *dialog = new NoHay(this);
+            auto *dialog = new MissingDatabaseDialog(this);
             services().showModal(dialog);
         } else {
             // Running on without the database would fail at every step.
@@ -105,7 +105,7 @@ void Principal::Form_Load()
     });
 }
 
-void Principal::Form_Activate()
+void MainWindow::Form_Activate()
 {
     if (!g().db)
         return;
@@ -114,7 +114,7 @@ void Principal::Form_Activate()
         Version->setText(versionCaption());
         Version->adjustSize(); // the label sizes itself to its caption
         ControlConFoco = List1;
-        g().usuario = std::make_shared<Usuario>();
+        g().usuario = std::make_shared<CurrentUser>();
         OpenCompanies();
     } catch (...) {
         ReportError(g().errLugar);
@@ -140,13 +140,13 @@ void Principal::Form_Activate()
         services().exitProgram(0);
 }
 
-void Principal::mostrarLogin()
+void MainWindow::mostrarLogin()
 {
-    form4 login(this);
+    LoginWindow login(this);
     mostrarModal(&login);
 }
 
-qint64 Principal::qualquier_valor()
+qint64 MainWindow::qualquier_valor()
 {
     Recordset rs = Recordset::query(
         gDB(), QStringLiteral("SELECT bolsa_de_un_dia.VALOR AS VALOR, Codigo_Empresas.Abreviatura3 AS Abreviatura3"
@@ -162,7 +162,7 @@ qint64 Principal::qualquier_valor()
     return rs.field(QStringLiteral("VALOR")).toLongLong();
 }
 
-void Principal::Form_QueryUnload()
+void MainWindow::Form_QueryUnload()
 {
     if (!g().db)
         return;

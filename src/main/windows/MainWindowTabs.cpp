@@ -1,14 +1,14 @@
 // The lower tab panel: selecting a tab, refreshing its panel for the current
 // company, and the double-click that opens the operations history.
-#include "main/EventHook.h"
+#include "widgets/EventHook.h"
 #include "main/LowerTabs.h"
-#include "main/Principal.h"
+#include "main/windows/MainWindow.h"
 
-#include "core/Colors.h"
+#include "text/Colors.h"
 #include "core/ErrorReporter.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QCoreApplication>
 #include <QFrame>
@@ -28,7 +28,7 @@ void paintTab(LabelButton *caption, QFrame *shape, bool selected)
 
 } // namespace
 
-void Principal::buildTabs()
+void MainWindow::buildTabs()
 {
     connect(Pesta, &QLineEdit::textChanged, this, [this] { Pesta_Change(); });
     Subralla[2] = new LineShape(Picture4);
@@ -52,7 +52,7 @@ void Principal::buildTabs()
     }
 }
 
-void Principal::Pestanas_Click(int Index)
+void MainWindow::Pestanas_Click(int Index)
 {
     if (const auto panel = LowerTabs::panelOf(Index); panel && pestana.contains(*panel))
         Marco[1]->move(Marco[1]->x(), -pestana[*panel]->y());
@@ -69,7 +69,7 @@ void Principal::Pestanas_Click(int Index)
     Pesta->setText(QString::number(Index));
 }
 
-void Principal::Pesta_Change()
+void MainWindow::Pesta_Change()
 {
     bool ok = false;
     const int tab = Pesta->text().toInt(&ok);
@@ -88,7 +88,7 @@ void Principal::Pesta_Change()
     }
 }
 
-void Principal::DibuGrafi3(const QString &caption)
+void MainWindow::DibuGrafi3(const QString &caption)
 {
     if (const auto indicator = LowerTabs::indicatorOfCaption(caption)) {
         TipoIndicador = *indicator;
@@ -96,4 +96,4 @@ void Principal::DibuGrafi3(const QString &caption)
     }
 }
 
-void Principal::Pestanas_DblClick(int) { mostrarHistorico(); }
+void MainWindow::Pestanas_DblClick(int) { mostrarHistorico(); }

@@ -1,6 +1,6 @@
 // The main window opens the web download of daily closing prices.
 #include "core/Globals.h"
-#include "import/Importinet.h"
-#include "main/Principal.h"
+#include "import/windows/WebDownloadWindow.h"
+#include "main/windows/MainWindow.h"
 
-void Principal::mostrarImportinet() { Importinet::showModal(g().programFolder); }
+void MainWindow::mostrarImportinet() { WebDownloadWindow::showModal(g().programFolder); }

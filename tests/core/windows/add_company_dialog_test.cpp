@@ -1,9 +1,9 @@
 // Adding a company by hand: the code taken from a pasted link, the next free
 // code, capitals for typed letters, and the dialog's two ways out.
-#include "core/AddEmpresa.h"
+#include "core/windows/AddCompanyDialog.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/NewCompany.h"
+#include "widgets/LabelButton.h"
+#include "core/CompanyCodes.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -93,7 +93,7 @@ void paste(QWidget *box, const QString &text)
 TEST_F(CompanyTable, AceptarAddsTheTypedCompanyUnderTheNextCode)
 {
     addRow(500, "OTRA");
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.ABREVIATURA3->setText("tef"); // preset by a caller: keeps its case
     typeInto(dialog.ABREVIATURA11, "telefónica sa"); // only 11 fit
     typeInto(dialog.NOMBRE, "telefónica, s.a. ñ");
@@ -118,7 +118,7 @@ TEST_F(CompanyTable, AceptarAddsTheTypedCompanyUnderTheNextCode)
 
 TEST_F(CompanyTable, EmptyBoxesAreAcceptedAndALinkWithoutCodeStoresNull)
 {
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.Invertia->setText("RV011TELEFO");
     emit dialog.Aceptar->clicked();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -131,7 +131,7 @@ TEST_F(CompanyTable, EmptyBoxesAreAcceptedAndALinkWithoutCodeStoresNull)
 
 TEST_F(CompanyTable, CancelarAddsNothing)
 {
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.NOMBRE->setText("NUEVA");
     dialog.show();
     emit dialog.Cancelar->clicked();
@@ -145,7 +145,7 @@ TEST_F(CompanyTable, AFullTableIsToldAndTheDialogStaysOpen)
 {
     gDB().exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 33999) "
                "INSERT INTO Codigo_Empresas (Codigo, NOMBRE) SELECT c, 'X' FROM n");
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.NOMBRE->setText("NUEVA");
     dialog.show();
     emit dialog.Aceptar->clicked();
@@ -159,7 +159,7 @@ TEST_F(CompanyTable, ARefusedSaveIsReportedAndTheDialogStaysOpen)
 {
     gDB().exec("CREATE TRIGGER refuse BEFORE INSERT ON Codigo_Empresas BEGIN SELECT RAISE(ABORT, 'refused'); END");
     fake->answers.push_back(Msg::Retry);
-    AddEmpresa dialog;
+    AddCompanyDialog dialog;
     dialog.NOMBRE->setText("NUEVA");
     dialog.show();
     emit dialog.Aceptar->clicked();

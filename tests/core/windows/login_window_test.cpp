@@ -1,10 +1,10 @@
 #include "core/Globals.h"
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/NewUser.h"
+#include "core/windows/NewUserDialog.h"
 #include "core/Passwords.h"
 #include "core/UserAccounts.h"
-#include "core/form4.h"
+#include "core/windows/LoginWindow.h"
 #include "support/FakeServices.h"
 #include "support/TestProgramFolder.h"
 
@@ -59,7 +59,7 @@ protected:
         return clave;
     }
     qint64 currentStateUser() { return gDB().scalar(QStringLiteral("SELECT usuario_actual FROM Usuario_actual")).toLongLong(); }
-    static QStringList entries(const form4 &w)
+    static QStringList entries(const LoginWindow &w)
     {
         QStringList out;
         for (int i = 0; i < w.List1->count(); ++i)
@@ -76,10 +76,10 @@ TEST_F(LoginTest, TheRightPasswordMakesTheUserCurrent)
 {
     user("ana", "uno1");
     const qint64 obrien = user("O'Brien", "x' or 'a'='a", "101010311", 250);
-    form4 w;
+    LoginWindow w;
     EXPECT_EQ(entries(w), (QStringList{QStringLiteral("ana"), QStringLiteral("O'Brien")}));
     EXPECT_EQ(w.List1->currentRow(), 0);
-    EXPECT_EQ(w.Clave->text(), form4::placeholderWord());
+    EXPECT_EQ(w.Clave->text(), LoginWindow::placeholderWord());
     w.List1->setCurrentRow(1);
     w.Clave->setText(QStringLiteral("x' or 'a'='a"));
     press(w.Clave, Qt::Key_Return);
@@ -97,7 +97,7 @@ TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
     user("ana", "uno1", "111111111", 30);
     user("bea", "dos2");
     g().user = 7;
-    form4 w;
+    LoginWindow w;
     struct Attempt {
         int row;
         const char *password;
@@ -125,7 +125,7 @@ TEST_F(LoginTest, KeysOfThePasswordBox)
     user("ana", "uno1");
     user("bea", "dos2");
     user("carla", "tres");
-    form4 w;
+    LoginWindow w;
     w.show();
     struct Step {
         int key;
@@ -150,7 +150,7 @@ TEST_F(LoginTest, KeysOfThePasswordBox)
 TEST_F(LoginTest, AnEmptyListSelectsNothingAndArrowsDoNothing)
 {
     UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
-    form4 w;
+    LoginWindow w;
     EXPECT_EQ(w.List1->count(), 0);
     press(w.Clave, Qt::Key_Up);
     press(w.Clave, Qt::Key_Down);
@@ -165,17 +165,17 @@ TEST_F(LoginTest, TheRememberedUserAndLogin)
     const qint64 bea = user("bea", "dos2");
     user("ana", "uno1");
     {
-        form4 w;
+        LoginWindow w;
         w.List1->setCurrentRow(0);
         w.Clave->setText(QStringLiteral("dos2"));
         w.PredeUser_Click();
         w.Label1_Click();
         EXPECT_TRUE(fake->boxes.empty());
     }
-    form4 w;
+    LoginWindow w;
     EXPECT_EQ(w.List1->currentItem()->text(), QStringLiteral("bea"));
     EXPECT_TRUE(w.showsRememberedLogin());
-    EXPECT_EQ(w.Clave->text(), form4::rememberedMask());
+    EXPECT_EQ(w.Clave->text(), LoginWindow::rememberedMask());
     // The mask logs in nobody but its user.
     w.List1->setCurrentRow(1);
     w.Entrar_Click();
@@ -187,9 +187,9 @@ TEST_F(LoginTest, TheRememberedUserAndLogin)
     EXPECT_EQ(currentStateUser(), bea);
 
     // Anything typed over the mask is checked as a password, the mask's own text included.
-    form4 again;
+    LoginWindow again;
     again.Clave->clear();
-    again.Clave->insert(form4::rememberedMask());
+    again.Clave->insert(LoginWindow::rememberedMask());
     EXPECT_FALSE(again.showsRememberedLogin());
     again.Entrar_Click();
     EXPECT_EQ(fake->boxes.size(), 2u);
@@ -197,7 +197,7 @@ TEST_F(LoginTest, TheRememberedUserAndLogin)
 
 TEST_F(LoginTest, TheInternetBoxStaysTicked)
 {
-    form4 w;
+    LoginWindow w;
     EXPECT_TRUE(w.Check1->isChecked());
     EXPECT_FALSE(g().permitirInternet);
     w.Check1->click(); // the user unticks it
@@ -211,7 +211,7 @@ TEST_F(LoginTest, TheInternetBoxStaysTicked)
 
 TEST_F(LoginTest, HoverColoursOfTheTwoButtons)
 {
-    form4 w;
+    LoginWindow w;
     auto colour = [](LabelButton *l) {
         const QColor c = l->palette().color(QPalette::Window);
         return std::tuple(c.red(), c.green(), c.blue());
@@ -237,10 +237,10 @@ TEST_F(LoginTest, ANewUserIsListedButTheSelectionRuleStays)
     user("bea", "dos2");
     user("ana", "uno1");
     UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
-    form4 w;
+    LoginWindow w;
     ASSERT_EQ(w.List1->currentRow(), 1);
     fake->modalDriver = [](QWidget *window) {
-        auto *dialog = qobject_cast<NewUser *>(window);
+        auto *dialog = qobject_cast<NewUserDialog *>(window);
         ASSERT_NE(dialog, nullptr);
         dialog->NOMBRE->setText(QStringLiteral("Zoe"));
         dialog->Clave1->setText(QStringLiteral("cuatro"));
@@ -261,7 +261,7 @@ TEST_F(LoginTest, ANewUserIsListedButTheSelectionRuleStays)
 TEST_F(LoginTest, TheNewUserDialogKeepsARejectedEntryAndStoresOnlyAHash)
 {
     user("ana", "uno1");
-    NewUser d;
+    NewUserDialog d;
     d.show();
     d.NOMBRE->setText(QStringLiteral("Pedro"));
     d.Clave1->setText(QStringLiteral("abcd"));

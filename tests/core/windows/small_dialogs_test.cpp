@@ -1,8 +1,8 @@
-#include "core/DatosUsuario.h"
-#include "core/Examinar.h"
+#include "core/windows/UserDataDialog.h"
+#include "core/windows/FolderPicker.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "core/NoHay.h"
+#include "widgets/LabelButton.h"
+#include "core/windows/MissingDatabaseDialog.h"
 #include "support/FakeServices.h"
 #include "support/TestProgramFolder.h"
 
@@ -30,7 +30,7 @@ protected:
 
 TEST_F(SmallDialogsTest, TheMissingDatabaseDialogNamesTheFolderAndItsButtonEndsTheProgram)
 {
-    NoHay d;
+    MissingDatabaseDialog d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("Base de datos ausente..."));
     EXPECT_EQ(d.Directorio->text(), QStringLiteral(" ") + QDir::toNativeSeparators(folder.path()));
     d.Label4->clicked(); // "Click Aquí" does nothing
@@ -45,7 +45,7 @@ TEST_F(SmallDialogsTest, TheFolderPickerKeepsAChoiceAndForgetsItWhenUnloaded)
     const QString chosen = QDir(folder.path()).filePath(QStringLiteral("extractos"));
     const QString start = QDir(folder.path()).absolutePath();
 
-    Examinar *picker = Examinar::instance();
+    FolderPicker *picker = FolderPicker::instance();
     EXPECT_EQ(picker->Dir1Path(), start);
     picker->setDir1Path(chosen);
     g().examinarCancel = false;
@@ -54,29 +54,29 @@ TEST_F(SmallDialogsTest, TheFolderPickerKeepsAChoiceAndForgetsItWhenUnloaded)
     EXPECT_FALSE(picker->isVisible());
     EXPECT_FALSE(g().examinarCancel);
     // Shown again: the same picker, where the choice left it.
-    EXPECT_EQ(Examinar::instance(), picker);
-    EXPECT_EQ(Examinar::instance()->Dir1Path(), chosen);
+    EXPECT_EQ(FolderPicker::instance(), picker);
+    EXPECT_EQ(FolderPicker::instance()->Dir1Path(), chosen);
 
     picker->show();
     picker->Cancelar_Click();
     EXPECT_TRUE(g().examinarCancel);
-    EXPECT_EQ(Examinar::instance()->Dir1Path(), start);
+    EXPECT_EQ(FolderPicker::instance()->Dir1Path(), start);
 
     // The close box unloads it without touching the flag.
     g().examinarCancel = false;
-    Examinar *next = Examinar::instance();
+    FolderPicker *next = FolderPicker::instance();
     next->setDir1Path(chosen);
     next->show();
     next->close();
     EXPECT_FALSE(g().examinarCancel);
-    EXPECT_EQ(Examinar::instance()->Dir1Path(), start);
+    EXPECT_EQ(FolderPicker::instance()->Dir1Path(), start);
 }
 
 TEST_F(SmallDialogsTest, UserMailSettingsAreReadWrittenAndSetUpForTheProvider)
 {
     gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, email) VALUES (3, 'ana', 'ana.p@gmail.com')"));
     g().user = 3;
-    DatosUsuario d;
+    UserDataDialog d;
     EXPECT_EQ(d.windowTitle(), QStringLiteral("  Datos Correo Usuario... DCU."));
     EXPECT_EQ(d.NOMBRE->text(), QStringLiteral("ana"));
     EXPECT_EQ(d.email->text(), QStringLiteral("ana.p@gmail.com"));

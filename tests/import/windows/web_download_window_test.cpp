@@ -1,10 +1,10 @@
 // The web download window against local HTTP servers: what it asks for, in
 // which order, where the days end up and what it says.
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 #include "core/Globals.h"
-#include "core/LineShape.h"
+#include "widgets/LineShape.h"
 #include "import/ClosingPriceDownload.h"
-#include "import/Importinet.h"
+#include "import/windows/WebDownloadWindow.h"
 #include "platform/Settings.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
@@ -83,7 +83,7 @@ TEST_F(ImportinetTest, SecondServiceServesWhenTheFirstFails)
     second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
     second.serve(QStringLiteral("/two/BM20060111.txt"), dayFile("20060111"));
 
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
 
     EXPECT_EQ(first.requests, QStringList({QStringLiteral("/one/cierres/060109.txt"),
@@ -129,7 +129,7 @@ TEST_F(ImportinetTest, NothingDeliveredEndsWithNoNewData)
     stale.write(dayFile("20060111"));
     stale.close();
 
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
 
     EXPECT_EQ(first.requests, QStringList({QStringLiteral("/one/cierres/060110.txt"),
@@ -157,7 +157,7 @@ TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
     first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
     fake->answers = {Msg::Ignore};
 
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
 
     EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("11/01/2006")});
@@ -172,7 +172,7 @@ TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
 TEST_F(ImportinetTest, NewestDateTodayListsNothing)
 {
     storeDay(QDate(2006, 1, 12));
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
 
     EXPECT_EQ(w.List1->count(), 0);
@@ -194,7 +194,7 @@ TEST_F(ImportinetTest, HangingServiceTimesOutAndTheNextServes)
     storeDay(QDate(2006, 1, 11));
     first.hangEverything();
     second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
     ASSERT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006")});
 
@@ -226,7 +226,7 @@ TEST_F(ImportinetTest, ManualRanges)
         {"31/02/2007", "10/01/2007", {}, 1},
         {"10/01/2007", "mañana", {}, 1},
     };
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.from + std::string(" - ") + c.to);
@@ -254,7 +254,7 @@ TEST_F(ImportinetTest, ManualRanges)
 TEST_F(ImportinetTest, CloseDuringARunStopsIt)
 {
     storeDay(QDate(2006, 1, 12));
-    Importinet w(folder.path());
+    WebDownloadWindow w(folder.path());
     w.Form_Load();
     w.FechaIn->setText(QStringLiteral("01/01/2006"));
     w.FechaFin->setText(QStringLiteral("03/01/2006"));
@@ -277,7 +277,7 @@ TEST_F(ImportinetTest, ShowModalRunsTheLoadFirstAndVerDetallesShowsTheLists)
     QString statusWhenShown;
     int heightBefore = 0, heightAfter = 0, lowerEdge = 0;
     fake->modalDriver = [&](QWidget *window) {
-        auto *w = static_cast<Importinet *>(window);
+        auto *w = static_cast<WebDownloadWindow *>(window);
         statusWhenShown = w->Label1->text();
         heightBefore = w->height();
         w->Label4_Click();
@@ -285,7 +285,7 @@ TEST_F(ImportinetTest, ShowModalRunsTheLoadFirstAndVerDetallesShowsTheLists)
         lowerEdge = w->Limitebajo->Y1();
         w->Command1->click();
     };
-    Importinet::showModal(folder.path());
+    WebDownloadWindow::showModal(folder.path());
 
     ASSERT_EQ(fake->modalShown.size(), 1u);
     EXPECT_EQ(statusWhenShown, kFinished);

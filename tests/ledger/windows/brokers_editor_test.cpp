@@ -1,8 +1,8 @@
 // The brokers and scales editor driven headless.
-#include "ledger/operadoresform.h"
-#include "core/LabelButton.h"
+#include "ledger/windows/BrokersEditor.h"
+#include "widgets/LabelButton.h"
 #include "ledger/BrokerScales.h"
-#include "TradingFixture.h"
+#include "ledger/TradingFixture.h"
 
 #include <QLineEdit>
 #include <QMenu>
@@ -18,26 +18,26 @@ struct OperadoresTest : TradingFixture {
         banco = broker("banco", {{{"Fijo", 0.0, 10, 0, 0}}});
         agencia = broker("Agencia", {});
     }
-    std::unique_ptr<operadoresform> open()
+    std::unique_ptr<BrokersEditor> open()
     {
-        auto w = std::make_unique<operadoresform>();
+        auto w = std::make_unique<BrokersEditor>();
         w->show();
         QApplication::processEvents();
         return w;
     }
-    static QStringList names(const operadoresform &w)
+    static QStringList names(const BrokersEditor &w)
     {
         QStringList out;
         for (int i = 0; i < w.List1->count(); ++i)
             out << w.List1->item(i)->text();
         return out;
     }
-    static QStringList gridRow(const operadoresform &w, int r)
+    static QStringList gridRow(const BrokersEditor &w, int r)
     {
         const size_t i = size_t(r);
         return {w.NOMBRE[i]->text(), w.Tanto[i]->text(), w.minimo[i]->text(), w.desde[i]->text(), w.Hasta[i]->text()};
     }
-    void setRow(operadoresform &w, int r, const QStringList &texts)
+    void setRow(BrokersEditor &w, int r, const QStringList &texts)
     {
         const size_t i = size_t(r);
         QLineEdit *boxes[5] = {w.NOMBRE[i], w.Tanto[i], w.minimo[i], w.desde[i], w.Hasta[i]};

@@ -1,9 +1,9 @@
 // The buy dialog driven as the user drives it, headless.
-#include "ledger/Comprar.h"
-#include "ledger/operadoresform.h"
-#include "core/LabelButton.h"
+#include "ledger/windows/BuyDialog.h"
+#include "ledger/windows/BrokersEditor.h"
+#include "widgets/LabelButton.h"
 #include "platform/Recordset.h"
-#include "TradingFixture.h"
+#include "ledger/TradingFixture.h"
 
 namespace {
 
@@ -15,9 +15,9 @@ struct ComprarTest : TradingFixture {
         banco = broker("Banco", {{{"Corretaje", 0.25, 3, 0, 1e9}}, {{"Bolsa", 0.0, 1, 0, 1e9}}});
         broker("Agencia", {{{"Canon", 0.0, 6, 0, 1e9}}});
     }
-    std::unique_ptr<Comprar> open()
+    std::unique_ptr<BuyDialog> open()
     {
-        auto dlg = std::make_unique<Comprar>();
+        auto dlg = std::make_unique<BuyDialog>();
         dlg->show();
         QApplication::processEvents();
         return dlg;
@@ -133,7 +133,7 @@ TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
 {
     auto dlg = open();
     fake->modalDriver = [this](QWidget *w) {
-        auto *editor = qobject_cast<operadoresform *>(w);
+        auto *editor = qobject_cast<BrokersEditor *>(w);
         ASSERT_NE(editor, nullptr);
         editor->Text1->setText(QStringLiteral("Nuevo"));
         editor->Text1_KeyPress_Enter();

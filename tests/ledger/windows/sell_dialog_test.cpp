@@ -1,11 +1,11 @@
 // The sell dialog driven as the user drives it, headless.
-#include "ledger/Vender.h"
-#include "core/FormLayout.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "ledger/windows/SellDialog.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 #include "ledger/Postings.h"
 #include "platform/Recordset.h"
-#include "TradingFixture.h"
+#include "ledger/TradingFixture.h"
 
 namespace {
 
@@ -30,14 +30,14 @@ struct VenderTest : TradingFixture {
         v.date = QDate(2006, 1, day);
         ASSERT_TRUE(postBuy(db(), v).posted());
     }
-    std::unique_ptr<Vender> open()
+    std::unique_ptr<SellDialog> open()
     {
-        auto dlg = std::make_unique<Vender>();
+        auto dlg = std::make_unique<SellDialog>();
         dlg->show();
         QApplication::processEvents();
         return dlg;
     }
-    static QStringList row(const Vender &d, int r)
+    static QStringList row(const SellDialog &d, int r)
     {
         const size_t i = size_t(r);
         return {d.FechaCompra[i]->text(), d.CantidadCompra[i]->text(), d.PrecioCompra[i]->text(),

@@ -3,8 +3,8 @@
 // written into `calls`.
 #pragma once
 
-#include "ListsFixture.h"
-#include "main/Principal.h"
+#include "main/ListsFixture.h"
+#include "main/windows/MainWindow.h"
 #include "support/FakeServices.h"
 
 #include <QCoreApplication>
@@ -13,12 +13,12 @@
 #include <QStringList>
 #include <memory>
 
-struct RecordingPrincipal : Principal {
+struct RecordingMainWindow : MainWindow {
     QStringList calls;
     int draws = 0;
     std::function<void()> duringRebuild;
 
-    RecordingPrincipal()
+    RecordingMainWindow()
     {
         PrimeraVez = 1; // the first activation (random chart, login) is tested elsewhere
     }
@@ -44,17 +44,17 @@ struct RecordingPrincipal : Principal {
 };
 
 struct WindowFixture : ListsFixture {
-    std::unique_ptr<RecordingPrincipal> p;
+    std::unique_ptr<RecordingMainWindow> p;
     QStringList modals; // class names of the windows shown modally
 
     void SetUp() override
     {
         ListsFixture::SetUp();
         fake->modalDriver = [this](QWidget *w) {
-            modals << QString::fromLatin1(w->metaObject()->className());
+            modals << w->objectName();
             w->close();
         };
-        p = std::make_unique<RecordingPrincipal>();
+        p = std::make_unique<RecordingMainWindow>();
     }
     void TearDown() override
     {

@@ -1,8 +1,8 @@
 // The about box: its texts, its two-label button, and a link that opens only
 // web addresses through the desktop.
-#include "main/acercade.h"
+#include "main/windows/AboutBox.h"
 
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 #include "platform/Settings.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
@@ -19,7 +19,7 @@ TEST(Acercade, ShowsItsTextsCentredAndClosesFromEitherElement)
 {
     for (int index : {0, 1}) {
         TestProgramFolder folder(false);
-        acercade box;
+        AboutBox box;
         box.show();
         EXPECT_EQ(box.size(), QSize(359, 375));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
@@ -39,13 +39,13 @@ TEST(Acercade, LinkOpensOnlyAWebAddressAndTheBoxStaysOpen)
 {
     TestProgramFolder folder(false);
     FakeServices::Scope fake;
-    acercade box;
+    AboutBox box;
     box.show();
-    EXPECT_TRUE(acercade::programWebSite().startsWith("https://")) << "a web address ships as the default";
-    EXPECT_EQ(box.TolvenaPelmaro->text(), acercade::programWebSite());
+    EXPECT_TRUE(AboutBox::programWebSite().startsWith("https://")) << "a web address ships as the default";
+    EXPECT_EQ(box.TolvenaPelmaro->text(), AboutBox::programWebSite());
     emit box.TolvenaPelmaro->clicked();
     ASSERT_EQ(fake->opened.size(), 1u);
-    EXPECT_EQ(fake->opened[0], QUrl(acercade::programWebSite()));
+    EXPECT_EQ(fake->opened[0], QUrl(AboutBox::programWebSite()));
     EXPECT_TRUE(box.isVisible());
 
     for (const char *address : {"file:///etc/passwd", "calc.exe", "mailto:a@b.es", "javascript:alert(1)"}) {

@@ -1,13 +1,13 @@
 // The chart of the main window: its panels bound to the picture boxes, the
 // drawing of the company in Text1 with the figures around it, the busy flag,
 // and the series boxes' handlers.
-#include "charts/grafica.h"
-#include "core/Colors.h"
+#include "charts/ChartPanel.h"
+#include "text/Colors.h"
 #include "core/CompanyLookup.h"
-#include "core/FormLayout.h"
+#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "core/LabelButton.h"
-#include "main/Principal.h"
+#include "widgets/LabelButton.h"
+#include "main/windows/MainWindow.h"
 #include "platform/PictureBox.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
@@ -23,12 +23,12 @@
 namespace {
 
 // Counts the drawings asked for, and draws them.
-struct CountingPrincipal : Principal {
+struct CountingPrincipal : MainWindow {
     int draws = 0;
     void DibujarGrafica() override
     {
         ++draws;
-        Principal::DibujarGrafica();
+        MainWindow::DibujarGrafica();
     }
 };
 
@@ -96,7 +96,7 @@ TEST_F(ChartWindowTest, PanelsAreBoundToThePictureBoxesWithTheirSetUp)
     EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(1))), paletteColor(1));
     EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(2))), paletteColor(4));
     EXPECT_EQ(w.GraficaIndicador().ColorLinea(4), 0);
-    for (grafica *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
+    for (ChartPanel *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
         EXPECT_EQ(g->tipo(), 2);
 }
 
@@ -186,7 +186,7 @@ TEST_F(ChartWindowTest, ACompanyWithoutRowsLeavesNothingOfTheOneBefore)
         chart(name);
         EXPECT_EQ(w.Titulo->text(), name);
         EXPECT_EQ(w.GraficaPrecios().graphtitle(), name);
-        for (grafica *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
+        for (ChartPanel *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
             EXPECT_EQ(g->NumPoints(), 0) << name.toStdString();
         for (QLabel *l : {w.porciento, w.Ultimo_Cierre, w.Porciento_2, w.Fecha_Inicio, w.Fecha_Fin,
                           w.Etiqueta_Porcentaje_total, w.Etiqueta_Maximo, w.Etiqueta_Minimo})
@@ -240,38 +240,38 @@ TEST_F(ChartWindowTest, OneDrawingPerChangeOfTheSeriesBoxes)
     struct Case {
         const char *name;
         std::array<bool, 7> before;  // Check2(1) to (6); index 0 is Candle
-        std::function<void(Principal &)> change;
+        std::function<void(MainWindow &)> change;
         int draws;
         std::array<bool, 7> after;
     } cases[] = {
         {"ticking candles ticks the four boxes",
          {false, true, false, true, false, false, false},
-         [](Principal &p) { p.Candle->setChecked(true); },
+         [](MainWindow &p) { p.Candle->setChecked(true); },
          1,
          {true, true, true, true, false, false, true}},
         {"ticking candles with the four boxes ticked",
          {false, true, true, true, true, false, true},
-         [](Principal &p) { p.Candle->setChecked(true); },
+         [](MainWindow &p) { p.Candle->setChecked(true); },
          1,
          {true, true, true, true, true, false, true}},
         {"unticking the close unticks candles",
          {true, true, true, true, false, false, true},
-         [](Principal &p) { p.Check2[3]->setChecked(false); },
+         [](MainWindow &p) { p.Check2[3]->setChecked(false); },
          1,
          {false, true, true, false, false, false, true}},
         {"unticking candles",
          {true, true, true, true, false, false, true},
-         [](Principal &p) { p.Candle->setChecked(false); },
+         [](MainWindow &p) { p.Candle->setChecked(false); },
          1,
          {false, true, true, true, false, false, true}},
         {"an average box",
          {false, false, false, false, false, false, false},
-         [](Principal &p) { p.Check2[5]->setChecked(true); },
+         [](MainWindow &p) { p.Check2[5]->setChecked(true); },
          1,
          {false, false, false, false, false, true, false}},
         {"a configuration string with candles",
          {false, false, false, false, false, false, false},
-         [](Principal &p) {
+         [](MainWindow &p) {
              p.Configuracion->setText(QStringLiteral("101011210"));
              p.Cargar_configuracion();
          },
@@ -279,7 +279,7 @@ TEST_F(ChartWindowTest, OneDrawingPerChangeOfTheSeriesBoxes)
          {true, true, true, true, false, true, true}},
         {"a configuration string without candles",
          {true, true, true, true, false, false, true},
-         [](Principal &p) {
+         [](MainWindow &p) {
              p.Configuracion->setText(QStringLiteral("010100000"));
              p.Cargar_configuracion();
          },

@@ -1,9 +1,9 @@
 // The main window's hover feedback as a table of moves and what shows after each.
-#include "main/HoverFeedback.h"
+#include "main/windows/HoverFeedback.h"
 
-#include "core/Colors.h"
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "text/Colors.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QWidget>
 #include <gtest/gtest.h>

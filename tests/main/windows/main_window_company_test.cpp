@@ -1,9 +1,9 @@
 // The current company in the main window: its links, the watch-list button,
 // the notes and the lower tabs that follow it.
-#include "RecordingPrincipal.h"
+#include "main/windows/RecordingMainWindow.h"
 
-#include "core/Colors.h"
-#include "core/LabelButton.h"
+#include "text/Colors.h"
+#include "widgets/LabelButton.h"
 #include "main/LowerTabs.h"
 #include "platform/Settings.h"
 

@@ -1,8 +1,8 @@
 // The securities list in the main window: the combo box, the list-mode menu,
 // the arrows, the categories, the search box and the list's clicks.
-#include "RecordingPrincipal.h"
+#include "main/windows/RecordingMainWindow.h"
 
-#include "core/LabelButton.h"
+#include "widgets/LabelButton.h"
 
 #include <QAction>
 #include <QComboBox>

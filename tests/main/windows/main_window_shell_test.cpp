@@ -1,9 +1,9 @@
 // The main window's shell: what each label button, link and menu item does,
 // the pop-up menus, the hidden shortcuts and the hover feedback.
-#include "RecordingPrincipal.h"
+#include "main/windows/RecordingMainWindow.h"
 
-#include "core/LabelButton.h"
-#include "core/LineShape.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 #include "main/OutsideLinks.h"
 #include "platform/Settings.h"
 

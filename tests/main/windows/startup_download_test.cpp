@@ -1,12 +1,12 @@
 // The start-up on an empty quotes table: the web download fetches and
 // imports the days from a local server, the newest of them becomes the
 // current trading date, and the start goes on to the login.
-#include "core/DownloadUrlToFile.h"
+#include "platform/HttpDownload.h"
 #include "core/Globals.h"
-#include "core/form4.h"
+#include "core/windows/LoginWindow.h"
 #include "import/ClosingPriceDownload.h"
-#include "import/Importinet.h"
-#include "main/Principal.h"
+#include "import/windows/WebDownloadWindow.h"
+#include "main/windows/MainWindow.h"
 #include "platform/Settings.h"
 #include "support/FakeServices.h"
 #include "support/LocalHttpServer.h"
@@ -40,13 +40,13 @@ TEST(StartupDownload, AnEmptyDatabaseIsFilledFromTheServicesBeforeTheLogin)
     QStringList imported, failed;
     bool loginShown = false;
     fake->modalDriver = [&](QWidget *window) {
-        if (auto *download = qobject_cast<Importinet *>(window)) {
+        if (auto *download = qobject_cast<WebDownloadWindow *>(window)) {
             for (int i = 0; i < download->Ok->count(); ++i)
                 imported << download->Ok->item(i)->text();
             for (int i = 0; i < download->fallo->count(); ++i)
                 failed << download->fallo->item(i)->text();
             download->Command1->click();
-        } else if (qobject_cast<form4 *>(window)) {
+        } else if (qobject_cast<LoginWindow *>(window)) {
             loginShown = true;
             window->close();
         } else {
@@ -54,7 +54,7 @@ TEST(StartupDownload, AnEmptyDatabaseIsFilledFromTheServicesBeforeTheLogin)
         }
     };
 
-    Principal p;
+    MainWindow p;
     p.Form_Load();
     EXPECT_EQ(server.requests, QStringList({QStringLiteral("/cierres/000101.txt"), QStringLiteral("/cierres/000102.txt"),
                                             QStringLiteral("/cierres/000103.txt")}));

@@ -1,9 +1,9 @@
 #include "core/Globals.h"
-#include "core/NoHay.h"
+#include "core/windows/MissingDatabaseDialog.h"
 #include "core/Passwords.h"
 #include "core/UserAccounts.h"
-#include "core/form4.h"
-#include "main/Principal.h"
+#include "core/windows/LoginWindow.h"
+#include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
 #include "support/TestProgramFolder.h"
@@ -25,7 +25,7 @@ namespace {
 
 // The main window with the chart, the lists and the web download replaced by
 // recorders, so that the start-up can be watched on its own.
-struct TestPrincipal : Principal {
+struct TestPrincipal : MainWindow {
     int draws = 0;
     int downloads = 0;
     std::function<void()> onDownload;
@@ -86,7 +86,7 @@ protected:
     void scriptLogin(const QString &name, const QString &password)
     {
         fake->modalDriver = [name, password](QWidget *window) {
-            auto *login = qobject_cast<form4 *>(window);
+            auto *login = qobject_cast<LoginWindow *>(window);
             ASSERT_NE(login, nullptr);
             g().permitirInternet = true;
             if (name.isEmpty()) {
@@ -111,7 +111,7 @@ TEST_F(StartupTest, AMissingDatabaseShowsNoHayAndEndsWithoutCreatingTheFile)
     TestPrincipal p;
     p.Form_Load();
     ASSERT_EQ(fake->modalShown.size(), 1u);
-    auto *dialog = qobject_cast<NoHay *>(fake->modalShown[0]);
+    auto *dialog = qobject_cast<MissingDatabaseDialog *>(fake->modalShown[0]);
     ASSERT_NE(dialog, nullptr);
     EXPECT_FALSE(fake->exits.empty()); // closed without its button: the program ends all the same
     EXPECT_FALSE(p.Timer1->isActive());
