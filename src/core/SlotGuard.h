@@ -1,17 +1,38 @@
-// Runs a window handler and hands any run-time failure (a database that
-// refuses a statement, a figure out of range) to the shared error reporter,
-// so that no exception leaves an event handler.
+// The one guard around every window handler, timer and event handler that
+// touches the database, files or the network: a run-time failure (a database
+// that refuses a statement, a figure out of range) goes to the shared error
+// reporter, and no exception ever reaches the toolkit's event loop.
 #pragma once
 
 #include "core/ErrorReporter.h"
 #include "core/Globals.h"
 
+#include <utility>
+
+// Runs `handler`; true when it ended normally, false when it failed and the
+// failure was reported under the current error location.
 template <class Handler>
-void guarded(Handler &&handler)
+bool guarded(Handler &&handler) noexcept
 {
     try {
         handler();
+        return true;
     } catch (...) {
-        ReportError(g().errLugar);
+        try {
+            ReportError(g().errLugar);
+        } catch (...) {
+            // The reporter never throws; should it, the handler still ends here.
+        }
     }
+    return false;
+}
+
+// Wraps a handler for QObject::connect: the slot it returns runs the handler
+// under guarded(), with the signal's arguments.
+template <class Handler>
+auto guardedSlot(Handler handler)
+{
+    return [handler = std::move(handler)](auto &&...args) mutable {
+        guarded([&] { handler(std::forward<decltype(args)>(args)...); });
+    };
 }

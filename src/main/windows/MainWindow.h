@@ -270,7 +270,6 @@ private:
     void connectHandlers();
     // Runs one step of the load handler; a failure goes to the error
     // reporter and the load goes on with the next step.
-    template <class Step> bool loadStep(Step &&step);
     bool closing_ = false;
     std::unique_ptr<ChartPanels> charts_;
 };

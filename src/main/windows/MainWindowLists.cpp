@@ -7,6 +7,7 @@
 #include "text/Colors.h"
 #include "core/CompanyLookup.h"
 #include "core/ErrorReporter.h"
+#include "core/SlotGuard.h"
 #include "widgets/FormLayout.h"
 #include "core/Globals.h"
 #include "widgets/LabelButton.h"
@@ -21,17 +22,6 @@
 #include <QTimer>
 
 namespace {
-
-// Runs a step whose failure (a query the database rejects) is reported and
-// leaves the window as it was.
-template <class Step> void reported(Step &&step)
-{
-    try {
-        step();
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
-}
 
 const QString kResultados = QStringLiteral("Resultados");
 
@@ -182,7 +172,7 @@ void MainWindow::showListMode(ListMode mode)
     for (const auto &[action, m] : marks)
         action->setChecked(m == mode);
     borrar_lista();
-    reported([&] { showEntries(listModeEntries(gDB(), mode, g().user)); });
+    guarded([&] { showEntries(listModeEntries(gDB(), mode, g().user)); });
 }
 
 void MainWindow::todos() { showListMode(ListMode::Todos); }
@@ -237,7 +227,7 @@ void MainWindow::MismaCategoria()
 
 void MainWindow::menu_categorias_Globales_Click()
 {
-    reported([this] {
+    guarded([this] {
         if (const auto entries = categoryEntries(gDB(), 0))
             showEntries(*entries);
     });
@@ -245,7 +235,7 @@ void MainWindow::menu_categorias_Globales_Click()
 
 void MainWindow::menu_categorias_personales_Click()
 {
-    reported([this] {
+    guarded([this] {
         if (const auto entries = categoryEntries(gDB(), g().user))
             showEntries(*entries);
     });
@@ -255,7 +245,7 @@ void MainWindow::buscar_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
-    reported([this] {
+    guarded([this] {
         const CompanySearchResult found = searchCompanies(gDB(), buscar->text());
         switch (found.kind) {
         case CompanySearchResult::None: break;

@@ -6,6 +6,7 @@
 #include "core/CurrentUser.h"
 #include "core/windows/LoginWindow.h"
 #include "core/ErrorReporter.h"
+#include "core/SlotGuard.h"
 #include "widgets/FormLayout.h"
 #include "core/CompanyLookup.h"
 #include "platform/Recordset.h"
@@ -20,17 +21,6 @@
 #include <QListWidget>
 #include <QScreen>
 #include <QTimer>
-
-template <class Step> bool MainWindow::loadStep(Step &&step)
-{
-    try {
-        step();
-        return true;
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
-    return false;
-}
 
 namespace {
 
@@ -47,17 +37,17 @@ const QString kFechasSql = QStringLiteral("Select * From Fechas Order by Fecha")
 
 void MainWindow::Form_Load()
 {
-    loadStep([this] {
+    guarded([this] {
         const QRect screenArea = screen()->geometry();
         setGeometry(0, 0, screenArea.width(), screenArea.height());
     });
-    loadStep([this] { ScaleFormControls(this, 0); });
-    loadStep([this] { Pestanas_Click(7); });
-    loadStep([this] { DefinirGraficas(); });
-    loadStep([this] { CenterForm(this); });
+    guarded([this] { ScaleFormControls(this, 0); });
+    guarded([this] { Pestanas_Click(7); });
+    guarded([this] { DefinirGraficas(); });
+    guarded([this] { CenterForm(this); });
     const QString folder = g().programFolder;
-    loadStep([&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
-    loadStep([&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
+    guarded([&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
+    guarded([&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
 
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     Database::OpenStatus status = Database::OpenStatus::Ok;
@@ -83,20 +73,20 @@ void MainWindow::Form_Load()
     }
     g().db = std::move(db);
 
-    loadStep([] { OpenCompanies(); });
+    guarded([] { OpenCompanies(); });
     Recordset actual;
     Recordset fechas;
-    loadStep([&] {
+    guarded([&] {
         actual = Recordset::table(gDB(), QStringLiteral("Usuario_actual"));
         fechas = Recordset::query(gDB(), kFechasSql);
     });
-    loadStep([&] {
+    guarded([&] {
         if (fechas.isOpen() && fechas.bof()) {
             mostrarImportinet();
             fechas = Recordset::query(gDB(), kFechasSql);
         }
     });
-    loadStep([&] {
+    guarded([&] {
         fechas.MoveLast();
         const QVariant newest = fechas.field(QStringLiteral("Fecha"));
         actual.Edit();
