@@ -7,7 +7,7 @@
 #include "support/WidgetInput.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
-#include "core/MainWindowLink.h"
+#include "support/FakeMainWindow.h"
 #include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -17,26 +17,6 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <gtest/gtest.h>
-
-class FakeMainWindow : public MainWindowLink {
-public:
-    QString company;
-    QIcon icon;
-    bool timer = true;
-
-    FakeMainWindow()
-    {
-        QPixmap p(16, 16);
-        p.fill(Qt::red);
-        icon = QIcon(p);
-    }
-    QString currentCompanyName() const override { return company; }
-    void setCurrentCompanyName(const QString &name) override { company = name; }
-    QIcon windowIcon() const override { return icon; }
-    void setTimerEnabled(bool enabled) override { timer = enabled; }
-    bool timerEnabled() const override { return timer; }
-    QWidget *widget() override { return nullptr; }
-};
 
 struct TradingFixture : ::testing::Test {
     static constexpr qint64 kUser = 4;

@@ -1,6 +1,6 @@
 #include "core/Globals.h"
 #include "widgets/LabelButton.h"
-#include "core/MainWindowLink.h"
+#include "support/FakeMainWindow.h"
 #include "core/windows/NewUserDialog.h"
 #include "core/Passwords.h"
 #include "core/UserAccounts.h"
@@ -16,19 +16,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Stands for the main window: records the configuration string it is given.
-struct FakeMainWindow : MainWindowLink {
-    QString configuracion = QStringLiteral("untouched");
-    QWidget window;
-    QString currentCompanyName() const override { return {}; }
-    void setCurrentCompanyName(const QString &) override {}
-    QIcon windowIcon() const override { return {}; }
-    void setTimerEnabled(bool) override {}
-    bool timerEnabled() const override { return true; }
-    QWidget *widget() override { return &window; }
-    void setConfiguracion(const QString &text) override { configuracion = text; }
-};
 
 void press(QWidget *w, int key)
 {
