@@ -4,9 +4,16 @@
 // Until they do, each is a named place that does nothing.
 #include "main/windows/MainWindow.h"
 
+#include "ledger/windows/HistoryWindow.h"
+
 void MainWindow::mostrarTolvena11() {}
 void MainWindow::mostrarCotizaciones() {}
-void MainWindow::mostrarHistorico() {}
+void MainWindow::mostrarHistorico()
+{
+    HistoryWindow historico(this);
+    historico.rebuildPortfolio = [this](int &mode) { RebuildPortfolioSeries(mode); };
+    mostrarModal(&historico);
+}
 void MainWindow::Yahoo_Click() {}
 void MainWindow::VerOperaciones(qint64) {}
 void MainWindow::QuitarVerOperaciones() {}
