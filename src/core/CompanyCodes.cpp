@@ -1,5 +1,6 @@
 #include "core/CompanyCodes.h"
 
+#include "core/Globals.h"
 #include "platform/Database.h"
 
 #include <algorithm>
@@ -44,3 +45,5 @@ std::optional<qint64> addCompany(Database &db, const NewCompany &company)
     transaction.commit();
     return code;
 }
+
+std::optional<qint64> addCompany(const NewCompany &company) { return addCompany(gDB(), company); }

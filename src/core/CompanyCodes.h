@@ -28,3 +28,5 @@ struct NewCompany {
 // code of the link or Null. Returns the code, or nothing when no code is
 // free. Throws DatabaseError when the row cannot be written.
 std::optional<qint64> addCompany(Database &db, const NewCompany &company);
+// The same on the program database (gDB), for the add-company dialog.
+std::optional<qint64> addCompany(const NewCompany &company);

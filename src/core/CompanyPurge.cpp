@@ -1,4 +1,5 @@
 #include "core/CompanyPurge.h"
+#include "core/Globals.h"
 
 #include "text/RegionalNumbers.h"
 #include "platform/Database.h"
@@ -163,4 +164,9 @@ void purgeCompanies(Database &db, const std::function<void(const QString &)> &pr
         progress(plainNumberText(kept.code) + QLatin1Char(' ') + kept.name + QStringLiteral(" OK OK OK OK"));
     }
     progress(QStringLiteral("ok ok ok"));
+}
+
+void purgeCompanies(const std::function<void(const QString &)> &progress, const std::function<void()> &betweenCompanies)
+{
+    purgeCompanies(gDB(), progress, betweenCompanies);
 }

@@ -27,3 +27,6 @@ void mergeCompany(Database &db, qint64 kept, qint64 duplicate);
 // DatabaseError when a merge fails; the merges made before it stay.
 void purgeCompanies(Database &db, const std::function<void(const QString &)> &progress,
                     const std::function<void()> &betweenCompanies = {});
+// The same on the program database (gDB), for the purge window.
+void purgeCompanies(const std::function<void(const QString &)> &progress,
+                    const std::function<void()> &betweenCompanies = {});

@@ -1,6 +1,7 @@
 #include "core/CurrentUser.h"
 
 #include "core/Globals.h"
+#include "core/UserAccounts.h"
 #include "platform/Recordset.h"
 
 namespace {
@@ -92,13 +93,13 @@ bool CurrentUser::Ultimodia() const { return hasNoValidBound(QStringLiteral("Fec
 
 void CurrentUser::Update()
 {
-    Recordset rs = Recordset::table(gDB(), QStringLiteral("Usuario"), QStringLiteral("clave = ?"), userParam());
-    if (rs.eof()) {
+    const std::optional<UserAccounts::MailSettings> mail = UserAccounts::mailSettings(g().user);
+    if (!mail) {
         email_ = pop_ = smtp_ = usuarioPop_ = QString();
         return;
     }
-    email_ = rs.text(QStringLiteral("email"));
-    pop_ = rs.text(QStringLiteral("Direccion"));
-    smtp_ = rs.text(QStringLiteral("Poblacion"));
-    usuarioPop_ = rs.text(QStringLiteral("CodigoPost"));
+    email_ = mail->email;
+    pop_ = mail->pop;
+    smtp_ = mail->smtp;
+    usuarioPop_ = mail->usuarioPop;
 }

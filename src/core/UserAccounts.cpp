@@ -1,9 +1,10 @@
 #include "core/UserAccounts.h"
 
+#include "core/Globals.h"
 #include "core/Passwords.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
-#include "platform/Settings.h"
+#include "platform/StateFile.h"
 
 namespace UserAccounts {
 
@@ -13,6 +14,8 @@ const QString kTable = QStringLiteral("Usuario");
 const QString kNombre = QStringLiteral("NOMBRE");
 const QString kPassword = QStringLiteral("Password");
 const QString kClave = QStringLiteral("Clave");
+
+QString tokenKey() { return QString::fromLatin1(RememberedTokenKey); }
 
 Account accountOf(const Recordset &rs)
 {
@@ -29,12 +32,12 @@ struct Remembered {
     QString digest;
 };
 
-std::optional<Remembered> readRemembered(Database &db)
+std::optional<Remembered> readRemembered()
 {
-    Recordset rs = Recordset::table(db, kTable, QStringLiteral("Password = ?"), {MarcaClaveRecordada});
-    if (rs.eof())
-        return std::nullopt;
-    const QString value = rs.text(kNombre);
+    const QVariant stored =
+        gDB().scalar(QStringLiteral("SELECT NOMBRE FROM Usuario WHERE Password = ? ORDER BY rowid LIMIT 1"),
+                     {MarcaClaveRecordada});
+    const QString value = stored.toString();
     const int colon = value.indexOf(QLatin1Char(':'));
     if (colon <= 0)
         return std::nullopt;
@@ -47,36 +50,35 @@ std::optional<Remembered> readRemembered(Database &db)
     return r;
 }
 
-void writeMarkerRow(Database &db, const QString &marker, const QVariant &nombre)
+// Sets NOMBRE of the settings row of `marker`, adding the row when there is none.
+void writeMarkerRow(const QString &marker, const QVariant &nombre)
 {
-    Recordset rs = Recordset::table(db, kTable);
-    rs.FindFirst([&marker](const Recordset &r) { return r.text(kPassword) == marker; });
-    if (rs.NoMatch()) {
-        rs.AddNew();
-        rs.setField(kPassword, marker);
-    } else {
-        rs.Edit();
-    }
-    rs.setField(kNombre, nombre);
-    rs.Update();
+    Database &db = gDB();
+    const QVariant row =
+        db.scalar(QStringLiteral("SELECT rowid FROM Usuario WHERE Password = ? ORDER BY rowid LIMIT 1"), {marker});
+    if (row.isValid())
+        db.exec(QStringLiteral("UPDATE Usuario SET NOMBRE = ? WHERE rowid = ?"), {nombre, row});
+    else
+        db.exec(QStringLiteral("INSERT INTO Usuario (NOMBRE, Password) VALUES (?, ?)"), {nombre, marker});
 }
 
 } // namespace
 
 bool isMarker(const QString &password) { return password == MarcaUsuarioPredeterminado || password == MarcaClaveRecordada; }
 
-Listing listUsers(Database &db)
+Listing listUsers()
 {
     Listing out;
-    Recordset rs = Recordset::table(db, kTable);
-    for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
-        const QString password = rs.text(kPassword);
-        if (password == MarcaUsuarioPredeterminado)
-            out.defaultName = rs.text(kNombre);
-        else if (password == MarcaClaveRecordada)
-            out.rememberedLogin = !rs.field(kNombre).isNull() && !rs.text(kNombre).isEmpty();
+    // Only whether a row is a settings row leaves the engine, never a hash.
+    Statement st = gDB().prepare(QStringLiteral("SELECT NOMBRE, Password = ?, Password = ? FROM Usuario ORDER BY rowid"));
+    st.bindAll({MarcaUsuarioPredeterminado, MarcaClaveRecordada});
+    while (st.step()) {
+        if (st.int64(1) == 1)
+            out.defaultName = st.text(0);
+        else if (st.int64(2) == 1)
+            out.rememberedLogin = !st.isNull(0) && !st.text(0).isEmpty();
         else
-            out.names << rs.text(kNombre);
+            out.names << st.text(0);
     }
     return out;
 }
@@ -89,9 +91,9 @@ int initialSelection(const QStringList &names, const QString &defaultName)
     return i >= 0 ? i : 0;
 }
 
-std::optional<Account> checkPassword(Database &db, const QString &name, const QString &password)
+std::optional<Account> checkPassword(const QString &name, const QString &password)
 {
-    Recordset rs = Recordset::table(db, kTable, QStringLiteral("NOMBRE = ?"), {name});
+    Recordset rs = Recordset::table(gDB(), kTable, QStringLiteral("NOMBRE = ?"), {name});
     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
         const QString stored = rs.text(kPassword);
         if (isMarker(stored) || rs.text(kNombre) != name)
@@ -102,41 +104,42 @@ std::optional<Account> checkPassword(Database &db, const QString &name, const QS
     return std::nullopt;
 }
 
-std::optional<Account> checkRememberedLogin(Database &db, const QString &name)
+std::optional<Account> checkRememberedLogin(const QString &name)
 {
-    const std::optional<Remembered> r = readRemembered(db);
+    const std::optional<Remembered> r = readRemembered();
     if (!r)
         return std::nullopt;
-    const QString token = Settings::text(QString::fromLatin1(RememberedTokenKey));
+    const QString token = StateFile::value(tokenKey());
     if (token.isEmpty() || !Passwords::sameDigest(Passwords::tokenDigest(token), r->digest))
         return std::nullopt;
-    Recordset rs = Recordset::table(db, kTable, QStringLiteral("Clave = ?"), {r->clave});
+    Recordset rs = Recordset::table(gDB(), kTable, QStringLiteral("Clave = ?"), {r->clave});
     if (rs.eof() || rs.text(kNombre) != name || isMarker(rs.text(kPassword)))
         return std::nullopt;
     return accountOf(rs);
 }
 
-void rememberDefaultUser(Database &db, const QString &name) { writeMarkerRow(db, MarcaUsuarioPredeterminado, name); }
+void rememberDefaultUser(const QString &name) { writeMarkerRow(MarcaUsuarioPredeterminado, name); }
 
-bool rememberLogin(Database &db, const QString &name, const QString &password, bool rememberedShown)
+bool rememberLogin(const QString &name, const QString &password, bool rememberedShown)
 {
     const std::optional<Account> account =
-        rememberedShown ? checkRememberedLogin(db, name) : checkPassword(db, name, password);
-    const QString key = QString::fromLatin1(RememberedTokenKey);
+        rememberedShown ? checkRememberedLogin(name) : checkPassword(name, password);
     if (!account) {
-        writeMarkerRow(db, MarcaClaveRecordada, QVariant());
-        Settings::setValue(key, QString());
+        writeMarkerRow(MarcaClaveRecordada, QVariant());
+        StateFile::setValue(tokenKey(), QString());
         return false;
     }
+    // The token first: should the database then refuse the digest, the old
+    // digest no longer matches and nobody is logged in by mistake.
     const QString token = Passwords::newToken();
-    Settings::setValue(key, token);
-    writeMarkerRow(db, MarcaClaveRecordada, QString::number(account->clave) + QLatin1Char(':') + Passwords::tokenDigest(token));
+    StateFile::setValue(tokenKey(), token);
+    writeMarkerRow(MarcaClaveRecordada, QString::number(account->clave) + QLatin1Char(':') + Passwords::tokenDigest(token));
     return true;
 }
 
-QString newUserProblem(Database &db, const QString &name, const QString &clave1, const QString &clave2)
+QString newUserProblem(const QString &name, const QString &clave1, const QString &clave2)
 {
-    Recordset rs = Recordset::table(db, kTable);
+    Recordset rs = Recordset::query(gDB(), QStringLiteral("SELECT NOMBRE FROM Usuario"));
     rs.FindFirst([&name](const Recordset &r) {
         const QVariant v = r.field(kNombre);
         return !v.isNull() && equalsNoCase(v.toString(), name);
@@ -152,14 +155,35 @@ QString newUserProblem(Database &db, const QString &name, const QString &clave1,
     return QString();
 }
 
-qint64 addUser(Database &db, const QString &name, const QString &password)
+qint64 addUser(const QString &name, const QString &password)
 {
-    Recordset rs = Recordset::table(db, kTable);
-    rs.AddNew();
-    rs.setField(kNombre, name);
-    rs.setField(kPassword, Passwords::hash(password));
-    rs.Update();
+    Database &db = gDB();
+    db.exec(QStringLiteral("INSERT INTO Usuario (NOMBRE, Password) VALUES (?, ?)"), {name, Passwords::hash(password)});
     return db.scalar(QStringLiteral("SELECT Clave FROM Usuario WHERE rowid = ?"), {db.lastInsertId()}).toLongLong();
+}
+
+std::optional<MailSettings> mailSettings(qint64 clave)
+{
+    Statement st = gDB().prepare(
+        QStringLiteral("SELECT NOMBRE, email, Direccion, Poblacion, CodigoPost FROM Usuario WHERE Clave = ?"));
+    st.bind(1, clave);
+    if (!st.step())
+        return std::nullopt;
+    // A Null column reads as "".
+    return MailSettings{st.text(0), st.text(1), st.text(2), st.text(3), st.text(4)};
+}
+
+void saveMailSettings(qint64 clave, const MailSettings &s)
+{
+    gDB().exec(QStringLiteral("UPDATE Usuario SET NOMBRE = ?, email = ?, Direccion = ?, Poblacion = ?, CodigoPost = ? "
+                              "WHERE Clave = ?"),
+               {s.nombre, s.email, s.pop, s.smtp, s.usuarioPop, clave});
+}
+
+void saveChartSettings(qint64 clave, const QString &configuracion, qint64 maximoDias)
+{
+    gDB().exec(QStringLiteral("UPDATE Usuario SET Configuracion = ?, Maximo_dias = ? WHERE Clave = ?"),
+               {configuracion, maximoDias, clave});
 }
 
 } // namespace UserAccounts

@@ -15,6 +15,9 @@ QString programFolder();
 
 QVariant value(const QString &key);
 QString text(const QString &key);
+// Writes one key into tolvena.ini, for tests that set up a folder's settings:
+// the program itself never rewrites the user's file (what it remembers goes
+// to platform/StateFile.h).
 void setValue(const QString &key, const QVariant &value);
 // The shipped default of a key (invalid when there is none).
 QVariant defaultValue(const QString &key);

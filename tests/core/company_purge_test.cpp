@@ -5,23 +5,18 @@
 #include "core/windows/PurgeDialog.h"
 #include "core/Globals.h"
 #include "widgets/LabelButton.h"
-#include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <QListWidget>
 #include <gtest/gtest.h>
 
 namespace {
 
-class Purge : public ::testing::Test {
+class Purge : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        Globals::reset();
-        folder.closeDatabase();
-        Globals::state().db = Database::open(folder.databasePath(), TestProgramFolder::password());
-        Globals::state().programFolder = folder.path();
         Database &db = gDB();
         const struct {
             qint64 code;
@@ -75,7 +70,6 @@ protected:
         for (auto [cat, code] : {std::pair{"Banca", 1}, {"Banca", 2}, {"Telecos", 5}})
             db.exec("INSERT INTO categoriasvalores (usuario, categoria, Valor) VALUES (0, ?, ?)", {cat, code});
     }
-    void TearDown() override { Globals::reset(); }
 
     QStringList rows(const QString &sql)
     {
@@ -101,15 +95,12 @@ protected:
             all << sql << rows(sql);
         return all;
     }
-
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
 };
 
 TEST_F(Purge, MergesEachGroupIntoItsLowestCodeWithExactProgressLines)
 {
     QStringList lines;
-    purgeCompanies(gDB(), [&](const QString &line) { lines << line; });
+    purgeCompanies([&](const QString &line) { lines << line; });
     EXPECT_EQ(lines, (QStringList{" 1 BANCO SANTANDER OK OK OK OK", " 3 TELEFONICA OK OK OK OK",
                                   " 3 TELEFONICA OK OK OK OK", " 12 SOGECABLE OK OK OK OK", "ok ok ok"}));
 
@@ -146,10 +137,10 @@ TEST_F(Purge, MergesEachGroupIntoItsLowestCodeWithExactProgressLines)
 
 TEST_F(Purge, ASecondRunChangesNothing)
 {
-    purgeCompanies(gDB(), [](const QString &) {});
+    purgeCompanies([](const QString &) {});
     const QStringList before = dump();
     QStringList lines;
-    purgeCompanies(gDB(), [&](const QString &line) { lines << line; });
+    purgeCompanies([&](const QString &line) { lines << line; });
     EXPECT_EQ(lines, QStringList{"ok ok ok"});
     EXPECT_EQ(dump(), before);
 }
@@ -159,7 +150,7 @@ TEST_F(Purge, AFailedMergeLeavesItsCompaniesWhole)
     gDB().exec("CREATE TRIGGER refuse BEFORE DELETE ON Codigo_Empresas BEGIN SELECT RAISE(ABORT, 'refused'); END");
     const QStringList before = dump();
     QStringList lines;
-    EXPECT_THROW(purgeCompanies(gDB(), [&](const QString &line) { lines << line; }), DatabaseError);
+    EXPECT_THROW(purgeCompanies([&](const QString &line) { lines << line; }), DatabaseError);
     EXPECT_TRUE(lines.isEmpty()) << "no merge is reported as done";
     QStringList after = dump();
     // Only the fixed SGOB correction ran.

@@ -1,20 +1,14 @@
 #include "core/Globals.h"
 #include "core/CurrentUser.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-class UsuarioTest : public ::testing::Test {
+class UsuarioTest : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        Globals::reset();
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
-        g().user = 5;
-    }
-    void TearDown() override { Globals::reset(); }
+    void SetUp() override { g().user = 5; }
 
     void quoteDays(std::initializer_list<const char *> days)
     {
@@ -25,8 +19,6 @@ protected:
     {
         gDB().exec(QStringLiteral("INSERT INTO intervalo (Usuario, FechaInicial, FechaFinal) VALUES (?, ?, ?)"), {user, from, to});
     }
-
-    TestProgramFolder folder;
 };
 
 TEST_F(UsuarioTest, WithoutAStoredIntervalTheBoundsAreTheFirstAndLatestTradingDates)

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/Recordset.h"
+#include "support/ProgramFixture.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
@@ -43,9 +44,8 @@ QString objectType(Database &db, const QString &name)
     return db.scalar("SELECT type FROM sqlite_master WHERE name = ? COLLATE NOCASE", {name}).toString();
 }
 
-struct SchemaTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct SchemaTest : ProgramFixture {
+    Database &db = gDB();
 
     void quote(qint64 valor, const QString &fecha, double anterior, double ultimo,
                const QVariant &dif = {}, double volumen = 0, double maximo = 0, double minimo = 0,

@@ -1,11 +1,10 @@
 #include "core/windows/AddCompanyDialog.h"
 
-#include "core/ErrorReporter.h"
-#include "widgets/FormLayout.h"
-#include "core/Globals.h"
-#include "widgets/LabelButton.h"
 #include "core/CompanyCodes.h"
+#include "core/SlotGuard.h"
 #include "platform/Services.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -106,19 +105,16 @@ bool AddCompanyDialog::eventFilter(QObject *watched, QEvent *event)
 
 void AddCompanyDialog::Aceptar_Click()
 {
-    NewCompany company{NOMBRE->text(), ABREVIATURA3->text(), ABREVIATURA11->text(), Invertia->text()};
-    try {
-        if (!addCompany(gDB(), company)) {
+    // A refused save is reported and the dialog stays open with its texts.
+    guarded([this] {
+        const NewCompany company{NOMBRE->text(), ABREVIATURA3->text(), ABREVIATURA11->text(), Invertia->text()};
+        if (!addCompany(company)) {
             services().msgBox(QStringLiteral("No se puede añadir la empresa: no quedan códigos libres."),
                               int(Msg::OKOnly) + Msg::Critical, QStringLiteral("Atención"));
             return;
         }
-    } catch (const DatabaseError &) {
-        // A refused save is told and the dialog stays open with its texts.
-        ReportError(g().errLugar);
-        return;
-    }
-    accept();
+        accept();
+    });
 }
 
 void AddCompanyDialog::Cancelar_Click() { reject(); }

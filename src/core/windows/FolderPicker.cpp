@@ -3,6 +3,7 @@
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
 #include "core/Globals.h"
+#include "core/SlotGuard.h"
 #include "widgets/LabelButton.h"
 
 #include <QCloseEvent>
@@ -88,8 +89,10 @@ void FolderPicker::setDir1Path(const QString &path)
 
 void FolderPicker::Drive1_Change()
 {
-    if (Drive1->currentIndex() >= 0)
-        setDir1Path(Drive1->currentText());
+    guarded([this] {
+        if (Drive1->currentIndex() >= 0)
+            setDir1Path(Drive1->currentText());
+    });
 }
 
 void FolderPicker::Aceptar_Click() { hide(); }

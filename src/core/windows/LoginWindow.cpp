@@ -1,15 +1,16 @@
 #include "core/windows/LoginWindow.h"
 
+#include "core/CurrentState.h"
+#include "core/Globals.h"
+#include "core/MainWindowLink.h"
+#include "core/SlotGuard.h"
+#include "core/UserAccounts.h"
+#include "core/windows/NewUserDialog.h"
+#include "platform/Services.h"
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
-#include "core/Globals.h"
 #include "widgets/LabelButton.h"
-#include "core/MainWindowLink.h"
-#include "core/windows/NewUserDialog.h"
 #include "widgets/ProgramPicture.h"
-#include "core/UserAccounts.h"
-#include "platform/Recordset.h"
-#include "platform/Services.h"
 
 #include <QCheckBox>
 #include <QKeyEvent>
@@ -124,6 +125,8 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
     // Load.
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
+    // A users table that cannot be read is reported; the window still opens,
+    // so that the user can leave it (and the program end) with Esc.
     Listar();
     CenterForm(this);
     setTabOrder(List1, Clave);
@@ -132,15 +135,17 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
 void LoginWindow::Listar()
 {
     List1->clear();
-    const UserAccounts::Listing listing = UserAccounts::listUsers(gDB());
-    if (listing.rememberedLogin) {
-        Clave->setText(rememberedMask());
-        claveRecordada_ = true;
-    }
-    List1->addItems(listing.names);
-    const int selected = UserAccounts::initialSelection(listing.names, listing.defaultName);
-    if (selected >= 0)
-        List1->setCurrentRow(selected);
+    guarded([this] {
+        const UserAccounts::Listing listing = UserAccounts::listUsers();
+        if (listing.rememberedLogin) {
+            Clave->setText(rememberedMask());
+            claveRecordada_ = true;
+        }
+        List1->addItems(listing.names);
+        const int selected = UserAccounts::initialSelection(listing.names, listing.defaultName);
+        if (selected >= 0)
+            List1->setCurrentRow(selected);
+    });
 }
 
 void LoginWindow::List1_Click()
@@ -151,47 +156,54 @@ void LoginWindow::List1_Click()
 
 void LoginWindow::Entrar_Click()
 {
-    QListWidgetItem *item = List1->currentItem();
-    std::optional<UserAccounts::Account> account;
-    const QString name = item ? item->text() : QString();
-    if (item) {
-        account = claveRecordada_ ? UserAccounts::checkRememberedLogin(gDB(), name)
-                                  : UserAccounts::checkPassword(gDB(), name, Clave->text());
-    }
-    if (!account) {
-        services().msgBox(QStringLiteral("Clave incorrecta, intentelo de nuevo"), Msg::Information,
-                          QStringLiteral("Información"));
-        return;
-    }
-    if (MainWindowLink *link = mainWindowLink())
-        link->setConfiguracion(account->configuracion);
-    g().userName = name;
-    g().user = account->clave;
-    g().maximoDias = account->maximoDias;
-    Recordset actual = Recordset::table(gDB(), QStringLiteral("Usuario_actual"));
-    actual.Edit();
-    actual.setField(QStringLiteral("usuario_actual"), g().user);
-    actual.Update();
-    accept();
+    guarded([this] {
+        QListWidgetItem *item = List1->currentItem();
+        std::optional<UserAccounts::Account> account;
+        const QString name = item ? item->text() : QString();
+        if (item) {
+            account = claveRecordada_ ? UserAccounts::checkRememberedLogin(name)
+                                      : UserAccounts::checkPassword(name, Clave->text());
+        }
+        if (!account) {
+            services().msgBox(QStringLiteral("Clave incorrecta, intentelo de nuevo"), Msg::Information,
+                              QStringLiteral("Información"));
+            return;
+        }
+        // The current-state row first: when it cannot be written nobody is
+        // logged in, and the stored queries never follow another user.
+        CurrentState::setCurrentUser(account->clave);
+        if (MainWindowLink *link = mainWindowLink())
+            link->setConfiguracion(account->configuracion);
+        g().userName = name;
+        g().user = account->clave;
+        g().maximoDias = account->maximoDias;
+        accept();
+    });
 }
 
 void LoginWindow::nuevo_usuario_Click()
 {
-    NewUserDialog dialog(this);
-    services().showModal(&dialog);
+    guarded([this] {
+        NewUserDialog dialog(this);
+        services().showModal(&dialog);
+    });
     Listar();
 }
 
 void LoginWindow::PredeUser_Click()
 {
-    QListWidgetItem *item = List1->currentItem();
-    UserAccounts::rememberDefaultUser(gDB(), item ? item->text() : QString());
+    guarded([this] {
+        QListWidgetItem *item = List1->currentItem();
+        UserAccounts::rememberDefaultUser(item ? item->text() : QString());
+    });
 }
 
 void LoginWindow::Label1_Click()
 {
-    QListWidgetItem *item = List1->currentItem();
-    UserAccounts::rememberLogin(gDB(), item ? item->text() : QString(), Clave->text(), claveRecordada_);
+    guarded([this] {
+        QListWidgetItem *item = List1->currentItem();
+        UserAccounts::rememberLogin(item ? item->text() : QString(), Clave->text(), claveRecordada_);
+    });
 }
 
 void LoginWindow::Check1_Click()

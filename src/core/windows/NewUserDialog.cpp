@@ -1,12 +1,12 @@
 #include "core/windows/NewUserDialog.h"
 
-#include "text/Colors.h"
-#include "widgets/FormLayout.h"
-#include "core/Globals.h"
-#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
+#include "core/SlotGuard.h"
 #include "core/UserAccounts.h"
 #include "platform/Services.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -69,13 +69,16 @@ NewUserDialog::NewUserDialog(QWidget *parent) : QDialog(parent)
 
 void NewUserDialog::Aceptar_Click()
 {
-    const QString problem = UserAccounts::newUserProblem(gDB(), NOMBRE->text(), Clave1->text(), Clave2->text());
-    if (!problem.isEmpty()) {
-        services().msgBox(problem, Msg::Information, QStringLiteral("Atención"));
-        return;
-    }
-    UserAccounts::addUser(gDB(), NOMBRE->text(), Clave1->text());
-    accept();
+    // A refused write is reported and the dialog stays open with its texts.
+    guarded([this] {
+        const QString problem = UserAccounts::newUserProblem(NOMBRE->text(), Clave1->text(), Clave2->text());
+        if (!problem.isEmpty()) {
+            services().msgBox(problem, Msg::Information, QStringLiteral("Atención"));
+            return;
+        }
+        UserAccounts::addUser(NOMBRE->text(), Clave1->text());
+        accept();
+    });
 }
 
 void NewUserDialog::Cancelar_Click() { reject(); }

@@ -1,9 +1,8 @@
 #include "core/windows/PurgeDialog.h"
 
 #include "core/CompanyPurge.h"
-#include "core/ErrorReporter.h"
+#include "core/SlotGuard.h"
 #include "widgets/FormLayout.h"
-#include "core/Globals.h"
 #include "widgets/LabelButton.h"
 
 #include <QCoreApplication>
@@ -49,17 +48,14 @@ void PurgeDialog::Depurar_Click()
     if (running_)
         return;
     running_ = true;
-    try {
+    // A failed merge is reported and rolled back; the ones before it stay.
+    guarded([this] {
         purgeCompanies(
-            gDB(),
             [this](const QString &line) {
                 List1->addItem(line);
                 List1->setCurrentRow(List1->count() - 1);
             },
             [] { QCoreApplication::processEvents(); });
-    } catch (const DatabaseError &) {
-        // The failed merge was rolled back; the ones before it stay.
-        ReportError(g().errLugar);
-    }
+    });
     running_ = false;
 }

@@ -1,13 +1,14 @@
 #include "core/windows/UserDataDialog.h"
 
-#include "text/Colors.h"
-#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "text/TextConversions.h"
+#include "core/SlotGuard.h"
+#include "core/UserAccounts.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -87,27 +88,32 @@ UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(Mai
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    rs_ = Recordset::table(gDB(), QStringLiteral("Usuario"), QStringLiteral("clave = ?"), {g().user});
-    QLineEdit *boxes[] = {NOMBRE, email, Direccion, Poblacion, CodigoPost};
-    if (!rs_.eof()) {
-        for (int k = 0; k < 5; ++k)
-            boxes[k]->setText(NullToText(rs_.field(QString::fromLatin1(kColumns[k]))));
-    }
+    guarded([this] {
+        const qint64 user = g().user;
+        const std::optional<UserAccounts::MailSettings> mail = UserAccounts::mailSettings(user);
+        if (!mail)
+            return;
+        NOMBRE->setText(mail->nombre);
+        email->setText(mail->email);
+        Direccion->setText(mail->pop);
+        Poblacion->setText(mail->smtp);
+        CodigoPost->setText(mail->usuarioPop);
+        user_ = user;
+    });
 }
 
 void UserDataDialog::Guardar()
 {
-    // With nobody logged in there is no row to write into.
-    if (rs_.eof()) {
+    // A refused write is reported and the window stays open with its texts.
+    guarded([this] {
+        // No row was read (nobody logged in, or a read already reported):
+        // nothing is written over columns the boxes never showed.
+        if (user_) {
+            UserAccounts::saveMailSettings(
+                *user_, {NOMBRE->text(), email->text(), Direccion->text(), Poblacion->text(), CodigoPost->text()});
+        }
         accept();
-        return;
-    }
-    QLineEdit *boxes[] = {NOMBRE, email, Direccion, Poblacion, CodigoPost};
-    rs_.Edit();
-    for (int k = 0; k < 5; ++k)
-        rs_.setField(QString::fromLatin1(kColumns[k]), boxes[k]->text());
-    rs_.Update();
-    accept();
+    });
 }
 
 void UserDataDialog::Aceptar_Click() { Guardar(); }
@@ -134,4 +140,7 @@ void UserDataDialog::Combo1_Click()
     CodigoPost->setText(servers->user);
 }
 
-void UserDataDialog::AbrirAlta() { services().openUrl(QUrl(provider_.signup)); }
+void UserDataDialog::AbrirAlta()
+{
+    guarded([this] { services().openUrl(QUrl(provider_.signup)); });
+}

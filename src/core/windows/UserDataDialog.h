@@ -2,8 +2,6 @@
 // one public mail provider.
 #pragma once
 
-#include "platform/Recordset.h"
-
 #include <QDialog>
 #include <optional>
 
@@ -54,5 +52,7 @@ public:
 
 private:
     MailProvider provider_;
-    Recordset rs_;
+    // The user whose row was read at load; nothing with nobody logged in or
+    // when the row could not be read (then Aceptar writes nothing).
+    std::optional<qint64> user_;
 };

@@ -1,17 +1,17 @@
 // Start-up, activation and close of the main window.
 #include "main/windows/MainWindow.h"
 
-#include "core/Globals.h"
-#include "core/windows/MissingDatabaseDialog.h"
-#include "core/CurrentUser.h"
-#include "core/windows/LoginWindow.h"
-#include "core/ErrorReporter.h"
-#include "core/SlotGuard.h"
-#include "widgets/FormLayout.h"
 #include "core/CompanyLookup.h"
-#include "platform/Recordset.h"
+#include "core/CurrentState.h"
+#include "core/CurrentUser.h"
+#include "core/Globals.h"
+#include "core/SlotGuard.h"
+#include "core/UserAccounts.h"
+#include "core/windows/LoginWindow.h"
+#include "core/windows/MissingDatabaseDialog.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "widgets/FormLayout.h"
 
 #include <QDir>
 #include <algorithm>
@@ -30,8 +30,6 @@ void makeFolderWhenMissing(const QString &programFolder, const QString &name)
     if (!QFileInfo::exists(QDir(programFolder).filePath(name)))
         QDir(programFolder).mkdir(name);
 }
-
-const QString kFechasSql = QStringLiteral("Select * From Fechas Order by Fecha");
 
 } // namespace
 
@@ -74,58 +72,36 @@ void MainWindow::Form_Load()
     g().db = std::move(db);
 
     guarded([] { OpenCompanies(); });
-    Recordset actual;
-    Recordset fechas;
-    guarded([&] {
-        actual = Recordset::table(gDB(), QStringLiteral("Usuario_actual"));
-        fechas = Recordset::query(gDB(), kFechasSql);
-    });
-    guarded([&] {
-        if (fechas.isOpen() && fechas.bof()) {
-            mostrarImportinet();
-            fechas = Recordset::query(gDB(), kFechasSql);
-        }
-    });
-    guarded([&] {
-        fechas.MoveLast();
-        const QVariant newest = fechas.field(QStringLiteral("Fecha"));
-        actual.Edit();
-        actual.setField(QStringLiteral("fecha_Actual"), newest);
-        actual.Update();
-    });
+    // With no trading date stored the web download runs first. A database
+    // that cannot be read skips it; the next step then reports the failure.
+    bool noDates = false;
+    if (guarded([&noDates] { noDates = !CurrentState::hasTradingDates(); }) && noDates)
+        guarded([this] { mostrarImportinet(); });
+    guarded([] { CurrentState::setNewestTradingDateCurrent(); });
 }
 
 void MainWindow::Form_Activate()
 {
     if (!g().db)
         return;
-    try {
+    guarded([this] {
         g().internet = g().permitirInternet;
         Version->setText(versionCaption());
         Version->adjustSize(); // the label sizes itself to its caption
         ControlConFoco = List1;
         g().usuario = std::make_shared<CurrentUser>();
         OpenCompanies();
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    });
     if (PrimeraVez == 1)
         return;
     PrimeraVez = 1;
     // The first chart is drawn before anyone has logged in, so it is drawn
     // for nobody: no user's holdings or operations may show on it.
     g().user = 0;
-    try {
-        Text1->setText(CompanyName(qualquier_valor()));
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
-    mostrarLogin();
-    try {
-        Cargar_configuracion();
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([this] { Text1->setText(CompanyName(qualquier_valor())); });
+    // A login window that fails leaves nobody logged in: the program ends below.
+    guarded([this] { mostrarLogin(); });
+    guarded([this] { Cargar_configuracion(); });
     if (g().user == 0)
         services().exitProgram(0);
 }
@@ -138,35 +114,19 @@ void MainWindow::mostrarLogin()
 
 qint64 MainWindow::qualquier_valor()
 {
-    Recordset rs = Recordset::query(
-        gDB(), QStringLiteral("SELECT bolsa_de_un_dia.VALOR AS VALOR, Codigo_Empresas.Abreviatura3 AS Abreviatura3"
-                              " FROM bolsa_de_un_dia INNER JOIN Codigo_Empresas ON bolsa_de_un_dia.VALOR = Codigo_Empresas.Codigo "
-                              " ORDER BY Codigo_Empresas.Nombre"));
-    const int count = rs.RecordCount();
-    if (count == 0)
+    const std::vector<qint64> codes = CurrentState::companiesQuotedOnCurrentDate();
+    if (codes.empty())
         return 0;
-    int offset = int(services().random() * count);
-    offset = std::clamp(offset, 0, count - 1);
-    rs.MoveFirst();
-    rs.Move(offset);
-    return rs.field(QStringLiteral("VALOR")).toLongLong();
+    const int count = int(codes.size());
+    const int offset = std::clamp(int(services().random() * count), 0, count - 1);
+    return codes[size_t(offset)];
 }
 
 void MainWindow::Form_QueryUnload()
 {
     if (!g().db)
         return;
-    try {
-        const qint64 user = g().user;
-        g().bolsa = Recordset::table(gDB(), QStringLiteral("Usuario"));
-        g().bolsa.FindFirst([user](const Recordset &r) { return r.integer(QStringLiteral("clave")) == user; });
-        if (g().bolsa.NoMatch())
-            return;
-        g().bolsa.Edit();
-        g().bolsa.setField(QStringLiteral("Configuracion"), grabar_configuracion());
-        g().bolsa.setField(QStringLiteral("Maximo_dias"), g().maximoDias);
-        g().bolsa.Update();
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    // One update of the user's row (none with nobody logged in); no copy of
+    // the users table is kept.
+    guarded([this] { UserAccounts::saveChartSettings(g().user, grabar_configuracion(), g().maximoDias); });
 }

@@ -4,9 +4,8 @@
 #include "core/Globals.h"
 #include "widgets/LabelButton.h"
 #include "core/CompanyCodes.h"
-#include "support/FakeServices.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,25 +31,14 @@ TEST(Codigoinvertia, TakesWhatFollowsTheFirstEquals)
         EXPECT_EQ(codigoinvertia(c.text), c.code) << c.text.toStdString();
 }
 
-class CompanyTable : public ::testing::Test {
+class CompanyTable : public ProgramFixture {
 protected:
-    void SetUp() override
-    {
-        Globals::reset();
-        folder.closeDatabase();
-        Globals::state().db = Database::open(folder.databasePath(), TestProgramFolder::password());
-        Globals::state().programFolder = folder.path();
-    }
-    void TearDown() override { Globals::reset(); }
 
     void addRow(qint64 code, const QString &name = "X")
     {
         gDB().exec("INSERT INTO Codigo_Empresas (Codigo, NOMBRE) VALUES (?, ?)", {code, name});
     }
     qint64 count() { return gDB().scalar("SELECT count(*) FROM Codigo_Empresas").toLongLong(); }
-
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
 };
 
 TEST_F(CompanyTable, NextCodeIsTheLargestPlusOneBelowThePortfolioCodes)
@@ -71,7 +59,7 @@ TEST_F(CompanyTable, NextCodeIsTheLargestPlusOneBelowThePortfolioCodes)
     gDB().exec("WITH RECURSIVE n(c) AS (SELECT 1 UNION ALL SELECT c + 1 FROM n WHERE c < 33999) "
                "INSERT OR IGNORE INTO Codigo_Empresas (Codigo, NOMBRE) SELECT c, 'X' FROM n");
     EXPECT_EQ(nextCompanyCode(gDB()), std::nullopt) << "every code below 34000 taken";
-    EXPECT_EQ(addCompany(gDB(), NewCompany{"NUEVA", "NUE", "NUEVA", ""}), std::nullopt);
+    EXPECT_EQ(addCompany(NewCompany{"NUEVA", "NUE", "NUEVA", ""}), std::nullopt);
     EXPECT_EQ(count(), 33999);
 }
 

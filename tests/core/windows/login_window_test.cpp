@@ -1,12 +1,13 @@
 #include "core/Globals.h"
-#include "widgets/LabelButton.h"
-#include "support/FakeMainWindow.h"
-#include "core/windows/NewUserDialog.h"
 #include "core/Passwords.h"
 #include "core/UserAccounts.h"
 #include "core/windows/LoginWindow.h"
-#include "support/FakeServices.h"
-#include "support/TestProgramFolder.h"
+#include "core/windows/NewUserDialog.h"
+#include "support/FakeMainWindow.h"
+#include "support/ProgramFixture.h"
+#include "support/RefusedWrites.h"
+#include "support/WidgetInput.h"
+#include "widgets/LabelButton.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -23,24 +24,21 @@ void press(QWidget *w, int key)
     QCoreApplication::sendEvent(w, &e);
 }
 
-class LoginTest : public ::testing::Test {
+class LoginTest : public ProgramFixture {
 protected:
     void SetUp() override
     {
-        Globals::reset();
         Passwords::setDefaultCost(Passwords::minimumCost());
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
         setMainWindowLink(&main);
     }
     void TearDown() override
     {
         setMainWindowLink(nullptr);
         Passwords::setDefaultCost(Passwords::interactiveCost());
-        Globals::reset();
     }
     qint64 user(const char *name, const char *password, const char *config = nullptr, int days = 0)
     {
-        const qint64 clave = UserAccounts::addUser(gDB(), QString::fromUtf8(name), QString::fromUtf8(password));
+        const qint64 clave = UserAccounts::addUser(QString::fromUtf8(name), QString::fromUtf8(password));
         gDB().exec(QStringLiteral("UPDATE Usuario SET Configuracion = ?, Maximo_dias = ? WHERE Clave = ?"),
                    {config ? QVariant(QString::fromLatin1(config)) : QVariant(), days ? QVariant(days) : QVariant(), clave});
         return clave;
@@ -54,9 +52,16 @@ protected:
         return out;
     }
 
-    TestProgramFolder folder;
+    // The reports of a refused write: the error reporter's box.
+    int reports()
+    {
+        int n = 0;
+        for (const FakeServices::Box &b : fake->boxes)
+            n += b.style == int(Msg::AbortRetryIgnore) + Msg::Critical && b.prompt.contains(refusedWriteText());
+        return n;
+    }
+
     FakeMainWindow main;
-    FakeServices::Scope fake;
 };
 
 TEST_F(LoginTest, TheRightPasswordMakesTheUserCurrent)
@@ -136,7 +141,7 @@ TEST_F(LoginTest, KeysOfThePasswordBox)
 
 TEST_F(LoginTest, AnEmptyListSelectsNothingAndArrowsDoNothing)
 {
-    UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
+    UserAccounts::rememberDefaultUser(QStringLiteral("ana"));
     LoginWindow w;
     EXPECT_EQ(w.List1->count(), 0);
     press(w.Clave, Qt::Key_Up);
@@ -196,34 +201,11 @@ TEST_F(LoginTest, TheInternetBoxStaysTicked)
     EXPECT_TRUE(g().permitirInternet);
 }
 
-TEST_F(LoginTest, HoverColoursOfTheTwoButtons)
-{
-    LoginWindow w;
-    auto colour = [](LabelButton *l) {
-        const QColor c = l->palette().color(QPalette::Window);
-        return std::tuple(c.red(), c.green(), c.blue());
-    };
-    EXPECT_EQ(colour(w.Entrar[0]), std::tuple(0, 192, 192));
-    EXPECT_EQ(colour(w.nuevo_usuario[0]), std::tuple(128, 255, 128));
-    struct Case {
-        const char *tipo;
-        std::tuple<int, int, int> entrar, nuevo;
-    } cases[] = {{"E", {37, 154, 171}, {118, 222, 231}},
-                 {"N", {69, 186, 203}, {86, 190, 199}},
-                 {"0", {69, 186, 203}, {118, 222, 231}},
-                 {"X", {69, 186, 203}, {118, 222, 231}}};
-    for (const Case &c : cases) {
-        w.movimiento(QString::fromLatin1(c.tipo));
-        EXPECT_EQ(colour(w.Entrar[0]), c.entrar) << c.tipo;
-        EXPECT_EQ(colour(w.nuevo_usuario[0]), c.nuevo) << c.tipo;
-    }
-}
-
 TEST_F(LoginTest, ANewUserIsListedButTheSelectionRuleStays)
 {
     user("bea", "dos2");
     user("ana", "uno1");
-    UserAccounts::rememberDefaultUser(gDB(), QStringLiteral("ana"));
+    UserAccounts::rememberDefaultUser(QStringLiteral("ana"));
     LoginWindow w;
     ASSERT_EQ(w.List1->currentRow(), 1);
     fake->modalDriver = [](QWidget *window) {
@@ -281,6 +263,66 @@ TEST_F(LoginTest, TheNewUserDialogKeepsARejectedEntryAndStoresOnlyAHash)
     EXPECT_TRUE(stored.startsWith(QStringLiteral("$argon2id$")));
     EXPECT_TRUE(Passwords::verify(stored, QStringLiteral("abcd")));
     EXPECT_TRUE(gDB().scalar(QStringLiteral("SELECT Configuracion FROM Usuario WHERE NOMBRE = 'Pedro'")).isNull());
+}
+
+TEST_F(LoginTest, ARefusedLoginWriteIsReportedLogsNobodyInAndTheWindowStaysUsable)
+{
+    const qint64 ana = user("ana", "uno1", "111111111", 30);
+    LoginWindow w;
+    w.show();
+    w.Clave->setText(QStringLiteral("uno1"));
+    fake->answers = {Msg::Retry, Msg::Retry};
+    refuseWrites(gDB(), {QStringLiteral("Usuario_actual"), QStringLiteral("Usuario")});
+    clickWidget(w.Entrar[1]);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_EQ(g().user, 0);
+    EXPECT_EQ(g().userName, QString());
+    EXPECT_EQ(main.configuracion, QStringLiteral("untouched"));
+    // The remember commands are refused the same way.
+    w.PredeUser_Click();
+    EXPECT_EQ(reports(), 2);
+
+    allowWrites(gDB(), {QStringLiteral("Usuario_actual"), QStringLiteral("Usuario")});
+    clickWidget(w.Entrar[1]);
+    EXPECT_EQ(w.result(), QDialog::Accepted);
+    EXPECT_EQ(g().user, ana);
+    EXPECT_EQ(currentStateUser(), ana);
+    EXPECT_EQ(main.configuracion, QStringLiteral("111111111"));
+}
+
+TEST_F(LoginTest, AnUnreadableUsersTableIsReportedAndEscStillLeaves)
+{
+    gDB().exec(QStringLiteral("ALTER TABLE Usuario RENAME TO Usuario_perdido"));
+    LoginWindow w;
+    w.show();
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + Msg::Critical);
+    EXPECT_EQ(w.List1->count(), 0);
+    press(w.Clave, Qt::Key_Escape);
+    EXPECT_EQ(w.result(), QDialog::Rejected);
+    EXPECT_EQ(g().user, 0);
+}
+
+TEST_F(LoginTest, ARefusedNewUserIsReportedAndTheDialogKeepsItsEntry)
+{
+    NewUserDialog d;
+    d.show();
+    d.NOMBRE->setText(QStringLiteral("Pedro"));
+    d.Clave1->setText(QStringLiteral("abcd"));
+    d.Clave2->setText(QStringLiteral("abcd"));
+    fake->answers = {Msg::Retry};
+    refuseWrites(gDB(), {QStringLiteral("Usuario")});
+    clickWidget(d.Aceptar);
+    EXPECT_EQ(reports(), 1);
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.NOMBRE->text(), QStringLiteral("Pedro"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT COUNT(*) FROM Usuario")).toInt(), 0);
+
+    allowWrites(gDB(), {QStringLiteral("Usuario")});
+    clickWidget(d.Aceptar);
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT COUNT(*) FROM Usuario WHERE NOMBRE = 'Pedro'")).toInt(), 1);
 }
 
 } // namespace

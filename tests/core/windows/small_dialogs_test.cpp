@@ -1,10 +1,11 @@
-#include "core/windows/UserDataDialog.h"
-#include "core/windows/FolderPicker.h"
 #include "core/Globals.h"
-#include "widgets/LabelButton.h"
+#include "core/windows/FolderPicker.h"
 #include "core/windows/MissingDatabaseDialog.h"
-#include "support/FakeServices.h"
-#include "support/TestProgramFolder.h"
+#include "core/windows/UserDataDialog.h"
+#include "support/ProgramFixture.h"
+#include "support/RefusedWrites.h"
+#include "support/WidgetInput.h"
+#include "widgets/LabelButton.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -15,18 +16,7 @@
 
 namespace {
 
-class SmallDialogsTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Globals::reset();
-        g().programFolder = folder.path();
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
-    }
-    void TearDown() override { Globals::reset(); }
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
-};
+using SmallDialogsTest = ProgramFixture;
 
 TEST_F(SmallDialogsTest, TheMissingDatabaseDialogNamesTheFolderAndItsButtonEndsTheProgram)
 {
@@ -108,6 +98,40 @@ TEST_F(SmallDialogsTest, UserMailSettingsAreReadWrittenAndSetUpForTheProvider)
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT Direccion FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("pop.otro.es"));
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT email FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("ana@otro.es"));
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT CodigoPost FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("ana.p"));
+}
+
+TEST_F(SmallDialogsTest, UserDataFailuresAreReportedAndTheWindowStaysUsable)
+{
+    gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, email) VALUES (3, 'ana', 'ana@otro.es')"));
+    g().user = 3;
+    fake->answers = {Msg::Retry, Msg::Retry};
+    {
+        // A users table that cannot be read: reported, empty boxes, nothing written.
+        gDB().exec(QStringLiteral("ALTER TABLE Usuario RENAME TO Usuario_perdido"));
+        UserDataDialog d;
+        d.show();
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + Msg::Critical);
+        EXPECT_EQ(d.NOMBRE->text(), QString());
+        gDB().exec(QStringLiteral("ALTER TABLE Usuario_perdido RENAME TO Usuario"));
+        clickWidget(d.Cancelar);
+        EXPECT_FALSE(d.isVisible());
+    }
+    UserDataDialog d;
+    d.show();
+    d.Direccion->setText(QStringLiteral("pop.otro.es"));
+    refuseWrites(gDB(), {QStringLiteral("Usuario")});
+    clickWidget(d.Aceptar);
+    ASSERT_EQ(fake->boxes.size(), 2u);
+    EXPECT_TRUE(fake->boxes[1].prompt.contains(refusedWriteText()));
+    EXPECT_TRUE(d.isVisible());
+    EXPECT_EQ(d.Direccion->text(), QStringLiteral("pop.otro.es"));
+
+    allowWrites(gDB(), {QStringLiteral("Usuario")});
+    clickWidget(d.Aceptar);
+    EXPECT_FALSE(d.isVisible());
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT Direccion FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("pop.otro.es"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT NOMBRE FROM Usuario WHERE Clave = 3")).toString(), QStringLiteral("ana"));
 }
 
 } // namespace

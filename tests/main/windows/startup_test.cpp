@@ -1,11 +1,11 @@
 #include "core/Globals.h"
 #include "core/windows/MissingDatabaseDialog.h"
 #include "core/Passwords.h"
-#include "core/UserAccounts.h"
 #include "core/windows/LoginWindow.h"
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
+#include "support/RefusedWrites.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCheckBox>
@@ -77,6 +77,12 @@ protected:
     {
         seed().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"),
                     {code, QString::fromUtf8(name), QString::fromUtf8(name).left(11), QStringLiteral("T%1").arg(code)});
+    }
+    qint64 addUser(const char *name, const char *password)
+    {
+        seed().exec(QStringLiteral("INSERT INTO Usuario (NOMBRE, Password) VALUES (?, ?)"),
+                    {QString::fromUtf8(name), Passwords::hash(QString::fromUtf8(password))});
+        return seed().lastInsertId();
     }
     QVariant currentState(const char *column)
     {
@@ -212,7 +218,7 @@ protected:
         company(4, "Sin cotizar");
         for (qint64 code : {1, 2, 3, 34001})
             quote(code, "2006-01-09");
-        ana = UserAccounts::addUser(seed(), QStringLiteral("ana"), QStringLiteral("uno1"));
+        ana = addUser("ana", "uno1");
         seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '101011211', Maximo_dias = 120 WHERE Clave = ?"), {ana});
         p = std::make_unique<TestPrincipal>();
         p->Form_Load();
@@ -333,6 +339,76 @@ TEST_F(ActivationTest, ApplyingAStringAndSavingGivesItBack)
     // No list selected saves as "Todos".
     p->Valores->setCurrentIndex(-1);
     EXPECT_EQ(p->grabar_configuracion(), QStringLiteral("000000000"));
+}
+
+TEST_F(ActivationTest, NoPasswordHashIsHeldAfterLoginAndClose)
+{
+    scriptLogin(QStringLiteral("ana"), QStringLiteral("uno1"));
+    p->Form_Activate();
+    ASSERT_EQ(g().user, ana);
+    p->close();
+    EXPECT_EQ(userColumn("Configuracion").toString(), p->grabar_configuracion());
+    Globals::State &s = g();
+    for (Recordset *rs : {&s.empresas, &s.bolsa, &s.historico, &s.fechas, &s.usuarioActualCot, &s.usuarioActualImp}) {
+        if (!rs->isOpen())
+            continue;
+        for (rs->MoveFirst(); !rs->eof(); rs->MoveNext())
+            for (int i = 0; i < rs->fieldCount(); ++i)
+                EXPECT_FALSE(rs->field(i).toString().startsWith(QStringLiteral("$argon2"))) << rs->fieldName(i).toStdString();
+    }
+}
+
+// A database file the program cannot use never ends it with an uncaught
+// error: each failure is shown, and the program ends cleanly once the login
+// is left with nobody logged in.
+TEST_F(StartupTest, AnEmptyDatabaseFileIsReportedAndTheProgramEndsCleanly)
+{
+    makeFolder(false);
+    {
+        QFile f(folder->databasePath());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    }
+    scriptLogin(QString(), QString());
+    TestPrincipal p;
+    p.Form_Load();
+    p.Form_Activate();
+    EXPECT_FALSE(fake->boxes.empty());
+    EXPECT_FALSE(fake->exits.empty());
+    EXPECT_EQ(g().user, 0);
+}
+
+TEST_F(StartupTest, AReadOnlyDatabaseFileIsReportedAndRefusesTheLoginCleanly)
+{
+    makeFolder();
+    company(1, "Zeltia");
+    quote(1, "2006-01-09");
+    seed().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2005-12-30'"));
+    addUser("ana", "uno1");
+    // Root writes a file whatever its mode; the triggers refuse the writes then.
+    refuseWrites(seed(), allTables(seed()));
+    ASSERT_TRUE(QFile(folder->databasePath())
+                    .setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    fake->answers = {Msg::Retry, Msg::Retry, Msg::Retry, Msg::Retry};
+    bool loginStayedOpen = false;
+    fake->modalDriver = [&loginStayedOpen](QWidget *window) {
+        auto *login = qobject_cast<LoginWindow *>(window);
+        ASSERT_NE(login, nullptr);
+        ASSERT_EQ(login->List1->count(), 1);
+        login->Clave->setText(QStringLiteral("uno1"));
+        press(login->Clave, Qt::Key_Return);
+        loginStayedOpen = login->isVisible();
+        press(login->Clave, Qt::Key_Escape);
+    };
+    TestPrincipal p;
+    p.Form_Load();
+    p.Form_Activate();
+    // The current date could not be stored, nor the login: both were shown.
+    EXPECT_GE(fake->boxes.size(), 2u);
+    EXPECT_TRUE(loginStayedOpen);
+    EXPECT_EQ(currentState("fecha_Actual").toString(), QStringLiteral("2005-12-30"));
+    EXPECT_EQ(currentState("usuario_actual").toLongLong(), 0);
+    EXPECT_EQ(g().user, 0);
+    EXPECT_EQ(fake->exits, std::vector<int>{0});
 }
 
 } // namespace

@@ -1,0 +1,44 @@
+#include "core/CurrentState.h"
+
+#include "core/Globals.h"
+#include "platform/Database.h"
+
+namespace CurrentState {
+
+namespace {
+
+[[noreturn]] void noActiveRecord() { throw DatabaseError(0, QStringLiteral("No hay ningún registro activo.")); }
+
+} // namespace
+
+bool hasTradingDates() { return gDB().scalar(QStringLiteral("SELECT 1 FROM Fechas LIMIT 1")).isValid(); }
+
+QVariant setNewestTradingDateCurrent()
+{
+    Database &db = gDB();
+    const QVariant newest = db.scalar(QStringLiteral("SELECT Fecha FROM Fechas ORDER BY Fecha DESC LIMIT 1"));
+    if (!newest.isValid())
+        noActiveRecord();
+    if (db.exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = ?"), {newest}) == 0)
+        noActiveRecord();
+    return newest;
+}
+
+void setCurrentUser(qint64 user)
+{
+    if (gDB().exec(QStringLiteral("UPDATE Usuario_actual SET usuario_actual = ?"), {user}) == 0)
+        noActiveRecord();
+}
+
+std::vector<qint64> companiesQuotedOnCurrentDate()
+{
+    Statement st = gDB().prepare(QStringLiteral(
+        "SELECT bolsa_de_un_dia.VALOR FROM bolsa_de_un_dia INNER JOIN Codigo_Empresas "
+        "ON bolsa_de_un_dia.VALOR = Codigo_Empresas.Codigo ORDER BY Codigo_Empresas.Nombre"));
+    std::vector<qint64> codes;
+    while (st.step())
+        codes.push_back(st.isNull(0) ? 0 : st.int64(0));
+    return codes;
+}
+
+} // namespace CurrentState
