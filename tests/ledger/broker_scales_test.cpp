@@ -1,13 +1,12 @@
 #include "ledger/BrokerScales.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct BrokerScalesTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct BrokerScalesTest : ProgramFixture {
+    Database &db = gDB();
     int count(const char *table) { return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 };
 

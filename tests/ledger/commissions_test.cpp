@@ -1,5 +1,5 @@
 #include "ledger/Commissions.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -7,9 +7,8 @@
 namespace {
 
 // Brokers and scales shared by the cases below.
-struct CommissionsTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct CommissionsTest : ProgramFixture {
+    Database &db = gDB();
 
     qint64 broker(const QString &name)
     {

@@ -4,8 +4,9 @@
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/Globals.h"
+#include "platform/Database.h"
 #include "core/SlotGuard.h"
+#include "ledger/TradingStore.h"
 #include "ledger/windows/TradeForm.h"
 #include "platform/Services.h"
 
@@ -132,7 +133,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    guarded([this] { operadores_ = loadBrokers(gDB()); });
+    guarded([this] { operadores_ = brokerList(); });
     cargar_operadores();
     Cargar_comisiones();
 }
@@ -195,15 +196,17 @@ void BrokersEditor::cargar_operadores()
 
 void BrokersEditor::List1_Click()
 {
-    if (!ComprobarCambios()) {
-        // The grid could not be saved: it stays on its broker so the user can
-        // correct it.
-        for (size_t i = 0; i < operadores_.size(); ++i)
-            if (mostrado_ && operadores_[i].codigo == *mostrado_)
-                selectRow(int(i), true);
-        return;
-    }
-    Cargar_comisiones();
+    guarded([this] {
+        if (!ComprobarCambios()) {
+            // The grid could not be saved: it stays on its broker so the user
+            // can correct it.
+            for (size_t i = 0; i < operadores_.size(); ++i)
+                if (mostrado_ && operadores_[i].codigo == *mostrado_)
+                    selectRow(int(i), true);
+            return;
+        }
+        Cargar_comisiones();
+    });
 }
 
 bool BrokersEditor::ComprobarCambios()
@@ -225,7 +228,7 @@ void BrokersEditor::Cargar_comisiones()
     if (mostrado_) {
         bool read = false;
         guarded([&] {
-            rows = loadScale(gDB(), *mostrado_);
+            rows = scaleOf(*mostrado_);
             read = true;
         });
         // A scale that could not be read must never be saved back empty.
@@ -262,7 +265,7 @@ bool BrokersEditor::Grabar_comisiones(qint64 broker)
         services().msgBox(error, int(Msg::OKOnly) + int(Msg::Exclamation), kAtencion);
         return false;
     }
-    if (!saveScale(gDB(), broker, *rows)) {
+    if (!storeScale(broker, *rows)) {
         services().msgBox(QStringLiteral("No se han podido grabar las comisiones; no se ha cambiado nada."),
                           int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
         return false;
@@ -276,8 +279,10 @@ void BrokersEditor::Label3_Click()
     // The grid is saved for the broker whose scale it shows.
     if (!mostrado_)
         return;
-    if (Grabar_comisiones(*mostrado_))
-        Cargar_comisiones();
+    guarded([this] {
+        if (Grabar_comisiones(*mostrado_))
+            Cargar_comisiones();
+    });
 }
 
 void BrokersEditor::Borrar_Click(int index)
@@ -292,23 +297,25 @@ void BrokersEditor::Text1_KeyPress_Enter()
     const QString name = Text1->text();
     if (name.trimmed().isEmpty())
         return;
-    std::optional<Broker> added;
-    try {
-        added = addBroker(gDB(), name);
-    } catch (const DatabaseError &) {
-        services().msgBox(QStringLiteral("No se ha podido añadir el operador"), int(Msg::OKOnly) + int(Msg::Critical),
-                          kAtencion);
-        return;
-    }
-    if (!added) {
-        services().msgBox(QStringLiteral("Ya existe un operador con ese nombre"),
-                          int(Msg::OKOnly) + int(Msg::Information), kAtencion);
-        return;
-    }
-    operadores_.push_back(*added);
-    cargar_operadores();
-    Cargar_comisiones();
-    Text1->clear();
+    guarded([&] {
+        std::optional<Broker> added;
+        try {
+            added = addBrokerNamed(name);
+        } catch (const DatabaseError &) {
+            services().msgBox(QStringLiteral("No se ha podido añadir el operador"),
+                              int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
+            return;
+        }
+        if (!added) {
+            services().msgBox(QStringLiteral("Ya existe un operador con ese nombre"),
+                              int(Msg::OKOnly) + int(Msg::Information), kAtencion);
+            return;
+        }
+        operadores_.push_back(*added);
+        cargar_operadores();
+        Cargar_comisiones();
+        Text1->clear();
+    });
 }
 
 void BrokersEditor::menu_operador_Click()
@@ -320,19 +327,22 @@ void BrokersEditor::menu_operador_Click()
     const int answer = services().msgBox(QStringLiteral("Borrar ") + name, int(Msg::YesNo) + int(Msg::Question),
                                          kAtencion);
     if (answer == Msg::Yes) {
-        const auto found = std::find_if(operadores_.begin(), operadores_.end(),
-                                        [&](const Broker &b) { return equalsNoCase(b.nombre, name); });
-        if (found == operadores_.end()) {
-            services().msgBox(QStringLiteral("No se encuentra"), int(Msg::OKOnly) + int(Msg::Exclamation), kAtencion);
-        } else if (!deleteBroker(gDB(), found->codigo)) {
-            services().msgBox(QStringLiteral("No se ha podido borrar el operador; no se ha cambiado nada."),
-                              int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
-        } else {
-            // Unsaved changes of the scale go with its broker.
-            if (mostrado_ == found->codigo)
-                cambiado_ = false;
-            operadores_.erase(found);
-        }
+        guarded([&] {
+            const auto found = std::find_if(operadores_.begin(), operadores_.end(),
+                                            [&](const Broker &b) { return equalsNoCase(b.nombre, name); });
+            if (found == operadores_.end()) {
+                services().msgBox(QStringLiteral("No se encuentra"), int(Msg::OKOnly) + int(Msg::Exclamation),
+                                  kAtencion);
+            } else if (!deleteBrokerWithScale(found->codigo)) {
+                services().msgBox(QStringLiteral("No se ha podido borrar el operador; no se ha cambiado nada."),
+                                  int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
+            } else {
+                // Unsaved changes of the scale go with its broker.
+                if (mostrado_ == found->codigo)
+                    cambiado_ = false;
+                operadores_.erase(found);
+            }
+        });
     }
     cargar_operadores();
 }

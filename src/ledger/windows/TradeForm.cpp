@@ -11,6 +11,7 @@
 #include "text/SpanishDates.h"
 #include "core/SlotGuard.h"
 #include "ledger/Postings.h"
+#include "ledger/TradingStore.h"
 #include "text/TypedDate.h"
 #include "ledger/windows/BrokersEditor.h"
 #include "platform/Services.h"
@@ -164,7 +165,7 @@ QString TradeForm::currentCompanyAbbrev()
 
 void TradeForm::cargar_operadores()
 {
-    guarded([this] { operadores_ = loadBrokers(gDB()); });
+    guarded([this] { operadores_ = brokerList(); });
     Combo2->Clear();
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
@@ -182,7 +183,7 @@ double TradeForm::gross() const { return SafeCDbl(Precio_total->text()); }
 void TradeForm::Cargar_comisiones()
 {
     guarded([this] {
-        const Commissions c = computeCommissions(gDB(), codigoOperador_, gross());
+        const Commissions c = commissionsFor(codigoOperador_, gross());
         grid->show(c, style_);
         comisionTotal_ = c.total;
     });
@@ -195,8 +196,10 @@ void TradeForm::updateGross()
 
 void TradeForm::openBrokersEditor()
 {
-    BrokersEditor editor(this);
-    services().showModal(&editor);
+    guarded([this] {
+        BrokersEditor editor(this);
+        services().showModal(&editor);
+    });
 }
 
 PostingValues TradeForm::typedPosting() const

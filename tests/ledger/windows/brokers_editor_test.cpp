@@ -80,7 +80,7 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     setRow(*w, 5, {"", "0,5"});                // a rate alone: a blank name
     setRow(*w, 7, {"Sólo nombre"});
     EXPECT_TRUE(w->changed());
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_FALSE(w->changed());
     EXPECT_EQ(stored(agencia), (QStringList{"Corretaje|0.25|1000|0|0", " |0.5|0|0|0", "Sólo nombre|0|0|0|0"}));
     EXPECT_EQ(gridRow(*w, 1), (QStringList{"Corretaje", "0,25", "1.000,00", "0,00", "0,00"}));
@@ -89,14 +89,14 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     EXPECT_EQ(gridRow(*w, 4), QStringList(5, QString()));
 
     // Clearing a row drops it at the next save.
-    click(w->Borrar[2]);
+    clickWidget(w->Borrar[2]);
     EXPECT_EQ(gridRow(*w, 2), QStringList(5, QString()));
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_EQ(stored(agencia).size(), 2);
 
     // A box that is no number stores nothing and keeps the grid as typed.
     setRow(*w, 1, {"Corretaje", "0,2x"});
-    click(w->Label3);
+    clickWidget(w->Label3);
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
     EXPECT_EQ(stored(agencia).size(), 2);
@@ -205,8 +205,29 @@ TEST_F(OperadoresTest, DeletingABrokerTakesItsScaleAndNeverSavesItsChangesElsewh
     EXPECT_EQ(count("comisiones"), 0);
     // With no broker there is no scale to show or save.
     setRow(*w, 1, {"Suelto", "1"});
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_EQ(count("comisiones"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OperadoresTest, AScaleThatCannotBeReadIsReportedAndNeverSavedBackEmpty)
+{
+    auto w = open();
+    // The scale table is hidden behind a view with none of its columns.
+    db().exec("CREATE TEMP VIEW comisiones AS SELECT 1 AS nada");
+    fake->answers = {Msg::Retry};
+    w->List1->setCurrentRow(2);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + int(Msg::Critical));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->shownBroker());
+    // With the table back, "Grabar" must not store the empty grid as Caja's scale.
+    db().exec("DROP VIEW temp.comisiones");
+    clickWidget(w->Label3);
+    EXPECT_EQ(stored(caja), (QStringList{"Corretaje|0.25|6|0|1500", "Canon|0|1.1|0|1e+06"}));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{}));
     EXPECT_EQ(dlg->Total->text(), QStringLiteral("12506"));
 
-    click(dlg->Aceptar);
+    clickWidget(dlg->Aceptar);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(fake->boxes.empty());
     Recordset h = Recordset::query(db(), "SELECT * FROM tolvena");
@@ -114,7 +114,7 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
         dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
         dlg->Precio->setText(QStringLiteral("10"));
         dlg->Combo1->setText(QString::fromUtf8(c.company));
-        click(dlg->Label11);
+        clickWidget(dlg->Label11);
         EXPECT_TRUE(dlg->isVisible());
         ASSERT_EQ(fake->boxes.size(), 1u);
         EXPECT_EQ(fake->boxes[0].prompt, QString::fromUtf8(c.message));
@@ -123,7 +123,7 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
     }
     auto dlg = open();
     dlg->Cantidad->setText(QStringLiteral("10"));
-    click(dlg->Label9);
+    clickWidget(dlg->Label9);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(count("tolvena"), 0);
     EXPECT_EQ(count("historico"), 0);
@@ -139,8 +139,8 @@ TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
         editor->Text1_KeyPress_Enter();
         w->close();
     };
-    click(dlg->EditarOperadores[1]);
-    click(dlg->EditarOperadores[0]);
+    clickWidget(dlg->EditarOperadores[1]);
+    clickWidget(dlg->EditarOperadores[0]);
     EXPECT_EQ(fake->modalShown.size(), 2u);
     EXPECT_EQ(count("operadores"), 3);
     EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));
