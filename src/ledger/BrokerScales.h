@@ -49,7 +49,7 @@ bool saveScale(Database &db, qint64 broker, const std::vector<ScaleRow> &rows);
 // rate and no minimum is left out; an empty name is stored as one blank; an
 // empty number box is 0. A number box whose text is no number under the
 // regional settings makes the whole grid unsavable: the result is empty and
-// `error` says which box it is.
+// `error` names the box by its column heading and its row.
 std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTexts> &grid, QString *error);
 // A number of the scale as the editor shows it: "##,###,##0.00".
 QString scaleNumberText(double v);

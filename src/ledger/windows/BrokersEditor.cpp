@@ -262,7 +262,7 @@ bool BrokersEditor::Grabar_comisiones(qint64 broker)
     QString error;
     const auto rows = scaleFromTexts(grid, &error);
     if (!rows) {
-        services().msgBox(error, int(Msg::OKOnly) + int(Msg::Exclamation), kAtencion);
+        services().msgBox(error, int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
         return false;
     }
     if (!storeScale(broker, *rows)) {

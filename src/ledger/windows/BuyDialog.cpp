@@ -80,9 +80,11 @@ void BuyDialog::Aceptar_Click()
 
 void BuyDialog::confirm()
 {
-    PostingValues v = typedPosting();
-    v.description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    finishPosting(recordBuy(v));
+    std::optional<PostingValues> v = typedPosting();
+    if (!v)
+        return;
+    v->description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    finishPosting(recordBuy(*v));
 }
 
 void BuyDialog::Cancelar_Click() { close(); }

@@ -197,9 +197,11 @@ void SellDialog::Aceptar_Click()
 
 void SellDialog::confirm()
 {
-    PostingValues v = typedPosting();
-    v.description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    finishPosting(recordSale(v, Combo1->Text()));
+    std::optional<PostingValues> v = typedPosting();
+    if (!v)
+        return;
+    v->description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    finishPosting(recordSale(*v, Combo1->Text()));
 }
 
 void SellDialog::Cancelar_Click() { close(); }

@@ -202,8 +202,25 @@ void TradeForm::openBrokersEditor()
     });
 }
 
-PostingValues TradeForm::typedPosting() const
+std::optional<PostingValues> TradeForm::typedPosting() const
 {
+    // Each box that is posted or that the total comes from, with the words
+    // that name it to the user.
+    const std::pair<const QLineEdit *, QString> boxes[] = {
+        {Cantidad, QStringLiteral("La cantidad")},
+        {Precio, QStringLiteral("El precio")},
+        {Precio_total, QStringLiteral("El importe (cantidad por precio)")},
+        {Total, QStringLiteral("El total")},
+    };
+    for (const auto &[box, name] : boxes) {
+        // A blank box counts 0, as it always has; text is either a number
+        // or refused, never read as a silent 0.
+        if (!box->text().trimmed().isEmpty() && !readRegionalNumber(box->text())) {
+            reportPostingResult({PostingResult::Status::Refused,
+                                 name + QStringLiteral(" no es un número válido; apunte rechazado.")});
+            return std::nullopt;
+        }
+    }
     PostingValues v;
     v.user = g().user;
     v.code = FindCompanyCode(Combo1->Text(), ByShortName);

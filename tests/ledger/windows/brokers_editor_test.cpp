@@ -98,7 +98,10 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     setRow(*w, 1, {"Corretaje", "0,2x"});
     clickWidget(w->Label3);
     ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("La casilla «%» de la fila 1 no es un número válido: \"0,2x\". No se ha grabado nada."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
     EXPECT_EQ(stored(agencia).size(), 2);
     EXPECT_EQ(gridRow(*w, 1)[1], QStringLiteral("0,2x"));
     EXPECT_TRUE(w->changed());

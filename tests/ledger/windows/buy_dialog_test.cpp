@@ -96,15 +96,23 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
 {
     struct Case {
         const char *what;
-        const char *fecha, *cantidad, *company;
+        const char *fecha, *cantidad, *precio, *company;
+        const char *typedGross, *typedTotal; // typed over the computed texts when set
         const char *message;
     };
     const std::vector<Case> cases = {
-        {"no shares", "09/01/06", "0", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
-        {"shares that are no number", "09/01/06", "diez", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
-        {"no company", "09/01/06", "10", "NADA", "Valor no encontrado, apunte rechazado"},
-        {"the portfolio", "09/01/06", "10", "TOLVENA", "Valor no encontrado, apunte rechazado"},
-        {"no date", "31/02/06", "10", "TELEFONICA", "Fecha no válida, apunte rechazado"},
+        {"no shares", "09/01/06", "0", "10", "TELEFONICA", nullptr, nullptr, "Cantidad no válida, apunte rechazado"},
+        {"shares that are no number", "09/01/06", "diez", "10", "TELEFONICA", nullptr, nullptr,
+         "La cantidad no es un número válido; apunte rechazado."},
+        {"a price with a decimal point is no regional number", "09/01/06", "10", "60.5", "TELEFONICA", nullptr,
+         nullptr, "El precio no es un número válido; apunte rechazado."},
+        {"a gross typed as no number", "09/01/06", "10", "10", "TELEFONICA", "cien", nullptr,
+         "El importe (cantidad por precio) no es un número válido; apunte rechazado."},
+        {"a total typed as no number", "09/01/06", "10", "10", "TELEFONICA", nullptr, "100,O",
+         "El total no es un número válido; apunte rechazado."},
+        {"no company", "09/01/06", "10", "10", "NADA", nullptr, nullptr, "Valor no encontrado, apunte rechazado"},
+        {"the portfolio", "09/01/06", "10", "10", "TOLVENA", nullptr, nullptr, "Valor no encontrado, apunte rechazado"},
+        {"no date", "31/02/06", "10", "10", "TELEFONICA", nullptr, nullptr, "Fecha no válida, apunte rechazado"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,7 +120,11 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
         auto dlg = open();
         dlg->Fecha->setText(QString::fromUtf8(c.fecha));
         dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
-        dlg->Precio->setText(QStringLiteral("10"));
+        dlg->Precio->setText(QString::fromUtf8(c.precio));
+        if (c.typedGross)
+            dlg->Precio_total->setText(QString::fromUtf8(c.typedGross));
+        if (c.typedTotal)
+            dlg->Total->setText(QString::fromUtf8(c.typedTotal));
         dlg->Combo1->setText(QString::fromUtf8(c.company));
         clickWidget(dlg->Label11);
         EXPECT_TRUE(dlg->isVisible());
@@ -127,6 +139,20 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(count("tolvena"), 0);
     EXPECT_EQ(count("historico"), 0);
+}
+
+TEST_F(ComprarTest, APriceOfZeroTypedAsSuchIsStillPosted)
+{
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    dlg->Precio->setText(QStringLiteral("0"));
+    clickWidget(dlg->Aceptar);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_FALSE(dlg->isVisible());
+    Recordset h = Recordset::query(db(), "SELECT * FROM tolvena");
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(h.number("Cantidad"), 10);
+    EXPECT_DOUBLE_EQ(h.number("Precio_Compra"), 0);
 }
 
 TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)

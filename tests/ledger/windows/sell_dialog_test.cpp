@@ -118,6 +118,45 @@ TEST_F(VenderTest, OversellIsRefusedAndSellingEverythingRemovesTheHolding)
     EXPECT_EQ(count("historico"), 4);
 }
 
+TEST_F(VenderTest, ABoxThatHoldsNoNumberIsRefusedByNameAndNothingIsPosted)
+{
+    struct Case {
+        const char *what;
+        const char *cantidad, *precio, *typedTotal;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a price with a decimal point", "10", "11.5", nullptr, "El precio no es un número válido; apunte rechazado."},
+        {"a quantity with a letter", "1O", "11", nullptr, "La cantidad no es un número válido; apunte rechazado."},
+        {"a net total typed over", "10", "11", "cien", "El total no es un número válido; apunte rechazado."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->boxes.clear();
+        auto dlg = open();
+        dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
+        dlg->Precio->setText(QString::fromUtf8(c.precio));
+        if (c.typedTotal)
+            dlg->Total->setText(QString::fromUtf8(c.typedTotal));
+        clickWidget(dlg->Label3);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QString::fromUtf8(c.message));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+        EXPECT_EQ(count("historico"), 3);
+    }
+    // A price of 0 typed as such is a number: the sale is posted.
+    fake->boxes.clear();
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    dlg->Precio->setText(QStringLiteral("0"));
+    clickWidget(dlg->Label3);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_EQ(count("historico"), 4);
+}
+
 TEST_F(VenderTest, TheTableFollowsTheCompanyOnlyAtTheNextTotalOrVerCompras)
 {
     for (int day = 4; day <= 8; ++day)
