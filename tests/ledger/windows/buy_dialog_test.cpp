@@ -92,6 +92,21 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     EXPECT_EQ(op.integer("Entidad"), dlg->brokerCode());
 }
 
+TEST_F(ComprarTest, TheTotalAddsTheCommissionRoundedOnce)
+{
+    broker("Cuarto", {{{"Corretaje", 0.25, QVariant(), 0, 1e9}}});
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("2"));
+    dlg->Precio->setText(QStringLiteral("400,99"));
+    choose(dlg->Combo2, QStringLiteral("Cuarto"));
+    // 0,25 % of 801,98 is 2,00495: two euros, not 2,01.
+    EXPECT_EQ(dlg->grid->rowTexts(1)[3], QStringLiteral("2,00  "));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("803,98"));
+    clickWidget(dlg->Aceptar);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Total_Compra FROM tolvena").toDouble(), 803.98);
+}
+
 TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
 {
     struct Case {
