@@ -106,24 +106,30 @@ std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTe
         ScaleRow row;
         row.nombre = t.nombre.isEmpty() ? QStringLiteral(" ") : t.nombre;
         // Each number box with the heading that names it in the grid.
+        // Each number box with the heading that names it in the grid and
+        // the largest number it takes.
         const struct {
             const QString *text;
             double *value;
             const char *heading;
-        } boxes[] = {{&t.tanto, &row.tanto, "%"},
-                     {&t.minimo, &row.minimo, "Min"},
-                     {&t.desde, &row.desde, "Desde"},
-                     {&t.hasta, &row.hasta, "Hasta"}};
+            double max;
+        } boxes[] = {{&t.tanto, &row.tanto, "%", kScaleMaxRate},
+                     {&t.minimo, &row.minimo, "Min", kScaleMaxAmount},
+                     {&t.desde, &row.desde, "Desde", kScaleMaxAmount},
+                     {&t.hasta, &row.hasta, "Hasta", kScaleMaxAmount}};
         for (const auto &box : boxes) {
             const std::optional<double> v = storedNumber(*box.text);
-            if (!v) {
-                if (error) {
-                    *error = QStringLiteral("La casilla «%1» de la fila %2 no es un número válido: \"%3\". "
-                                            "No se ha grabado nada.")
-                                 .arg(QString::fromLatin1(box.heading))
-                                 .arg(i + 1)
-                                 .arg(*box.text);
-                }
+            const QString which = QStringLiteral("La casilla «%1» de la fila %2 ")
+                                      .arg(QString::fromLatin1(box.heading))
+                                      .arg(i + 1);
+            QString refusal;
+            if (!v)
+                refusal = which + QStringLiteral("no es un número válido");
+            else if (*v < 0 || *v > box.max)
+                refusal = which + QStringLiteral("admite de 0 a ") + scaleNumberText(box.max);
+            if (!refusal.isEmpty()) {
+                if (error)
+                    *error = refusal + QStringLiteral(": \"%1\". No se ha grabado nada.").arg(*box.text);
                 return std::nullopt;
             }
             *box.value = *v;

@@ -18,6 +18,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +38,26 @@ void setBack(QWidget *w, qint64 colour, QPalette::ColorRole role = QPalette::Win
     w->setAutoFillBackground(true);
 }
 
+// A box of the grid that can tell how wide a text it shows without
+// scrolling it.
+class ScaleBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // What QLineEdit leaves for the text: the contents inside the style's
+    // frame, less the text margins, the two pixels it keeps clear on either
+    // side, one more pixel and the font's overhanging bearings.
+    int textRoom() const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        const QFontMetrics fm = fontMetrics();
+        return contents.width() - 2 * 2 - 1 - std::max(0, -fm.minLeftBearing()) - std::max(0, -fm.minRightBearing());
+    }
+};
+
 } // namespace
 
 BrokersEditor::BrokersEditor(QWidget *parent)
@@ -46,6 +69,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    // The width grows in fitColumns() when the number columns need more room.
     setFixedSize(twipsToPixels(10080), twipsToPixels(5400));
     setBack(this, 0xEEE0DF);
 
@@ -75,7 +99,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     const char *const headings[5] = {" Nombre", "%", "Min", "Desde", "Hasta"};
     for (int c = 0; c < 5; ++c) {
         for (int r = 0; r <= kRows; ++r) {
-            auto *box = new QLineEdit(this);
+            auto *box = new ScaleBox(this);
             box->setObjectName(QString::fromLatin1(names[c]));
             box->setProperty("Index", r);
             box->setGeometry(formRect(kColumns[c][0], rowTop(r), kColumns[c][1], 288));
@@ -115,6 +139,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     Label3->setBackColor(colorFromNumber(0x808080));
     Label3->setForeColor(Qt::white);
     connect(Label3, &LabelButton::clicked, this, &BrokersEditor::Label3_Click);
+    fitColumns();
 
     menu_operadores = new QMenu(QStringLiteral("Operadores"), this);
     menu_operadores->setObjectName(QStringLiteral("menu_operadores"));
@@ -136,6 +161,36 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     guarded([this] { operadores_ = brokerList(); });
     cargar_operadores();
     Cargar_comisiones();
+}
+
+void BrokersEditor::fitColumns()
+{
+    // A number column is widened, never narrowed, until the largest number it
+    // accepts shows whole in the load format; the columns to its right, the
+    // heading, "Grabar" and the window move along.
+    const QString amount = scaleNumberText(kScaleMaxAmount);
+    const QString largest[5] = {QString(), scaleNumberText(kScaleMaxRate), amount, amount, amount};
+    std::array<QLineEdit *, kRows + 1> *columns[5] = {&NOMBRE, &Tanto, &minimo, &desde, &Hasta};
+    int left = twipsToPixels(kColumns[0][0]);
+    for (int c = 0; c < 5; ++c) {
+        int width = twipsToPixels(kColumns[c][1]);
+        if (!largest[c].isEmpty()) {
+            const auto *sample = static_cast<const ScaleBox *>((*columns[c])[1]);
+            const int frame = sample->width() - sample->textRoom();
+            width = std::max(width, sample->fontMetrics().horizontalAdvance(largest[c]) + frame);
+        }
+        for (QLineEdit *box : *columns[c])
+            box->setGeometry(left, box->y(), width, box->height());
+        // Neighbouring columns share their border line.
+        left += width - 1;
+    }
+    const int borrarWidth = twipsToPixels(kColumns[5][1]);
+    for (int r = 1; r <= kRows; ++r)
+        Borrar[size_t(r)]->setGeometry(left, Borrar[size_t(r)]->y(), borrarWidth, Borrar[size_t(r)]->height());
+    const int right = left + borrarWidth;
+    Label2->setGeometry(Label2->x(), Label2->y(), right - Label2->x(), Label2->height());
+    Label3->setGeometry(Hasta[1]->x(), Label3->y(), right - Hasta[1]->x(), Label3->height());
+    setFixedSize(right + twipsToPixels(120), height());
 }
 
 bool BrokersEditor::eventFilter(QObject *watched, QEvent *event)

@@ -44,6 +44,26 @@ struct OperadoresTest : TradingFixture {
         for (int c = 0; c < 5; ++c)
             boxes[c]->setText(texts.value(c));
     }
+    // The x of the text cursor at `position` as the box draws it.
+    static int cursorX(QLineEdit *box, int position)
+    {
+        box->setCursorPosition(position);
+        box->grab(); // lays the text out as a paint does
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    }
+    // True when the box shows its whole text where a short number ends: the
+    // text does not scroll as the cursor goes from its end to its start, and
+    // it ends at the right edge like "0".
+    static bool showsWholeRightAligned(QLineEdit *box)
+    {
+        const QString text = box->text();
+        const int end = cursorX(box, int(text.size()));
+        const int start = cursorX(box, 0);
+        box->setText(QStringLiteral("0"));
+        const int shortEnd = cursorX(box, 1);
+        box->setText(text);
+        return end - start >= box->fontMetrics().horizontalAdvance(text) - 1 && end == shortEnd;
+    }
     QStringList stored(qint64 code)
     {
         QStringList out;
@@ -105,6 +125,28 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     EXPECT_EQ(stored(agencia).size(), 2);
     EXPECT_EQ(gridRow(*w, 1)[1], QStringLiteral("0,2x"));
     EXPECT_TRUE(w->changed());
+}
+
+TEST_F(OperadoresTest, EveryNumberBoxShowsTheLargestValueItAcceptsWhole)
+{
+    auto w = open();
+    setRow(*w, 1, {"Mayor", "100", "99.999.999,99", "99.999.999,99", "99.999.999,99"});
+    setRow(*w, 2, {"Un millón", "0,25", "1.000.000", "0", "1.000.000"});
+    clickWidget(w->Label3);
+    ASSERT_TRUE(fake->boxes.empty());
+    EXPECT_EQ(gridRow(*w, 1), (QStringList{"Mayor", "100,00", "99.999.999,99", "99.999.999,99", "99.999.999,99"}));
+    EXPECT_EQ(gridRow(*w, 2)[4], QStringLiteral("1.000.000,00"));
+    for (int r : {1, 2}) {
+        const size_t i = size_t(r);
+        for (QLineEdit *box : {w->Tanto[i], w->minimo[i], w->desde[i], w->Hasta[i]}) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + box->text().toStdString());
+            EXPECT_TRUE(showsWholeRightAligned(box));
+        }
+    }
+    // The grid still fits in the window, "Grabar" under its last columns.
+    EXPECT_LE(w->Borrar[1]->geometry().right(), w->width());
+    EXPECT_EQ(w->Label3->geometry().right(), w->Borrar[1]->geometry().right());
+    EXPECT_EQ(w->Label2->geometry().right(), w->Borrar[1]->geometry().right());
 }
 
 TEST_F(OperadoresTest, ChangingBrokerAsksToSaveUnderTheBrokerShown)
