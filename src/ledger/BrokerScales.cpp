@@ -5,29 +5,17 @@
 
 #include <QCollator>
 #include <QLocale>
-#include <QRegularExpression>
 #include <algorithm>
 
 namespace {
 
-// The regional reading gives 0 for text that is no number, so a zero has
-// to be recognised by its form: digits that are all 0, grouped or not, with
-// an optional sign and decimals.
-bool isZeroText(const QString &text)
-{
-    static const QRegularExpression zero(QStringLiteral("^[+-]?0{1,3}(\\.000)*(,0*)?$|^[+-]?,0+$"));
-    return zero.match(text.trimmed()).hasMatch();
-}
-
-// The value of one number box for storing; none when it is no number.
+// The value of one number box for storing: a blank box is 0; none when
+// the text is no number.
 std::optional<double> storedNumber(const QString &text)
 {
     if (text.trimmed().isEmpty())
         return 0.0;
-    const double v = SafeCDbl(text);
-    if (v != 0 || isZeroText(text))
-        return v;
-    return std::nullopt;
+    return readRegionalNumber(text);
 }
 
 } // namespace
@@ -117,19 +105,34 @@ std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTe
             continue;
         ScaleRow row;
         row.nombre = t.nombre.isEmpty() ? QStringLiteral(" ") : t.nombre;
-        const std::pair<const QString *, double *> boxes[] = {
-            {&t.tanto, &row.tanto}, {&t.minimo, &row.minimo}, {&t.desde, &row.desde}, {&t.hasta, &row.hasta}};
-        for (const auto &[text, value] : boxes) {
-            const std::optional<double> v = storedNumber(*text);
-            if (!v) {
-                if (error) {
-                    *error = QStringLiteral("La fila %1 tiene un número no válido: \"%2\". No se ha grabado nada.")
-                                 .arg(i + 1)
-                                 .arg(*text);
-                }
+        // Each number box with the heading that names it in the grid.
+        // Each number box with the heading that names it in the grid and
+        // the largest number it takes.
+        const struct {
+            const QString *text;
+            double *value;
+            const char *heading;
+            double max;
+        } boxes[] = {{&t.tanto, &row.tanto, "%", kScaleMaxRate},
+                     {&t.minimo, &row.minimo, "Min", kScaleMaxAmount},
+                     {&t.desde, &row.desde, "Desde", kScaleMaxAmount},
+                     {&t.hasta, &row.hasta, "Hasta", kScaleMaxAmount}};
+        for (const auto &box : boxes) {
+            const std::optional<double> v = storedNumber(*box.text);
+            const QString which = QStringLiteral("La casilla «%1» de la fila %2 ")
+                                      .arg(QString::fromLatin1(box.heading))
+                                      .arg(i + 1);
+            QString refusal;
+            if (!v)
+                refusal = which + QStringLiteral("no es un número válido");
+            else if (*v < 0 || *v > box.max)
+                refusal = which + QStringLiteral("admite de 0 a ") + scaleNumberText(box.max);
+            if (!refusal.isEmpty()) {
+                if (error)
+                    *error = refusal + QStringLiteral(": \"%1\". No se ha grabado nada.").arg(*box.text);
                 return std::nullopt;
             }
-            *value = *v;
+            *box.value = *v;
         }
         rows.push_back(row);
     }

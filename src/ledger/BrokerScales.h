@@ -22,6 +22,12 @@ struct ScaleRow {
     double hasta = 0;
 };
 
+// The largest number each column of a scale accepts: a rate up to 100 %,
+// amounts up to 99.999.999,99 (the eight whole digits of the grid's
+// format). No column accepts a negative number.
+inline constexpr double kScaleMaxRate = 100;
+inline constexpr double kScaleMaxAmount = 99999999.99;
+
 // The texts of one row of the editor's grid.
 struct ScaleRowTexts {
     QString nombre, tanto, minimo, desde, hasta;
@@ -48,8 +54,9 @@ bool saveScale(Database &db, qint64 broker, const std::vector<ScaleRow> &rows);
 // The rows of the editor's grid as they are stored: a row with no name, no
 // rate and no minimum is left out; an empty name is stored as one blank; an
 // empty number box is 0. A number box whose text is no number under the
-// regional settings makes the whole grid unsavable: the result is empty and
-// `error` says which box it is.
+// regional settings, or a number outside its column's range, makes the whole
+// grid unsavable: the result is empty and `error` names the box by its
+// column heading and its row.
 std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTexts> &grid, QString *error);
 // A number of the scale as the editor shows it: "##,###,##0.00".
 QString scaleNumberText(double v);

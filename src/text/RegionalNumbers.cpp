@@ -170,7 +170,9 @@ QString formatNumber(double v, const QString &pattern)
     return out + suffix;
 }
 
-double SafeCDbl(const QString &text)
+double SafeCDbl(const QString &text) { return readRegionalNumber(text).value_or(0); }
+
+std::optional<double> readRegionalNumber(const QString &text)
 {
     const QString s = text.trimmed();
     int i = 0;
@@ -190,16 +192,16 @@ double SafeCDbl(const QString &text)
                 ++groupDigits;
         } else if (s[i] == QLatin1Char('.')) {
             if (intDigits == 0 || (groupDigits >= 0 && groupDigits != 3))
-                return 0;
+                return std::nullopt;
             if (groupDigits < 0 && intDigits > 3)
-                return 0;
+                return std::nullopt;
             groupDigits = 0;
         } else {
             break;
         }
     }
     if (groupDigits >= 0 && groupDigits != 3)
-        return 0;
+        return std::nullopt;
     int fracDigits = 0;
     if (i < n && s[i] == QLatin1Char(',')) {
         c += '.';
@@ -207,7 +209,7 @@ double SafeCDbl(const QString &text)
             c += s[i].toLatin1();
     }
     if (intDigits + fracDigits == 0)
-        return 0;
+        return std::nullopt;
     if (i < n && (s[i] == QLatin1Char('e') || s[i] == QLatin1Char('E'))) {
         c += 'e';
         ++i;
@@ -217,12 +219,14 @@ double SafeCDbl(const QString &text)
         for (; i < n && isDigit(s[i]); ++i, ++expDigits)
             c += s[i].toLatin1();
         if (expDigits == 0)
-            return 0;
+            return std::nullopt;
     }
     if (i != n)
-        return 0;
+        return std::nullopt;
     double v = 0;
-    return parseC(c, &v) ? v : 0;
+    if (!parseC(c, &v))
+        return std::nullopt;
+    return v;
 }
 
 double SafeVal(const QString &text)

@@ -6,6 +6,7 @@
 
 #include <QString>
 #include <concepts>
+#include <optional>
 
 // Plain number text: the form joined into SQL text, criteria, captions and
 // progress lines. A blank before a number that is not negative, a minus sign
@@ -42,6 +43,10 @@ QString formatNumber(double v, const QString &pattern);
 // optional sign and exponent, blanks around it; 0 for anything else, the
 // empty text included. "12,5" -> 12.5, "1.234,5" -> 1234.5, "12abc" -> 0.
 double SafeCDbl(const QString &text);
+// The same reading, telling a number from text that is none: empty for
+// anything SafeCDbl reads as 0 without a zero in it ("", "abc", "60.5",
+// "1e400"), so a typed "0" and a typo can be told apart.
+std::optional<double> readRegionalNumber(const QString &text);
 
 // The plain reading: the number at the start of the text with a decimal
 // point; blanks, tabs and line feeds are skipped wherever they are, reading

@@ -4,32 +4,25 @@
 #pragma once
 
 #include "widgets/TypeAheadList.h"
-#include "support/WidgetInput.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "support/FakeMainWindow.h"
-#include "support/FakeServices.h"
+#include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/WidgetInput.h"
 
 #include <QApplication>
 #include <QListWidget>
-#include <QMouseEvent>
-#include <QPixmap>
 #include <gtest/gtest.h>
 
-struct TradingFixture : ::testing::Test {
+struct TradingFixture : ProgramFixture {
     static constexpr qint64 kUser = 4;
     static constexpr qint64 kTef = 10, kSan = 20, kBbva = 30;
 
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
     FakeMainWindow mainWindow;
 
     void SetUp() override
     {
-        Globals::reset();
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
         g().user = kUser;
         g().userName = QStringLiteral("Ana");
         setMainWindowLink(&mainWindow);
@@ -39,16 +32,11 @@ struct TradingFixture : ::testing::Test {
                   "(30, 'BBVA', 'BBVA', 'BBVA'), (40, 'Sin cotizar', 'SINCOTIZAR', 'SNC')");
         for (qint64 code : {kTef, kSan, kBbva, qint64(34000 + kUser)})
             db().exec("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (?, '2006-01-05', 10)", {code});
-        openCompanies();
+        OpenCompanies();
     }
-    void TearDown() override
-    {
-        setMainWindowLink(nullptr);
-        Globals::reset();
-    }
+    void TearDown() override { setMainWindowLink(nullptr); }
 
     Database &db() { return gDB(); }
-    void openCompanies() { OpenCompanies(); }
 
     qint64 broker(const QString &name, std::initializer_list<std::array<QVariant, 5>> rows = {})
     {
@@ -61,7 +49,6 @@ struct TradingFixture : ::testing::Test {
     }
     int count(const char *table) { return db().scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 
-    static void click(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false) { clickWidget(w, at, twice); }
     static QStringList entries(TypeAheadList *combo)
     {
         QStringList out;
@@ -72,9 +59,9 @@ struct TradingFixture : ::testing::Test {
     // Opens the list with the arrow and double-clicks the entry.
     static void choose(TypeAheadList *combo, const QString &entry)
     {
-        click(combo->Flecha);
+        clickWidget(combo->Flecha);
         const auto items = combo->List1->findItems(entry, Qt::MatchExactly);
         ASSERT_EQ(items.size(), 1) << entry.toStdString();
-        click(combo->List1->viewport(), combo->List1->visualItemRect(items[0]).center(), true);
+        clickWidget(combo->List1->viewport(), combo->List1->visualItemRect(items[0]).center(), true);
     }
 };

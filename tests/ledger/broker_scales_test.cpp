@@ -1,13 +1,12 @@
 #include "ledger/BrokerScales.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct BrokerScalesTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct BrokerScalesTest : ProgramFixture {
+    Database &db = gDB();
     int count(const char *table) { return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt(); }
 };
 
@@ -38,27 +37,41 @@ TEST_F(BrokerScalesTest, GridTextsBecomeStoredRows)
         const char *what;
         std::vector<ScaleRowTexts> grid;
         std::vector<ScaleRow> stored; // empty with `error` set when nothing can be stored
-        bool error;
+        const char *error;            // the message naming the box; none when the grid is stored
     };
     const std::vector<Case> cases = {
         {"bands alone are dropped, a name alone has zeros, a rate alone a blank name",
          {{"", "", "", "0", "1000"}, {"Canon", "", "", "", ""}, {"", "0,25", "", "", ""}},
          {{"Canon", 0, 0, 0, 0}, {" ", 0.25, 0, 0, 0}},
-         false},
+         nullptr},
         {"blank rows close up; grouped numbers as the editor shows them",
          {{"A", "0,25", "1.000", "", "1.500,00"}, {}, {"B", "1", "", "0,50", ""}, {}, {"C", "", "6", "", ""}},
          {{"A", 0.25, 1000, 0, 1500}, {"B", 1, 0, 0.5, 0}, {"C", 0, 6, 0, 0}},
-         false},
-        {"zeros in any form are numbers", {{"Z", "0,00", "-0", "0.000", "  "}}, {{"Z", 0, 0, 0, 0}}, false},
-        {"a box that is no number stores nothing", {{"A", "0,25", "", "", ""}, {"B", "x", "", "", ""}}, {}, true},
-        {"even in a band of a saved row", {{"A", "1", "", "", "12abc"}}, {}, true},
+         nullptr},
+        {"zeros in any form are numbers", {{"Z", "0,00", "-0", "0.000", "  "}}, {{"Z", 0, 0, 0, 0}}, nullptr},
+        {"a box that is no number stores nothing", {{"A", "0,25", "", "", ""}, {"B", "x", "", "", ""}}, {},
+         "La casilla «%» de la fila 2 no es un número válido: \"x\". No se ha grabado nada."},
+        {"even in a band of a saved row", {{"A", "1", "", "", "12abc"}}, {},
+         "La casilla «Hasta» de la fila 1 no es un número válido: \"12abc\". No se ha grabado nada."},
+        {"a decimal point is no regional decimal", {{"A", "1", "60.5", "", ""}}, {},
+         "La casilla «Min» de la fila 1 no es un número válido: \"60.5\". No se ha grabado nada."},
+        {"the largest value of every column is stored",
+         {{"Tope", "100", "99.999.999,99", "99.999.999,99", "99.999.999,99"}},
+         {{"Tope", 100, 99999999.99, 99999999.99, 99999999.99}},
+         nullptr},
+        {"a rate above 100 %", {{"A", "100,01", "", "", ""}}, {},
+         "La casilla «%» de la fila 1 admite de 0 a 100,00: \"100,01\". No se ha grabado nada."},
+        {"a band bound of nine whole digits", {{"A", "1", "", "", "100.000.000"}}, {},
+         "La casilla «Hasta» de la fila 1 admite de 0 a 99.999.999,99: \"100.000.000\". No se ha grabado nada."},
+        {"a negative minimum", {{"A", "1", "-1", "", ""}}, {},
+         "La casilla «Min» de la fila 1 admite de 0 a 99.999.999,99: \"-1\". No se ha grabado nada."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         QString error;
         const auto rows = scaleFromTexts(c.grid, &error);
-        ASSERT_EQ(rows.has_value(), !c.error);
-        EXPECT_EQ(error.isEmpty(), !c.error);
+        ASSERT_EQ(rows.has_value(), c.error == nullptr);
+        EXPECT_EQ(error, c.error ? QString::fromUtf8(c.error) : QString());
         if (!rows)
             continue;
         ASSERT_EQ(rows->size(), c.stored.size());

@@ -1,5 +1,5 @@
 #include "ledger/Commissions.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 #include <map>
@@ -7,9 +7,8 @@
 namespace {
 
 // Brokers and scales shared by the cases below.
-struct CommissionsTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct CommissionsTest : ProgramFixture {
+    Database &db = gDB();
 
     qint64 broker(const QString &name)
     {
@@ -55,6 +54,10 @@ TEST_F(CommissionsTest, ScaleRowsAsTheGridShowsThem)
         row(cinco, n, 0, 1, 0, 1e9);
     const qint64 grande = broker("Grande");
     row(grande, "Fijo", 0, 1500, 0, 1e9);
+    const qint64 cuarto = broker("Cuarto");
+    row(cuarto, "Corretaje", 0.25, QVariant(), 0, 1e9);
+    const qint64 minimo = broker("Mínimo");
+    row(minimo, "Canon", 0.25, 2.005, 0, 1e9);
 
     const std::vector<Case> cases = {
         {"rate raised to its minimum", "Banco Uno", 1000,
@@ -89,15 +92,31 @@ TEST_F(CommissionsTest, ScaleRowsAsTheGridShowsThem)
           {{"c3  ", "0,000 %", "1,000  ", "1,00  ", "3,00  "}},
           {{"c4  ", "0,000 %", "1,000  ", "1,00  ", "4,00  "}}},
          4},
+        {"rounded once: 2.00495 is no half cent", "Cuarto", 801.98,
+         {{{"Corretaje  ", "0,250 %", "  ", "2,00  ", "2,00  "}}},
+         2},
+        {"a true half cent still rounds up", "Cuarto", 402,
+         {{{"Corretaje  ", "0,250 %", "  ", "1,01  ", "1,01  "}}},
+         1.01},
+        {"a fraction of a cent is no cent", "Cuarto", 0.02,
+         {{{"Corretaje  ", "0,250 %", "  ", "0,00  ", "0,00  "}}},
+         0},
+        {"a minimum of a half cent rounds up once", "Mínimo", 801.98,
+         {{{"Canon  ", "0,250 %", "2,005  ", "2,01  ", "2,01  "}}},
+         2.01},
+        {"the share above the minimum rounds on its own", "Mínimo", 806,
+         {{{"Canon  ", "0,250 %", "2,005  ", "2,02  ", "2,02  "}}},
+         2.02},
         {"thousands are grouped in the amount", "Grande", 10,
          {{{"Fijo  ", "0,000 %", "1500,000  ", "1.500,00  ", "1500,00  "}}},
          1500},
     };
     const std::map<QString, qint64> codes = {{"Banco Uno", banco}, {"Agencia", agencia}, {"Medios", medios},
-                                             {"Cinco", cinco}, {"Grande", grande}};
+                                             {"Cinco", cinco}, {"Grande", grande}, {"Cuarto", cuarto},
+                                             {"Mínimo", minimo}};
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Commissions got = computeCommissions(db, codes.at(c.broker), c.gross);
+        const Commissions got = computeCommissions(db, codes.at(QString::fromUtf8(c.broker)), c.gross);
         ASSERT_EQ(got.concepts.size(), c.buyRows.size());
         for (size_t i = 0; i < got.concepts.size(); ++i) {
             const auto texts = commissionRowTexts(got.concepts[i], CommissionStyle::Buy);

@@ -1,7 +1,6 @@
 #include "ledger/Postings.h"
 #include "platform/Recordset.h"
-#include "support/FakeServices.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -17,9 +16,8 @@ struct HoldingRow {
     QDate fecha;
 };
 
-struct PostingsTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct PostingsTest : ProgramFixture {
+    Database &db = gDB();
 
     std::optional<HoldingRow> holding(qint64 user = kUser, qint64 code = kCode)
     {
@@ -71,7 +69,6 @@ TEST_F(PostingsTest, BuysAndSalesMoveTheHoldingAndAppendToTheLedger)
         {"sale of nothing held", false, 1, 12, 12, d2, std::nullopt, "Valor no encontrado, apunte rechazado"},
         {"a new buy after all is sold starts again", true, 5, 20, 25, d1, HoldingRow{5, 20, 25, d1}, nullptr},
     };
-    FakeServices::Scope fake;
     int ledgerRows = 0;
     for (const Step &s : steps) {
         SCOPED_TRACE(s.what);
@@ -172,7 +169,6 @@ TEST_F(PostingsTest, AFailedLedgerWriteLeavesNoHoldingChange)
         EXPECT_EQ(count("tolvena"), 1);
         EXPECT_EQ(count("historico"), 1);
     }
-    FakeServices::Scope fake;
     reportPostingResult(postBuy(db, values(1, 1, 1, QDate(2006, 1, 3))));
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));

@@ -1,6 +1,6 @@
 #include "ledger/OperationRecords.h"
 #include "ledger/PurchaseBook.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,8 @@ struct Row {
     double importe, beneficio, tanto;
 };
 
-struct BookTest : ::testing::Test {
-    TestProgramFolder folder;
-    Database &db = *folder.db();
+struct BookTest : ProgramFixture {
+    Database &db = gDB();
 
     void history(const std::vector<Op> &ops, qint64 user = kUser, qint64 code = kCode)
     {

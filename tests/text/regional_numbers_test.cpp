@@ -84,15 +84,31 @@ TEST(RegionalNumbers, FullTextUsesDecimalComma)
 
 TEST(RegionalNumbers, RegionalReading)
 {
-    const std::pair<const char *, double> cases[] = {
-        {"12,5", 12.5},    {"1.234,5", 1234.5}, {"  -3,25 ", -3.25}, {"1.234.567", 1234567},
-        {"", 0},           {"abc", 0},          {"12abc", 0},        {"12.5", 0},
-        {"1234.567", 0},   {",5", 0.5},         {"5,", 5},           {"1,5E3", 1500},
-        {"+7", 7},         {"1e400", 0},        {"12,5,3", 0},       {"-", 0},
-        {"1.23", 0},       {".123", 0},         {"62,40", 62.4},     {"1 234", 0},
+    // The value SafeCDbl gives, and whether the text is a number at all
+    // (readRegionalNumber): a typed zero is one, a typo read as 0 is none.
+    struct Case {
+        const char *text;
+        double v;
+        bool number;
     };
-    for (const auto &[text, v] : cases)
-        EXPECT_DOUBLE_EQ(SafeCDbl(QString::fromLatin1(text)), v) << '"' << text << '"';
+    const Case cases[] = {
+        {"12,5", 12.5, true},    {"1.234,5", 1234.5, true}, {"  -3,25 ", -3.25, true}, {"1.234.567", 1234567, true},
+        {"", 0, false},          {"abc", 0, false},         {"12abc", 0, false},       {"12.5", 0, false},
+        {"1234.567", 0, false},  {",5", 0.5, true},         {"5,", 5, true},           {"1,5E3", 1500, true},
+        {"+7", 7, true},         {"1e400", 0, false},       {"12,5,3", 0, false},      {"-", 0, false},
+        {"1.23", 0, false},      {".123", 0, false},        {"62,40", 62.4, true},     {"1 234", 0, false},
+        {"0", 0, true},          {" -0,00 ", 0, true},      {"0.000", 0, true},        {"60.5", 0, false},
+        {"  ", 0, false},        {",", 0, false},           {"1e", 0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_DOUBLE_EQ(SafeCDbl(QString::fromLatin1(c.text)), c.v);
+        const std::optional<double> read = readRegionalNumber(QString::fromLatin1(c.text));
+        ASSERT_EQ(read.has_value(), c.number);
+        if (read) {
+            EXPECT_DOUBLE_EQ(*read, c.v);
+        }
+    }
 }
 
 TEST(RegionalNumbers, PlainReading)

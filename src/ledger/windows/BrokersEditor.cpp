@@ -4,8 +4,9 @@
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
-#include "core/Globals.h"
+#include "platform/Database.h"
 #include "core/SlotGuard.h"
+#include "ledger/TradingStore.h"
 #include "ledger/windows/TradeForm.h"
 #include "platform/Services.h"
 
@@ -17,6 +18,9 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QSignalBlocker>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 
 namespace {
 
@@ -34,6 +38,26 @@ void setBack(QWidget *w, qint64 colour, QPalette::ColorRole role = QPalette::Win
     w->setAutoFillBackground(true);
 }
 
+// A box of the grid that can tell how wide a text it shows without
+// scrolling it.
+class ScaleBox : public QLineEdit {
+public:
+    using QLineEdit::QLineEdit;
+
+    // What QLineEdit leaves for the text: the contents inside the style's
+    // frame, less the text margins, the two pixels it keeps clear on either
+    // side, one more pixel and the font's overhanging bearings.
+    int textRoom() const
+    {
+        QStyleOptionFrame option;
+        initStyleOption(&option);
+        const QRect contents =
+            style()->subElementRect(QStyle::SE_LineEditContents, &option, this).marginsRemoved(textMargins());
+        const QFontMetrics fm = fontMetrics();
+        return contents.width() - 2 * 2 - 1 - std::max(0, -fm.minLeftBearing()) - std::max(0, -fm.minRightBearing());
+    }
+};
+
 } // namespace
 
 BrokersEditor::BrokersEditor(QWidget *parent)
@@ -45,6 +69,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     QFont small = font();
     small.setPointSize(8);
     setFont(small);
+    // The width grows in fitColumns() when the number columns need more room.
     setFixedSize(twipsToPixels(10080), twipsToPixels(5400));
     setBack(this, 0xEEE0DF);
 
@@ -74,7 +99,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     const char *const headings[5] = {" Nombre", "%", "Min", "Desde", "Hasta"};
     for (int c = 0; c < 5; ++c) {
         for (int r = 0; r <= kRows; ++r) {
-            auto *box = new QLineEdit(this);
+            auto *box = new ScaleBox(this);
             box->setObjectName(QString::fromLatin1(names[c]));
             box->setProperty("Index", r);
             box->setGeometry(formRect(kColumns[c][0], rowTop(r), kColumns[c][1], 288));
@@ -114,6 +139,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     Label3->setBackColor(colorFromNumber(0x808080));
     Label3->setForeColor(Qt::white);
     connect(Label3, &LabelButton::clicked, this, &BrokersEditor::Label3_Click);
+    fitColumns();
 
     menu_operadores = new QMenu(QStringLiteral("Operadores"), this);
     menu_operadores->setObjectName(QStringLiteral("menu_operadores"));
@@ -132,9 +158,39 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    guarded([this] { operadores_ = loadBrokers(gDB()); });
+    guarded([this] { operadores_ = brokerList(); });
     cargar_operadores();
     Cargar_comisiones();
+}
+
+void BrokersEditor::fitColumns()
+{
+    // A number column is widened, never narrowed, until the largest number it
+    // accepts shows whole in the load format; the columns to its right, the
+    // heading, "Grabar" and the window move along.
+    const QString amount = scaleNumberText(kScaleMaxAmount);
+    const QString largest[5] = {QString(), scaleNumberText(kScaleMaxRate), amount, amount, amount};
+    std::array<QLineEdit *, kRows + 1> *columns[5] = {&NOMBRE, &Tanto, &minimo, &desde, &Hasta};
+    int left = twipsToPixels(kColumns[0][0]);
+    for (int c = 0; c < 5; ++c) {
+        int width = twipsToPixels(kColumns[c][1]);
+        if (!largest[c].isEmpty()) {
+            const auto *sample = static_cast<const ScaleBox *>((*columns[c])[1]);
+            const int frame = sample->width() - sample->textRoom();
+            width = std::max(width, sample->fontMetrics().horizontalAdvance(largest[c]) + frame);
+        }
+        for (QLineEdit *box : *columns[c])
+            box->setGeometry(left, box->y(), width, box->height());
+        // Neighbouring columns share their border line.
+        left += width - 1;
+    }
+    const int borrarWidth = twipsToPixels(kColumns[5][1]);
+    for (int r = 1; r <= kRows; ++r)
+        Borrar[size_t(r)]->setGeometry(left, Borrar[size_t(r)]->y(), borrarWidth, Borrar[size_t(r)]->height());
+    const int right = left + borrarWidth;
+    Label2->setGeometry(Label2->x(), Label2->y(), right - Label2->x(), Label2->height());
+    Label3->setGeometry(Hasta[1]->x(), Label3->y(), right - Hasta[1]->x(), Label3->height());
+    setFixedSize(right + twipsToPixels(120), height());
 }
 
 bool BrokersEditor::eventFilter(QObject *watched, QEvent *event)
@@ -195,15 +251,17 @@ void BrokersEditor::cargar_operadores()
 
 void BrokersEditor::List1_Click()
 {
-    if (!ComprobarCambios()) {
-        // The grid could not be saved: it stays on its broker so the user can
-        // correct it.
-        for (size_t i = 0; i < operadores_.size(); ++i)
-            if (mostrado_ && operadores_[i].codigo == *mostrado_)
-                selectRow(int(i), true);
-        return;
-    }
-    Cargar_comisiones();
+    guarded([this] {
+        if (!ComprobarCambios()) {
+            // The grid could not be saved: it stays on its broker so the user
+            // can correct it.
+            for (size_t i = 0; i < operadores_.size(); ++i)
+                if (mostrado_ && operadores_[i].codigo == *mostrado_)
+                    selectRow(int(i), true);
+            return;
+        }
+        Cargar_comisiones();
+    });
 }
 
 bool BrokersEditor::ComprobarCambios()
@@ -225,7 +283,7 @@ void BrokersEditor::Cargar_comisiones()
     if (mostrado_) {
         bool read = false;
         guarded([&] {
-            rows = loadScale(gDB(), *mostrado_);
+            rows = scaleOf(*mostrado_);
             read = true;
         });
         // A scale that could not be read must never be saved back empty.
@@ -259,10 +317,10 @@ bool BrokersEditor::Grabar_comisiones(qint64 broker)
     QString error;
     const auto rows = scaleFromTexts(grid, &error);
     if (!rows) {
-        services().msgBox(error, int(Msg::OKOnly) + int(Msg::Exclamation), kAtencion);
+        services().msgBox(error, int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
         return false;
     }
-    if (!saveScale(gDB(), broker, *rows)) {
+    if (!storeScale(broker, *rows)) {
         services().msgBox(QStringLiteral("No se han podido grabar las comisiones; no se ha cambiado nada."),
                           int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
         return false;
@@ -276,8 +334,10 @@ void BrokersEditor::Label3_Click()
     // The grid is saved for the broker whose scale it shows.
     if (!mostrado_)
         return;
-    if (Grabar_comisiones(*mostrado_))
-        Cargar_comisiones();
+    guarded([this] {
+        if (Grabar_comisiones(*mostrado_))
+            Cargar_comisiones();
+    });
 }
 
 void BrokersEditor::Borrar_Click(int index)
@@ -292,23 +352,25 @@ void BrokersEditor::Text1_KeyPress_Enter()
     const QString name = Text1->text();
     if (name.trimmed().isEmpty())
         return;
-    std::optional<Broker> added;
-    try {
-        added = addBroker(gDB(), name);
-    } catch (const DatabaseError &) {
-        services().msgBox(QStringLiteral("No se ha podido añadir el operador"), int(Msg::OKOnly) + int(Msg::Critical),
-                          kAtencion);
-        return;
-    }
-    if (!added) {
-        services().msgBox(QStringLiteral("Ya existe un operador con ese nombre"),
-                          int(Msg::OKOnly) + int(Msg::Information), kAtencion);
-        return;
-    }
-    operadores_.push_back(*added);
-    cargar_operadores();
-    Cargar_comisiones();
-    Text1->clear();
+    guarded([&] {
+        std::optional<Broker> added;
+        try {
+            added = addBrokerNamed(name);
+        } catch (const DatabaseError &) {
+            services().msgBox(QStringLiteral("No se ha podido añadir el operador"),
+                              int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
+            return;
+        }
+        if (!added) {
+            services().msgBox(QStringLiteral("Ya existe un operador con ese nombre"),
+                              int(Msg::OKOnly) + int(Msg::Information), kAtencion);
+            return;
+        }
+        operadores_.push_back(*added);
+        cargar_operadores();
+        Cargar_comisiones();
+        Text1->clear();
+    });
 }
 
 void BrokersEditor::menu_operador_Click()
@@ -320,19 +382,22 @@ void BrokersEditor::menu_operador_Click()
     const int answer = services().msgBox(QStringLiteral("Borrar ") + name, int(Msg::YesNo) + int(Msg::Question),
                                          kAtencion);
     if (answer == Msg::Yes) {
-        const auto found = std::find_if(operadores_.begin(), operadores_.end(),
-                                        [&](const Broker &b) { return equalsNoCase(b.nombre, name); });
-        if (found == operadores_.end()) {
-            services().msgBox(QStringLiteral("No se encuentra"), int(Msg::OKOnly) + int(Msg::Exclamation), kAtencion);
-        } else if (!deleteBroker(gDB(), found->codigo)) {
-            services().msgBox(QStringLiteral("No se ha podido borrar el operador; no se ha cambiado nada."),
-                              int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
-        } else {
-            // Unsaved changes of the scale go with its broker.
-            if (mostrado_ == found->codigo)
-                cambiado_ = false;
-            operadores_.erase(found);
-        }
+        guarded([&] {
+            const auto found = std::find_if(operadores_.begin(), operadores_.end(),
+                                            [&](const Broker &b) { return equalsNoCase(b.nombre, name); });
+            if (found == operadores_.end()) {
+                services().msgBox(QStringLiteral("No se encuentra"), int(Msg::OKOnly) + int(Msg::Exclamation),
+                                  kAtencion);
+            } else if (!deleteBrokerWithScale(found->codigo)) {
+                services().msgBox(QStringLiteral("No se ha podido borrar el operador; no se ha cambiado nada."),
+                                  int(Msg::OKOnly) + int(Msg::Critical), kAtencion);
+            } else {
+                // Unsaved changes of the scale go with its broker.
+                if (mostrado_ == found->codigo)
+                    cambiado_ = false;
+                operadores_.erase(found);
+            }
+        });
     }
     cargar_operadores();
 }

@@ -61,6 +61,8 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Widens the number columns to their largest accepted value.
+    void fitColumns();
     std::optional<qint64> selectedBroker() const;
     void selectRow(int row, bool quietly);
 

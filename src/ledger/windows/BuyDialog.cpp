@@ -2,11 +2,11 @@
 
 #include "core/CompanyLookup.h"
 #include "widgets/TypeAheadList.h"
-#include "core/Globals.h"
 #include "widgets/LabelButton.h"
 #include "text/RegionalNumbers.h"
 #include "core/SlotGuard.h"
 #include "ledger/Postings.h"
+#include "ledger/TradingStore.h"
 #include "text/TypedDate.h"
 
 #include <QEvent>
@@ -43,16 +43,9 @@ void BuyDialog::Form_Load()
 
 void BuyDialog::loadCompanies()
 {
-    // Every company with quotes; the portfolio series are no companies. The
-    // codes are found by stepping through the quotes index from one code to
-    // the next, which reads a few pages per company instead of every quote.
-    Statement st = gDB().prepare(QStringLiteral(
-        "WITH RECURSIVE codes(code) AS (SELECT min(Valor) FROM bolsa "
-        "UNION ALL SELECT (SELECT min(Valor) FROM bolsa WHERE Valor > code) FROM codes WHERE code IS NOT NULL) "
-        "SELECT code FROM codes WHERE code IS NOT NULL AND code < ?"));
-    st.bindInt64(1, PortfolioCodeBase);
-    while (st.step()) {
-        const QString name = CompanyAbbrev11(st.int64(0));
+    // Every company with quotes; the portfolio series are no companies.
+    for (qint64 code : quotedCompanyCodes()) {
+        const QString name = CompanyAbbrev11(code);
         if (!name.isEmpty())
             Combo1->Additem(name);
     }
@@ -87,9 +80,11 @@ void BuyDialog::Aceptar_Click()
 
 void BuyDialog::confirm()
 {
-    PostingValues v = typedPosting();
-    v.description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    finishPosting(postBuy(gDB(), v));
+    std::optional<PostingValues> v = typedPosting();
+    if (!v)
+        return;
+    v->description = buyDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    finishPosting(recordBuy(*v));
 }
 
 void BuyDialog::Cancelar_Click() { close(); }

@@ -13,6 +13,7 @@
 #include "core/SlotGuard.h"
 #include "ledger/Postings.h"
 #include "ledger/PurchaseBook.h"
+#include "ledger/TradingStore.h"
 #include "text/TypedDate.h"
 #include "platform/Services.h"
 
@@ -132,10 +133,7 @@ void SellDialog::Form_Load()
 void SellDialog::loadHoldings()
 {
     Combo1->Clear();
-    Statement st = gDB().prepare(QStringLiteral("SELECT Valor FROM tolvena WHERE Usuario = ? ORDER BY Id"));
-    st.bindInt64(1, g().user);
-    while (st.step()) {
-        const qint64 code = st.int64(0);
+    for (qint64 code : holdingCodesOf(g().user)) {
         const QString name = code < PortfolioCodeBase ? CompanyAbbrev11(code) : QString();
         if (!name.isEmpty())
             Combo1->Additem(name);
@@ -162,7 +160,7 @@ void SellDialog::fillPurchases()
     const double net = SafeCDbl(Total->text());
     if (net != 0)
         pending = PendingSale{readTypedDate(Fecha->text()), SafeCDbl(Cantidad->text()), SafeCDbl(Precio->text()), net};
-    const OpenPurchases view = openPurchases(gDB(), g().user, code, pending, kPurchaseRows);
+    const OpenPurchases view = openPurchasesOf(g().user, code, pending, kPurchaseRows);
     auto fill = [this](int r, const op_ *o, bool withDate) {
         const size_t i = size_t(r);
         if (withDate)
@@ -199,9 +197,11 @@ void SellDialog::Aceptar_Click()
 
 void SellDialog::confirm()
 {
-    PostingValues v = typedPosting();
-    v.description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
-    finishPosting(postSale(gDB(), v, Combo1->Text()));
+    std::optional<PostingValues> v = typedPosting();
+    if (!v)
+        return;
+    v->description = saleDescription(Fecha->text(), Cantidad->text(), Combo1->Text(), Total->text());
+    finishPosting(recordSale(*v, Combo1->Text()));
 }
 
 void SellDialog::Cancelar_Click() { close(); }

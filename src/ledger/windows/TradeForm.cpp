@@ -11,6 +11,7 @@
 #include "text/SpanishDates.h"
 #include "core/SlotGuard.h"
 #include "ledger/Postings.h"
+#include "ledger/TradingStore.h"
 #include "text/TypedDate.h"
 #include "ledger/windows/BrokersEditor.h"
 #include "platform/Services.h"
@@ -164,7 +165,7 @@ QString TradeForm::currentCompanyAbbrev()
 
 void TradeForm::cargar_operadores()
 {
-    guarded([this] { operadores_ = loadBrokers(gDB()); });
+    guarded([this] { operadores_ = brokerList(); });
     Combo2->Clear();
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
@@ -182,7 +183,7 @@ double TradeForm::gross() const { return SafeCDbl(Precio_total->text()); }
 void TradeForm::Cargar_comisiones()
 {
     guarded([this] {
-        const Commissions c = computeCommissions(gDB(), codigoOperador_, gross());
+        const Commissions c = commissionsFor(codigoOperador_, gross());
         grid->show(c, style_);
         comisionTotal_ = c.total;
     });
@@ -195,12 +196,31 @@ void TradeForm::updateGross()
 
 void TradeForm::openBrokersEditor()
 {
-    BrokersEditor editor(this);
-    services().showModal(&editor);
+    guarded([this] {
+        BrokersEditor editor(this);
+        services().showModal(&editor);
+    });
 }
 
-PostingValues TradeForm::typedPosting() const
+std::optional<PostingValues> TradeForm::typedPosting() const
 {
+    // Each box that is posted or that the total comes from, with the words
+    // that name it to the user.
+    const std::pair<const QLineEdit *, QString> boxes[] = {
+        {Cantidad, QStringLiteral("La cantidad")},
+        {Precio, QStringLiteral("El precio")},
+        {Precio_total, QStringLiteral("El importe (cantidad por precio)")},
+        {Total, QStringLiteral("El total")},
+    };
+    for (const auto &[box, name] : boxes) {
+        // A blank box counts 0, as it always has; text is either a number
+        // or refused, never read as a silent 0.
+        if (!box->text().trimmed().isEmpty() && !readRegionalNumber(box->text())) {
+            reportPostingResult({PostingResult::Status::Refused,
+                                 name + QStringLiteral(" no es un número válido; apunte rechazado.")});
+            return std::nullopt;
+        }
+    }
     PostingValues v;
     v.user = g().user;
     v.code = FindCompanyCode(Combo1->Text(), ByShortName);

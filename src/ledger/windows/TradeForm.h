@@ -12,6 +12,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class TypeAheadList;
@@ -57,7 +58,9 @@ protected:
     void openBrokersEditor();
     // The posting as the boxes give it, read the way the gross was computed
     // (so "1.000" posts the thousand shares the gross shows); no description.
-    PostingValues typedPosting() const;
+    // None when the quantity, price, gross or total box holds text that is
+    // no number: the user is told which box, and nothing is to be posted.
+    std::optional<PostingValues> typedPosting() const;
     // A refused or failed posting is told and the dialog stays open; a
     // posted one closes it.
     void finishPosting(const PostingResult &result);

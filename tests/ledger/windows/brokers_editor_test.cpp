@@ -44,6 +44,26 @@ struct OperadoresTest : TradingFixture {
         for (int c = 0; c < 5; ++c)
             boxes[c]->setText(texts.value(c));
     }
+    // The x of the text cursor at `position` as the box draws it.
+    static int cursorX(QLineEdit *box, int position)
+    {
+        box->setCursorPosition(position);
+        box->grab(); // lays the text out as a paint does
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect().x();
+    }
+    // True when the box shows its whole text where a short number ends: the
+    // text does not scroll as the cursor goes from its end to its start, and
+    // it ends at the right edge like "0".
+    static bool showsWholeRightAligned(QLineEdit *box)
+    {
+        const QString text = box->text();
+        const int end = cursorX(box, int(text.size()));
+        const int start = cursorX(box, 0);
+        box->setText(QStringLiteral("0"));
+        const int shortEnd = cursorX(box, 1);
+        box->setText(text);
+        return end - start >= box->fontMetrics().horizontalAdvance(text) - 1 && end == shortEnd;
+    }
     QStringList stored(qint64 code)
     {
         QStringList out;
@@ -80,7 +100,7 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     setRow(*w, 5, {"", "0,5"});                // a rate alone: a blank name
     setRow(*w, 7, {"Sólo nombre"});
     EXPECT_TRUE(w->changed());
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_FALSE(w->changed());
     EXPECT_EQ(stored(agencia), (QStringList{"Corretaje|0.25|1000|0|0", " |0.5|0|0|0", "Sólo nombre|0|0|0|0"}));
     EXPECT_EQ(gridRow(*w, 1), (QStringList{"Corretaje", "0,25", "1.000,00", "0,00", "0,00"}));
@@ -89,19 +109,44 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
     EXPECT_EQ(gridRow(*w, 4), QStringList(5, QString()));
 
     // Clearing a row drops it at the next save.
-    click(w->Borrar[2]);
+    clickWidget(w->Borrar[2]);
     EXPECT_EQ(gridRow(*w, 2), QStringList(5, QString()));
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_EQ(stored(agencia).size(), 2);
 
     // A box that is no number stores nothing and keeps the grid as typed.
     setRow(*w, 1, {"Corretaje", "0,2x"});
-    click(w->Label3);
+    clickWidget(w->Label3);
     ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("La casilla «%» de la fila 1 no es un número válido: \"0,2x\". No se ha grabado nada."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
     EXPECT_EQ(stored(agencia).size(), 2);
     EXPECT_EQ(gridRow(*w, 1)[1], QStringLiteral("0,2x"));
     EXPECT_TRUE(w->changed());
+}
+
+TEST_F(OperadoresTest, EveryNumberBoxShowsTheLargestValueItAcceptsWhole)
+{
+    auto w = open();
+    setRow(*w, 1, {"Mayor", "100", "99.999.999,99", "99.999.999,99", "99.999.999,99"});
+    setRow(*w, 2, {"Un millón", "0,25", "1.000.000", "0", "1.000.000"});
+    clickWidget(w->Label3);
+    ASSERT_TRUE(fake->boxes.empty());
+    EXPECT_EQ(gridRow(*w, 1), (QStringList{"Mayor", "100,00", "99.999.999,99", "99.999.999,99", "99.999.999,99"}));
+    EXPECT_EQ(gridRow(*w, 2)[4], QStringLiteral("1.000.000,00"));
+    for (int r : {1, 2}) {
+        const size_t i = size_t(r);
+        for (QLineEdit *box : {w->Tanto[i], w->minimo[i], w->desde[i], w->Hasta[i]}) {
+            SCOPED_TRACE(box->objectName().toStdString() + " " + box->text().toStdString());
+            EXPECT_TRUE(showsWholeRightAligned(box));
+        }
+    }
+    // The grid still fits in the window, "Grabar" under its last columns.
+    EXPECT_LE(w->Borrar[1]->geometry().right(), w->width());
+    EXPECT_EQ(w->Label3->geometry().right(), w->Borrar[1]->geometry().right());
+    EXPECT_EQ(w->Label2->geometry().right(), w->Borrar[1]->geometry().right());
 }
 
 TEST_F(OperadoresTest, ChangingBrokerAsksToSaveUnderTheBrokerShown)
@@ -205,8 +250,29 @@ TEST_F(OperadoresTest, DeletingABrokerTakesItsScaleAndNeverSavesItsChangesElsewh
     EXPECT_EQ(count("comisiones"), 0);
     // With no broker there is no scale to show or save.
     setRow(*w, 1, {"Suelto", "1"});
-    click(w->Label3);
+    clickWidget(w->Label3);
     EXPECT_EQ(count("comisiones"), 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(OperadoresTest, AScaleThatCannotBeReadIsReportedAndNeverSavedBackEmpty)
+{
+    auto w = open();
+    // The scale table is hidden behind a view with none of its columns.
+    db().exec("CREATE TEMP VIEW comisiones AS SELECT 1 AS nada");
+    fake->answers = {Msg::Retry};
+    w->List1->setCurrentRow(2);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + int(Msg::Critical));
+    EXPECT_TRUE(w->isVisible());
+    EXPECT_FALSE(w->shownBroker());
+    // With the table back, "Grabar" must not store the empty grid as Caja's scale.
+    db().exec("DROP VIEW temp.comisiones");
+    clickWidget(w->Label3);
+    EXPECT_EQ(stored(caja), (QStringList{"Corretaje|0.25|6|0|1500", "Canon|0|1.1|0|1e+06"}));
 }
 
 } // namespace

@@ -73,7 +73,7 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     EXPECT_EQ(dlg->grid->rowTexts(2), (std::array<QString, 5>{}));
     EXPECT_EQ(dlg->Total->text(), QStringLiteral("12506"));
 
-    click(dlg->Aceptar);
+    clickWidget(dlg->Aceptar);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_TRUE(fake->boxes.empty());
     Recordset h = Recordset::query(db(), "SELECT * FROM tolvena");
@@ -92,19 +92,42 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     EXPECT_EQ(op.integer("Entidad"), dlg->brokerCode());
 }
 
+TEST_F(ComprarTest, TheTotalAddsTheCommissionRoundedOnce)
+{
+    broker("Cuarto", {{{"Corretaje", 0.25, QVariant(), 0, 1e9}}});
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("2"));
+    dlg->Precio->setText(QStringLiteral("400,99"));
+    choose(dlg->Combo2, QStringLiteral("Cuarto"));
+    // 0,25 % of 801,98 is 2,00495: two euros, not 2,01.
+    EXPECT_EQ(dlg->grid->rowTexts(1)[3], QStringLiteral("2,00  "));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("803,98"));
+    clickWidget(dlg->Aceptar);
+    EXPECT_FALSE(dlg->isVisible());
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Total_Compra FROM tolvena").toDouble(), 803.98);
+}
+
 TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
 {
     struct Case {
         const char *what;
-        const char *fecha, *cantidad, *company;
+        const char *fecha, *cantidad, *precio, *company;
+        const char *typedGross, *typedTotal; // typed over the computed texts when set
         const char *message;
     };
     const std::vector<Case> cases = {
-        {"no shares", "09/01/06", "0", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
-        {"shares that are no number", "09/01/06", "diez", "TELEFONICA", "Cantidad no válida, apunte rechazado"},
-        {"no company", "09/01/06", "10", "NADA", "Valor no encontrado, apunte rechazado"},
-        {"the portfolio", "09/01/06", "10", "TOLVENA", "Valor no encontrado, apunte rechazado"},
-        {"no date", "31/02/06", "10", "TELEFONICA", "Fecha no válida, apunte rechazado"},
+        {"no shares", "09/01/06", "0", "10", "TELEFONICA", nullptr, nullptr, "Cantidad no válida, apunte rechazado"},
+        {"shares that are no number", "09/01/06", "diez", "10", "TELEFONICA", nullptr, nullptr,
+         "La cantidad no es un número válido; apunte rechazado."},
+        {"a price with a decimal point is no regional number", "09/01/06", "10", "60.5", "TELEFONICA", nullptr,
+         nullptr, "El precio no es un número válido; apunte rechazado."},
+        {"a gross typed as no number", "09/01/06", "10", "10", "TELEFONICA", "cien", nullptr,
+         "El importe (cantidad por precio) no es un número válido; apunte rechazado."},
+        {"a total typed as no number", "09/01/06", "10", "10", "TELEFONICA", nullptr, "100,O",
+         "El total no es un número válido; apunte rechazado."},
+        {"no company", "09/01/06", "10", "10", "NADA", nullptr, nullptr, "Valor no encontrado, apunte rechazado"},
+        {"the portfolio", "09/01/06", "10", "10", "TOLVENA", nullptr, nullptr, "Valor no encontrado, apunte rechazado"},
+        {"no date", "31/02/06", "10", "10", "TELEFONICA", nullptr, nullptr, "Fecha no válida, apunte rechazado"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,9 +135,13 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
         auto dlg = open();
         dlg->Fecha->setText(QString::fromUtf8(c.fecha));
         dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
-        dlg->Precio->setText(QStringLiteral("10"));
+        dlg->Precio->setText(QString::fromUtf8(c.precio));
+        if (c.typedGross)
+            dlg->Precio_total->setText(QString::fromUtf8(c.typedGross));
+        if (c.typedTotal)
+            dlg->Total->setText(QString::fromUtf8(c.typedTotal));
         dlg->Combo1->setText(QString::fromUtf8(c.company));
-        click(dlg->Label11);
+        clickWidget(dlg->Label11);
         EXPECT_TRUE(dlg->isVisible());
         ASSERT_EQ(fake->boxes.size(), 1u);
         EXPECT_EQ(fake->boxes[0].prompt, QString::fromUtf8(c.message));
@@ -123,10 +150,24 @@ TEST_F(ComprarTest, RefusedInputKeepsTheDialogOpenAndWritesNothing)
     }
     auto dlg = open();
     dlg->Cantidad->setText(QStringLiteral("10"));
-    click(dlg->Label9);
+    clickWidget(dlg->Label9);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(count("tolvena"), 0);
     EXPECT_EQ(count("historico"), 0);
+}
+
+TEST_F(ComprarTest, APriceOfZeroTypedAsSuchIsStillPosted)
+{
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    dlg->Precio->setText(QStringLiteral("0"));
+    clickWidget(dlg->Aceptar);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_FALSE(dlg->isVisible());
+    Recordset h = Recordset::query(db(), "SELECT * FROM tolvena");
+    ASSERT_EQ(h.RecordCount(), 1);
+    EXPECT_DOUBLE_EQ(h.number("Cantidad"), 10);
+    EXPECT_DOUBLE_EQ(h.number("Precio_Compra"), 0);
 }
 
 TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
@@ -139,8 +180,8 @@ TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
         editor->Text1_KeyPress_Enter();
         w->close();
     };
-    click(dlg->EditarOperadores[1]);
-    click(dlg->EditarOperadores[0]);
+    clickWidget(dlg->EditarOperadores[1]);
+    clickWidget(dlg->EditarOperadores[0]);
     EXPECT_EQ(fake->modalShown.size(), 2u);
     EXPECT_EQ(count("operadores"), 3);
     EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));

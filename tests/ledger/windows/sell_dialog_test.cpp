@@ -76,7 +76,7 @@ TEST_F(VenderTest, APendingSaleShowsItsGainAndPostsTheNetProceeds)
     EXPECT_EQ(row(*dlg, 1)[4], QStringLiteral("0"));
     EXPECT_EQ(row(*dlg, 5), (QStringList{"", "200", "11", "2200", "-30", "-5", "-1,54%"}));
 
-    click(dlg->Label3);
+    clickWidget(dlg->Label3);
     EXPECT_FALSE(dlg->isVisible());
     Recordset h = Recordset::query(db(), "SELECT * FROM tolvena WHERE Valor = ?", {kTef});
     EXPECT_DOUBLE_EQ(h.number("Cantidad"), 170);
@@ -98,14 +98,14 @@ TEST_F(VenderTest, OversellIsRefusedAndSellingEverythingRemovesTheHolding)
     auto dlg = open();
     dlg->Cantidad->setText(QStringLiteral("250"));
     dlg->Precio->setText(QStringLiteral("11"));
-    click(dlg->Label11);
+    clickWidget(dlg->Label11);
     EXPECT_TRUE(dlg->isVisible());
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Sólo constan 200 acciones de TELEFONICA, apunte rechazado"));
     EXPECT_EQ(count("historico"), 3);
 
     dlg->Cantidad->setText(QStringLiteral("200"));
-    click(dlg->Label3);
+    clickWidget(dlg->Label3);
     EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(db().scalar("SELECT count(*) FROM tolvena WHERE Valor = ?", {kTef}).toInt(), 0);
     EXPECT_EQ(count("historico"), 4);
@@ -113,8 +113,47 @@ TEST_F(VenderTest, OversellIsRefusedAndSellingEverythingRemovesTheHolding)
     auto cancelled = open();
     cancelled->Combo1->setText(QStringLiteral("SANTANDER"));
     cancelled->Cantidad->setText(QStringLiteral("5"));
-    click(cancelled->Label10);
+    clickWidget(cancelled->Label10);
     EXPECT_FALSE(cancelled->isVisible());
+    EXPECT_EQ(count("historico"), 4);
+}
+
+TEST_F(VenderTest, ABoxThatHoldsNoNumberIsRefusedByNameAndNothingIsPosted)
+{
+    struct Case {
+        const char *what;
+        const char *cantidad, *precio, *typedTotal;
+        const char *message;
+    };
+    const Case cases[] = {
+        {"a price with a decimal point", "10", "11.5", nullptr, "El precio no es un número válido; apunte rechazado."},
+        {"a quantity with a letter", "1O", "11", nullptr, "La cantidad no es un número válido; apunte rechazado."},
+        {"a net total typed over", "10", "11", "cien", "El total no es un número válido; apunte rechazado."},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->boxes.clear();
+        auto dlg = open();
+        dlg->Cantidad->setText(QString::fromUtf8(c.cantidad));
+        dlg->Precio->setText(QString::fromUtf8(c.precio));
+        if (c.typedTotal)
+            dlg->Total->setText(QString::fromUtf8(c.typedTotal));
+        clickWidget(dlg->Label3);
+        EXPECT_TRUE(dlg->isVisible());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QString::fromUtf8(c.message));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+        EXPECT_EQ(count("historico"), 3);
+    }
+    // A price of 0 typed as such is a number: the sale is posted.
+    fake->boxes.clear();
+    auto dlg = open();
+    dlg->Cantidad->setText(QStringLiteral("10"));
+    dlg->Precio->setText(QStringLiteral("0"));
+    clickWidget(dlg->Label3);
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_FALSE(dlg->isVisible());
     EXPECT_EQ(count("historico"), 4);
 }
 
@@ -127,7 +166,7 @@ TEST_F(VenderTest, TheTableFollowsTheCompanyOnlyAtTheNextTotalOrVerCompras)
     EXPECT_EQ(row(*dlg, 0)[1], QStringLiteral("100"));
 
     const int before = dlg->height();
-    click(dlg->Mostrar);
+    clickWidget(dlg->Mostrar);
     EXPECT_GT(dlg->height(), before);
     EXPECT_EQ(dlg->height(), twipsToPixels(7275));
     EXPECT_GE(dlg->height(), dlg->Label18->geometry().bottom());
@@ -141,7 +180,7 @@ TEST_F(VenderTest, TheTableFollowsTheCompanyOnlyAtTheNextTotalOrVerCompras)
     dlg->Cantidad->setText(QStringLiteral("15")); // leaves Total as typed: no price yet
     EXPECT_EQ(row(*dlg, 0)[1], QStringLiteral("10"));
 
-    click(dlg->Label18);
+    clickWidget(dlg->Label18);
     ASSERT_FALSE(fake->boxes.empty());
     EXPECT_EQ(fake->boxes.back().prompt,
               QStringLiteral("Si precisa más filas, pongase en contacto con los autores del programa"));
