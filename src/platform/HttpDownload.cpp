@@ -115,3 +115,5 @@ void AbortDownload()
     if (current)
         current->abort();
 }
+
+bool DownloadUnderWay() { return current && !current->isFinished(); }

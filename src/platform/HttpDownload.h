@@ -32,3 +32,7 @@ bool DownloadUrlToFile(const QString &url, const QString &path);
 // returns false at once and discards what had arrived. For a handler that
 // runs during the wait, such as a window's cancel button.
 void AbortDownload();
+
+// True while a DownloadUrlToFile call waits for a transfer that has neither
+// ended nor been aborted.
+bool DownloadUnderWay();

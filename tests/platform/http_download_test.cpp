@@ -138,14 +138,23 @@ TEST_F(DownloadTest, BodyWithoutAVerifiableEndCountsOnlyWithAWholeLastLine)
 // long before its time-out; what had arrived is thrown away.
 TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
 {
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 600000);
+    // Longer than the test takes: the transfer must end by the abort.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
     server.stall(QStringLiteral("/slow.txt"), QByteArray(4000, 'x'));
-    server.onRequest = [](const QString &) { AbortDownload(); };
+    bool underWayBefore = false, underWayAfter = true;
+    server.onRequest = [&](const QString &) {
+        underWayBefore = DownloadUnderWay();
+        AbortDownload();
+        underWayAfter = DownloadUnderWay();
+    };
     writeFile(target(), "stale");
 
     EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()));
     EXPECT_EQ(readAll(target()), QByteArray("stale"));
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+    EXPECT_TRUE(underWayBefore);
+    EXPECT_FALSE(underWayAfter);
+    EXPECT_FALSE(DownloadUnderWay());
 
     // With nothing under way an abort does nothing, and the next transfer runs.
     server.onRequest = nullptr;
