@@ -120,7 +120,7 @@ void BM_ImportDayFiles250(benchmark::State &state)
         history.writeDayFiles();
         state.ResumeTiming();
         for (int i = 0; i < kImportDays; ++i) {
-            if (!Importa_txt_inet(history.dayPath(i), set.days.at(i)))
+            if (!Importa_txt_inet(history.dayPath(i), set.days.at(i), {}))
                 state.SkipWithError("a day file was not imported whole");
         }
     }

@@ -16,9 +16,10 @@ PRAGMA user_version = 1;
 
 -- ------------------------------------------------------------------- tables
 
--- Quote rows: one company (or portfolio series) on one trading day. No unique
--- key: a day counts as present when any row has its date, and writers keep
--- one row per company and day themselves.
+-- Quote rows: one company (or portfolio series) on one trading day, never
+-- two: the key on (Valor, Fecha) refuses a second row, and the imports keep
+-- the first line of a company in a file. A day counts as present when any row
+-- has its date.
 CREATE TABLE bolsa (
     Valor    INTEGER NOT NULL,
     Fecha    TEXT    NOT NULL,
@@ -31,7 +32,7 @@ CREATE TABLE bolsa (
     Efect    REAL               -- turnover in thousands of euros
 );
 CREATE INDEX bolsa_fecha ON bolsa (Fecha);
-CREATE INDEX bolsa_valor_fecha ON bolsa (Valor, Fecha);
+CREATE UNIQUE INDEX bolsa_valor_fecha ON bolsa (Valor, Fecha);
 
 -- Company directory. Column order matters: the ticker is read by position.
 CREATE TABLE Codigo_Empresas (

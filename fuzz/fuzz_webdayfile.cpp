@@ -59,9 +59,6 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
                               "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN'), "
                               "(7, 'INDITEX', 'INDITEX', 'ITX')"));
     OpenCompanies();
-    // An unknown ticker would open the add-company dialog; the fuzzer's user
-    // declines every time.
-    setCompanyCreator([](const QString &) {});
 
     harness->dayFile = harness->folder.filePath(QStringLiteral("090106.txt"));
     return 0;
@@ -76,7 +73,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         if (f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
             std::abort();
     }
-    Importa_txt_inet(harness->dayFile, kDay);
+    // An unknown ticker is offered for creation; the fuzzer's user declines
+    // every time.
+    Importa_txt_inet(harness->dayFile, kDay, [](const QString &) {});
     // The import deletes the file once its rows are committed.
     if (QFile::exists(harness->dayFile))
         std::abort();

@@ -12,6 +12,14 @@ QString serviceKey(int service) { return QStringLiteral("download/service%1").ar
 
 QString serviceBase(int service) { return Settings::text(serviceKey(service)).trimmed(); }
 
+bool anyServiceConfigured()
+{
+    for (int service = 1; service <= ServiceCount; ++service)
+        if (!serviceBase(service).isEmpty())
+            return true;
+    return false;
+}
+
 QString dayAddress(int service, const QString &base, const QDate &day)
 {
     const QString stamp = day.toString(service == 2 ? QStringLiteral("yyyyMMdd") : QStringLiteral("yyMMdd"));
@@ -38,13 +46,15 @@ QList<QDate> rangeDays(const QDate &first, const QDate &last)
     return days;
 }
 
-int fetchDay(const QDate &day, const QString &path)
+int fetchDay(const QDate &day, const QString &path, const BeforeAttempt &beforeAttempt)
 {
     QFile::remove(path);
     for (int service = 1; service <= ServiceCount; ++service) {
         const QString base = serviceBase(service);
         if (base.isEmpty())
             continue;
+        if (beforeAttempt && !beforeAttempt(service))
+            return 0;
         if (DownloadUrlToFile(dayAddress(service, base, day), path))
             return service;
     }

@@ -8,6 +8,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <functional>
 
 namespace ClosingPriceDownload {
 
@@ -17,6 +18,8 @@ inline constexpr int ServiceCount = 3;
 QString serviceKey(int service);
 // The base address of a service; empty while none is set.
 QString serviceBase(int service);
+// True when at least one service has an address.
+bool anyServiceConfigured();
 // What a service is asked for a day: services 1 and 3 take "YYMMDD.txt" after
 // a base ending in "/cierres/", service 2 "YYYYMMDD.txt" after a base ending
 // in the prefix "BM".
@@ -31,11 +34,16 @@ QList<QDate> automaticDays(const QDate &newest, const QDate &today);
 // Every day from first to last, both included; empty when first is later.
 QList<QDate> rangeDays(const QDate &first, const QDate &last);
 
+// Called before each service is asked, with its number; false stops the
+// fetch there (the user cancelled).
+using BeforeAttempt = std::function<bool(int service)>;
+
 // Fetches the day into `path`, asking the services in order and skipping
 // those without an address. Returns the number of the service that
-// delivered it, or 0 when none did; a file left at the path by an earlier
-// run is removed first, so it never passes for a delivered day.
-int fetchDay(const QDate &day, const QString &path);
+// delivered it, or 0 when none did or `beforeAttempt` stopped the fetch; a
+// file left at the path by an earlier run is removed first, so it never
+// passes for a delivered day.
+int fetchDay(const QDate &day, const QString &path, const BeforeAttempt &beforeAttempt = {});
 
 using ::readTypedDate;
 // How the window writes a day: DD/MM/YYYY.

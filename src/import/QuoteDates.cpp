@@ -1,6 +1,9 @@
 #include "import/QuoteDates.h"
 
+#include "core/Globals.h"
 #include "platform/Database.h"
+
+QuoteDates::QuoteDates() : db_(gDB()) {}
 
 QDate QuoteDates::UltFecha(const QDate &byDefault) const
 {

@@ -7,6 +7,8 @@ class Database;
 
 class QuoteDates {
 public:
+    // On the program database.
+    QuoteDates();
     explicit QuoteDates(Database &db) : db_(db) {}
     // The newest stored trading date, or `byDefault` while there is none.
     QDate UltFecha(const QDate &byDefault) const;

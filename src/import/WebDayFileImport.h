@@ -1,30 +1,41 @@
-// One web day file of closing prices into the quotes table: a line per
-// company, "ticker,YYYYMMDD,open,high,low,close,volume", decimal points.
+// Storing a web day file of closing prices in the quotes table. The file is
+// read first (WebDayFile); the companies its tickers name are resolved,
+// asking the caller about each unknown ticker in file order, before anything
+// is written; then the rows of the day go in, in one transaction.
 #pragma once
+
+#include "import/WebDayFile.h"
 
 #include <QDate>
 #include <QString>
 #include <functional>
 
-// Number of commas in a line.
-int CuantasComas(const QString &line);
-// Field n (from 1) of a comma-separated line, untrimmed; the last field for an
-// n beyond it.
-QString Enlacolumna(const QString &line, int n);
-
-// Adds the quote rows of the file at `path` for `day` and deletes the file.
-// True when the file was read to its end. False when it is missing, when the
-// day already has quotes (the file is deleted unread), or when a line has
-// another number of fields or another date (the rows before it stay). The
-// rows of one file are written in one transaction, and the file is deleted
-// only once they are committed; a database failure rolls the file's rows
-// back, keeps the file and raises DatabaseError.
-bool Importa_txt_inet(const QString &path, const QDate &day);
-
 // Asks the user to create the company of a ticker that the company table
-// lacks; afterwards the ticker is looked up again. The program's form shows
-// the add-company dialog with the ticker preset.
-using CompanyCreator = std::function<void(const QString &ticker)>;
-// Replaces the creator; returns the one in force. An empty function restores
-// the program's form.
-CompanyCreator setCompanyCreator(CompanyCreator creator);
+// lacks. The window shows the add-company dialog with the ticker preset;
+// afterwards the ticker is looked up again.
+using CompanyAsker = std::function<void(const QString &ticker)>;
+
+// True when the quotes table holds a row of any company on `day`.
+bool dayHasQuotes(const QDate &day);
+
+// Sets the company of every line, in file order. A line whose ticker is not
+// in the company table (and is not empty and does not end in ".D") is first
+// offered to `ask`, once per such line, and looked up again on the reopened
+// company table; a line still without a company, or with a portfolio code,
+// keeps 0 and is skipped. Runs outside any transaction: nothing is held
+// while the user reads a dialog.
+void resolveCompanies(WebDayFile &file, const CompanyAsker &ask);
+
+// Adds a quote row for `day` from every resolved line, in one transaction:
+// the first line of a company counts, its later lines are skipped. Adds
+// nothing and returns false when the day has quotes already. A database
+// failure rolls the whole day back and raises DatabaseError.
+bool storeWebDay(const WebDayFile &file, const QDate &day);
+
+// Imports the day file at `path` for `day` and deletes the file. True when the
+// file was read to its end. False when it is missing, when the day already
+// has quotes (the file is deleted unread, nobody is asked), or when a line has
+// another number of fields or another date (the rows before it are stored).
+// The file is deleted only once its rows are committed; a database failure
+// keeps it and raises DatabaseError.
+bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask);

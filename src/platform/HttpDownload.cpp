@@ -13,6 +13,8 @@
 namespace {
 
 bool waiting = false;
+// The reply of the transfer under way, while one waits.
+QNetworkReply *current = nullptr;
 
 int timeoutMs()
 {
@@ -21,7 +23,9 @@ int timeoutMs()
     return ok && ms > 0 ? ms : DownloadSettings::DefaultTimeoutMs;
 }
 
-bool completeAnswer(QNetworkReply &reply, qint64 received)
+bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+
+bool completeAnswer(QNetworkReply &reply, qint64 received, char lastByte)
 {
     if (reply.error() != QNetworkReply::NoError)
         return false;
@@ -30,7 +34,14 @@ bool completeAnswer(QNetworkReply &reply, qint64 received)
         return false;
     // A server that closes early without an error still told us how much to expect.
     const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    return !length.isValid() || length.toLongLong() == received;
+    if (length.isValid())
+        return length.toLongLong() == received;
+    // A chunked body cut before its closing chunk ends in an error above.
+    if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
+        return true;
+    // Nothing tells where the body should end: a cut one must at least not
+    // stop inside a line.
+    return received == 0 || isLineEnd(lastByte);
 }
 
 } // namespace
@@ -58,13 +69,20 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     QNetworkReply *reply = manager.get(request);
 
     qint64 received = 0;
+    char lastByte = 0;
     bool writeFailed = false;
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, [&] {
+    auto take = [&] {
+        if (!reply->isOpen())
+            return; // aborted
         const QByteArray chunk = reply->readAll();
+        if (chunk.isEmpty())
+            return;
         received += chunk.size();
+        lastByte = chunk.back();
         if (target.write(chunk) != chunk.size())
             writeFailed = true;
-    });
+    };
+    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
 
     QEventLoop loop;
     QTimer timer;
@@ -72,19 +90,18 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
     QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
     timer.start(timeoutMs());
+    current = reply;
+    // User input goes through: the window that waits here must be able to
+    // repaint and to take a click on its cancel button.
     if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
+        loop.exec();
+    current = nullptr;
     timer.stop();
 
     // Whatever arrived after the last readyRead.
-    if (reply->bytesAvailable() > 0) {
-        const QByteArray rest = reply->readAll();
-        received += rest.size();
-        if (target.write(rest) != rest.size())
-            writeFailed = true;
-    }
+    take();
 
-    bool delivered = !writeFailed && completeAnswer(*reply, received);
+    bool delivered = !writeFailed && completeAnswer(*reply, received, lastByte);
     if (delivered)
         delivered = target.commit();
     else
@@ -92,3 +109,11 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     waiting = false;
     return delivered;
 }
+
+void AbortDownload()
+{
+    if (current)
+        current->abort();
+}
+
+bool DownloadUnderWay() { return current && !current->isFinished(); }

@@ -1,5 +1,5 @@
-// Fetches a web address into a local file, blocking the caller until the
-// transfer ends, fails or runs out of time. The news headlines and the daily
+// Fetches a web address into a local file, returning when the transfer ends,
+// fails, runs out of time or is aborted. The news headlines and the daily
 // closing-price download use it.
 #pragma once
 
@@ -13,9 +13,26 @@ inline constexpr int DefaultTimeoutMs = 30000;
 
 // True only when the address (http or https) answered with a complete 2xx
 // response, now stored at `path`. The body goes to a temporary file beside
-// the target and replaces it only then, so an error page, a cut transfer or a
-// time-out never leaves a file that looks delivered; a file already at the
-// path is left as it was and does not count. User input to the windows is
-// held back while the transfer runs; a call made while another one waits
-// returns false at once. Nothing is shown to the user.
+// the target and replaces it only then, so an error page, a cut transfer, a
+// time-out or an abort never leaves a file that looks delivered; a file
+// already at the path is left as it was and does not count.
+//
+// A body is complete when it has as many bytes as its Content-Length says or
+// ends with its closing chunk. A body with neither ends where the server
+// closed the connection, which a cut connection does too: it counts only
+// when it is empty or its last line ends with a line end.
+//
+// The call waits in a local event loop that serves every event, user input
+// included, so that a window can offer to stop the transfer (see
+// AbortDownload). A call made while another one waits returns false at once.
+// Nothing is shown to the user.
 bool DownloadUrlToFile(const QString &url, const QString &path);
+
+// Aborts the transfer under way, if any: the waiting DownloadUrlToFile call
+// returns false at once and discards what had arrived. For a handler that
+// runs during the wait, such as a window's cancel button.
+void AbortDownload();
+
+// True while a DownloadUrlToFile call waits for a transfer that has neither
+// ended nor been aborted.
+bool DownloadUnderWay();

@@ -168,9 +168,13 @@ TEST_F(SchemaTest, CountersAndCompanyCodes)
     EXPECT_THROW(company(0, "Cero"), DatabaseError);
     EXPECT_THROW(company(33999, "Repetida"), DatabaseError);
 
-    // Two quote rows for one company and day are not refused.
+    // One quote row per company and day: a second one is refused, another
+    // company or another day is not.
     quote(1, "2024-01-02", 1, 1);
-    EXPECT_NO_THROW(quote(1, "2024-01-02", 1, 1));
+    EXPECT_THROW(quote(1, "2024-01-02", 2, 2), DatabaseError);
+    EXPECT_NO_THROW(quote(2, "2024-01-02", 1, 1));
+    EXPECT_NO_THROW(quote(1, "2024-01-03", 1, 1));
+    EXPECT_EQ(db.scalar("SELECT Ultimo FROM bolsa WHERE Valor = 1 AND Fecha = '2024-01-02'").toDouble(), 1.0);
 }
 
 TEST_F(SchemaTest, NamesCompareWithoutCaseForSpanishLetters)

@@ -69,6 +69,30 @@ TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
+// A reply cut short is no delivered day: the next service is asked.
+TEST(ClosingPriceDownload, CutReplyAsksTheNextService)
+{
+    TestProgramFolder folder(false);
+    LocalHttpServer server;
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
+    Settings::setValue(N::serviceKey(1), server.url(QStringLiteral("/s1/cierres/")));
+    Settings::setValue(N::serviceKey(2), server.url(QStringLiteral("/s2/BM")));
+    Settings::setValue(N::serviceKey(3), server.url(QStringLiteral("/s3/cierres/")));
+    const QByteArray day = "TEF,20060110,10,11,10,10.5,2000\r\nSAN,20060110,12,13,11,12.5,300\r\n"
+                           "ITX,20060110,30,31,29,30.5,150\r\n";
+    server.unframed(QStringLiteral("/s1/cierres/060110.txt"), day.left(80));
+    server.chunked(QStringLiteral("/s2/BM20060110.txt"), day, false);
+    server.unframed(QStringLiteral("/s3/cierres/060110.txt"), day);
+    const QString path = folder.file(QStringLiteral("100106.txt"));
+
+    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path), 3);
+    QFile delivered(path);
+    ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
+    EXPECT_EQ(delivered.readAll(), day);
+    EXPECT_EQ(server.requests, QStringList({QStringLiteral("/s1/cierres/060110.txt"), QStringLiteral("/s2/BM20060110.txt"),
+                                            QStringLiteral("/s3/cierres/060110.txt")}));
+}
+
 TEST(ClosingPriceDownload, TypedDates)
 {
     struct Case {

@@ -1,44 +1,42 @@
-// A web day file into quote rows: what is added, what stops the reading, and
-// what happens to the file.
-#include "core/windows/AddCompanyDialog.h"
-#include "core/Globals.h"
+// A web day file into quote rows: what is added, what stops the reading,
+// who is asked about unknown tickers and when, and what happens to the file.
+#include "core/CompanyLookup.h"
 #include "import/WebDayFileImport.h"
-#include "support/FakeServices.h"
+#include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
 
 #include <QFile>
-#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QDate kDay(2006, 1, 9);
 
-class WebDayFileTest : public ::testing::Test {
+class WebDayFileTest : public ProgramFixture {
 protected:
     WebDayFileTest()
     {
-        Globals::reset();
-        folder.closeDatabase();
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
         gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
                                   "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN'), "
                                   "(7, 'INDITEX', 'INDITEX', 'ITX')"));
-        g().empresas = Recordset::table(gDB(), QStringLiteral("Codigo_Empresas"));
-        previousCreator = setCompanyCreator([this](const QString &ticker) {
+        OpenCompanies();
+    }
+
+    // The user's side of the add-company dialog: records the ticker, and
+    // creates the company under `createAs` (nothing when it is empty, as a
+    // cancelled dialog).
+    CompanyAsker asker()
+    {
+        return [this](const QString &ticker) {
             asked << ticker;
+            askedInTransaction = askedInTransaction || gDB().inTransaction();
             if (!createAs.isEmpty())
                 gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
                                           "VALUES (?, ?, ?, ?)"),
                            {nextCode++, ticker, ticker, createAs});
-        });
+        };
     }
-    ~WebDayFileTest() override
-    {
-        setCompanyCreator(previousCreator);
-        Globals::reset();
-    }
+    bool import(const QString &path) { return Importa_txt_inet(path, kDay, asker()); }
 
     QString dayFile(const QByteArray &content) const
     {
@@ -65,10 +63,8 @@ protected:
         return out;
     }
 
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
-    CompanyCreator previousCreator;
     QStringList asked;
+    bool askedInTransaction = false;
     QString createAs;  // the ticker the fake dialog gives a new company; empty = cancelled
     int nextCode = 100;
 };
@@ -126,12 +122,16 @@ TEST_F(WebDayFileTest, FilesAsATable)
         {"quote in a ticker is only a value", "T'EF,20060109,1,1,1,1,1\n", true, {}},
         {"overlong line stops", "TEF,20060109,10,11,10,10.5," + QByteArray(100000, '7') + "\n", false, {}},
         {"bytes that are not text", QByteArray("TEF\x00\xff\x81,20060109,1,1,1,1,1\n\x01\x02", 28), false, {}},
+        {"a company's later lines skipped", "TEF,20060109,10,11,10,10.5,2000\nSAN,20060109,12,0,9,12.5,300\n"
+         " tef ,20060109,99,99,99,99,9\nTEF,20060109,1,1,1,1,1\n", true, {tef, san}},
+        {"later line skipped also after a stop", "TEF,20060109,10,11,10,10.5,2000\nTEF,20060109,1,1,1,1,1\nX\n",
+         false, {tef}},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         gDB().exec(QStringLiteral("DELETE FROM bolsa"));
         const QString path = dayFile(c.content);
-        EXPECT_EQ(Importa_txt_inet(path, kDay), c.result);
+        EXPECT_EQ(import(path), c.result);
         EXPECT_EQ(rows(), c.rows);
         EXPECT_FALSE(QFile::exists(path));
     }
@@ -143,95 +143,80 @@ TEST_F(WebDayFileTest, FilesAsATable)
 
 TEST_F(WebDayFileTest, MissingFileAddsNothing)
 {
-    EXPECT_FALSE(Importa_txt_inet(folder.file(QStringLiteral("nothing.txt")), kDay));
+    EXPECT_FALSE(import(folder.file(QStringLiteral("nothing.txt"))));
     EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(WebDayFileTest, DayAlreadyPresentIsRefusedAndTheFileDeleted)
 {
     gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (7, '2006-01-09', 3)"));
-    const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\n");
-    EXPECT_FALSE(Importa_txt_inet(path, kDay));
+    const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\nNEW,20060109,1,1,1,1,1\n");
+    EXPECT_FALSE(import(path));
+    EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("7 2006-01-09  3 null    ")});
     EXPECT_FALSE(QFile::exists(path));
 
     // Another day goes in beside it.
     const QString next = dayFile("TEF,20060110,10,11,10,10.5,2000\n");
-    EXPECT_TRUE(Importa_txt_inet(next, kDay.addDays(1)));
+    EXPECT_TRUE(Importa_txt_inet(next, kDay.addDays(1), asker()));
     EXPECT_EQ(rows().size(), 2);
 }
 
-TEST_F(WebDayFileTest, UnknownTickerCreatedThroughTheDialog)
+// Unknown tickers are offered in file order, before anything is written
+// and outside any transaction; a company created at the first offer serves
+// its later lines, of which only the first is stored.
+TEST_F(WebDayFileTest, UnknownTickersAreAskedFirstInFileOrder)
 {
     createAs = QStringLiteral("NEW");
-    const QString path = dayFile(" NEW ,20060109,1,2,1,2,500\nNEW,20060109,1,2,1,2,500\n");
-    EXPECT_TRUE(Importa_txt_inet(path, kDay));
-    // Asked once: the second line finds the company created for the first.
+    int rowsWhenAsked = -1;
+    const CompanyAsker ask = asker();
+    const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\n NEW ,20060109,1,2,1,2,500\n"
+                                 "NEW,20060109,1,4,1,4,500\n");
+    EXPECT_TRUE(Importa_txt_inet(path, kDay, [&](const QString &ticker) {
+        rowsWhenAsked = int(rows().size());
+        ask(ticker);
+    }));
     EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
-    EXPECT_EQ(rows(), QStringList({QStringLiteral("100 2006-01-09 0 2 null 500 2 1 1"),
+    EXPECT_FALSE(askedInTransaction);
+    EXPECT_EQ(rowsWhenAsked, 0);
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("1 2006-01-09 0 10.5 null 2000 11 10 21"),
                                    QStringLiteral("100 2006-01-09 0 2 null 500 2 1 1")}));
 }
 
 TEST_F(WebDayFileTest, UnknownTickerCancelledOrChangedIsSkippedEachTime)
 {
-    const QByteArray content = "NEW,20060109,1,2,1,2,500\nTEF,20060109,10,11,10,10.5,2000\nNEW,20060109,1,2,1,2,500\n";
-    // Cancelled twice: asked twice, both lines skipped, the file still read to its end.
-    EXPECT_TRUE(Importa_txt_inet(dayFile(content), kDay));
-    EXPECT_EQ(asked, QStringList({QStringLiteral("NEW"), QStringLiteral("NEW")}));
+    const QByteArray content = "NEW,20060109,1,2,1,2,500\nTEF,20060109,10,11,10,10.5,2000\nNEW,20060109,1,2,1,2,500\n"
+                               "OTHER,20060109,1,2,1,2,500\n";
+    // Cancelled every time: asked once per line, in file order, the lines
+    // skipped, the file still read to its end.
+    EXPECT_TRUE(import(dayFile(content)));
+    EXPECT_EQ(asked, QStringList({QStringLiteral("NEW"), QStringLiteral("NEW"), QStringLiteral("OTHER")}));
     EXPECT_EQ(rows().size(), 1);
 
     // The user typed another ticker in the dialog: the line is still skipped.
     gDB().exec(QStringLiteral("DELETE FROM bolsa"));
     asked.clear();
     createAs = QStringLiteral("OTHER");
-    EXPECT_TRUE(Importa_txt_inet(dayFile("NEW,20060109,1,2,1,2,500\n"), kDay));
+    EXPECT_TRUE(import(dayFile("NEW,20060109,1,2,1,2,500\n")));
     EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
     EXPECT_TRUE(rows().isEmpty());
 }
 
-// The program's own form: the add-company dialog with the ticker preset.
-TEST_F(WebDayFileTest, AddCompanyDialogOpensWithTheTickerPreset)
-{
-    setCompanyCreator({});
-    QStringList presets;
-    std::deque<bool> accept = {true, false};
-    fake->modalDriver = [&](QWidget *window) {
-        auto *dialog = qobject_cast<AddCompanyDialog *>(window);
-        ASSERT_NE(dialog, nullptr);
-        presets << dialog->ABREVIATURA3->text();
-        const bool ok = !accept.empty() && accept.front();
-        if (!accept.empty())
-            accept.pop_front();
-        if (!ok) {
-            dialog->Cancelar_Click();
-            return;
-        }
-        dialog->NOMBRE->setText(QStringLiteral("NUEVA EMPRESA"));
-        dialog->ABREVIATURA11->setText(QStringLiteral("NUEVA"));
-        dialog->Aceptar_Click();
-    };
-    const QString path = dayFile(" NEW ,20060109,1,2,1,2,500\nOTHER,20060109,1,2,1,2,500\nNEW,20060109,1,4,1,4,500\n");
-    EXPECT_TRUE(Importa_txt_inet(path, kDay));
-    // NEW created by the first dialog; OTHER cancelled (its box also cuts it to five letters).
-    EXPECT_EQ(presets, QStringList({QStringLiteral("NEW"), QStringLiteral("OTHER")}));
-    EXPECT_EQ(rows(), QStringList({QStringLiteral("8 2006-01-09 0 2 null 500 2 1 1"),
-                                   QStringLiteral("8 2006-01-09 0 4 null 500 4 1 2")}));
-    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT NOMBRE FROM Codigo_Empresas WHERE ABREVIATURA3 = 'NEW'")).toString(),
-              QStringLiteral("NUEVA EMPRESA"));
-}
-
-
 // A failure while storing rolls the whole file back and keeps it for a
-// later run; nothing of the day is left to make it count as present.
+// later run; nothing of the day is left to make it count as present. A
+// company the user created on the way stays: it was not part of the day.
 TEST_F(WebDayFileTest, StoreFailureRollsBackTheDayAndKeepsTheFile)
 {
     gDB().exec(QStringLiteral("CREATE TRIGGER refuse_itx BEFORE INSERT ON bolsa WHEN NEW.Valor = 7 "
                               "BEGIN SELECT RAISE(ABORT, 'disk full'); END"));
-    const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\nITX,20060109,1,1,1,1,1\n");
-    EXPECT_THROW(Importa_txt_inet(path, kDay), DatabaseError);
+    createAs = QStringLiteral("NEW");
+    const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\nNEW,20060109,1,1,1,1,1\nITX,20060109,1,1,1,1,1\n");
+    EXPECT_THROW(import(path), DatabaseError);
     EXPECT_TRUE(rows().isEmpty());
     EXPECT_TRUE(QFile::exists(path));
     EXPECT_FALSE(gDB().inTransaction());
+    EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE ABREVIATURA3 = 'NEW'")).toInt(), 1);
 }
 
 } // namespace

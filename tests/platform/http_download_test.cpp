@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,6 +95,73 @@ TEST_F(DownloadTest, FailuresLeaveTheOldFileAndReportFalse)
     QFile::remove(target());
     EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/missing.txt")), target()));
     EXPECT_FALSE(QFile::exists(target()));
+}
+
+// The end of a body is known from its length or its closing chunk. Without
+// either, the close of the connection is all there is, and a cut one looks
+// the same: such a body counts only when its last line is whole.
+TEST_F(DownloadTest, BodyWithoutAVerifiableEndCountsOnlyWithAWholeLastLine)
+{
+    struct Case {
+        const char *what;
+        std::function<void(const QString &)> serve;
+        bool delivered;
+    };
+    const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n"
+                             "ITX,20060109,30,31,29,30.5,150\r\n";
+    const QByteArray cutShort = whole.left(80);
+    const QByteArray noFinalLineEnd = whole.chopped(2);
+    const Case cases[] = {
+        {"unframed, whole", [&](const QString &p) { server.unframed(p, whole); }, true},
+        {"unframed, LF only", [&](const QString &p) { server.unframed(p, "TEF,20060109,1,1,1,1,1\n"); }, true},
+        {"unframed, empty", [&](const QString &p) { server.unframed(p, QByteArray()); }, true},
+        {"unframed, cut after 80 bytes", [&](const QString &p) { server.unframed(p, cutShort); }, false},
+        {"unframed, no final line end", [&](const QString &p) { server.unframed(p, noFinalLineEnd); }, false},
+        {"chunked, whole", [&](const QString &p) { server.chunked(p, whole); }, true},
+        {"chunked, no final line end", [&](const QString &p) { server.chunked(p, noFinalLineEnd); }, true},
+        {"chunked, closing chunk missing", [&](const QString &p) { server.chunked(p, whole, false); }, false},
+        {"length given, no final line end", [&](const QString &p) { server.serve(p, noFinalLineEnd); }, true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/day%1.txt").arg(++n);
+        c.serve(path);
+        QFile::remove(target());
+        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), c.delivered);
+        EXPECT_EQ(QFile::exists(target()), c.delivered);
+        EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
+    }
+}
+
+// A handler run during the wait (a cancel button) stops the transfer at once,
+// long before its time-out; what had arrived is thrown away.
+TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
+{
+    // Longer than the test takes: the transfer must end by the abort.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+    server.stall(QStringLiteral("/slow.txt"), QByteArray(4000, 'x'));
+    bool underWayBefore = false, underWayAfter = true;
+    server.onRequest = [&](const QString &) {
+        underWayBefore = DownloadUnderWay();
+        AbortDownload();
+        underWayAfter = DownloadUnderWay();
+    };
+    writeFile(target(), "stale");
+
+    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()));
+    EXPECT_EQ(readAll(target()), QByteArray("stale"));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+    EXPECT_TRUE(underWayBefore);
+    EXPECT_FALSE(underWayAfter);
+    EXPECT_FALSE(DownloadUnderWay());
+
+    // With nothing under way an abort does nothing, and the next transfer runs.
+    server.onRequest = nullptr;
+    AbortDownload();
+    server.serve(QStringLiteral("/a.txt"), "x\n");
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), target()));
+    EXPECT_EQ(readAll(target()), QByteArray("x\n"));
 }
 
 TEST_F(DownloadTest, TargetInAMissingFolderFails)

@@ -58,6 +58,8 @@ void LocalHttpServer::onData(QTcpSocket *socket)
     const QString path = requestLine.size() >= 2 ? QString::fromLatin1(requestLine.at(1)) : QString();
     requests << path;
     respond(socket, path);
+    if (onRequest)
+        onRequest(path);
 }
 
 void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
@@ -75,9 +77,38 @@ void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
     const QByteArray reason = answer.status / 100 == 2 ? "OK" : "Error";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason + "\r\n";
     head += "Content-Type: text/plain\r\n";
-    head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    switch (answer.kind) {
+    case Kind::Unframed:
+        break;
+    case Kind::Chunked:
+    case Kind::ChunkedCut:
+        head += "Transfer-Encoding: chunked\r\n";
+        break;
+    default:
+        head += "Content-Length: " + QByteArray::number(answer.body.size()) + "\r\n";
+    }
     head += "Connection: close\r\n\r\n";
     socket->write(head);
-    socket->write(answer.kind == Kind::Cut ? answer.body.left(answer.body.size() / 2) : answer.body);
+
+    switch (answer.kind) {
+    case Kind::Cut:
+        socket->write(answer.body.left(answer.body.size() / 2));
+        break;
+    case Kind::Stall:
+        socket->write(answer.body.left(answer.body.size() / 2));
+        socket->flush();
+        return;
+    case Kind::Chunked:
+    case Kind::ChunkedCut:
+        for (qsizetype at = 0; at < answer.body.size(); at += 16) {
+            const QByteArray chunk = answer.body.mid(at, 16);
+            socket->write(QByteArray::number(chunk.size(), 16) + "\r\n" + chunk + "\r\n");
+        }
+        if (answer.kind == Kind::Chunked)
+            socket->write("0\r\n\r\n");
+        break;
+    default:
+        socket->write(answer.body);
+    }
     socket->disconnectFromHost();
 }

@@ -1,15 +1,16 @@
 #include "import/windows/WebDownloadWindow.h"
 
-#include "text/Colors.h"
-#include "core/ErrorReporter.h"
-#include "widgets/FormLayout.h"
-#include "core/Globals.h"
-#include "widgets/LabelButton.h"
-#include "widgets/LineShape.h"
+#include "core/SlotGuard.h"
+#include "core/windows/AddCompanyDialog.h"
 #include "import/ClosingPriceDownload.h"
 #include "import/QuoteDates.h"
 #include "import/WebDayFileImport.h"
+#include "platform/HttpDownload.h"
 #include "platform/Services.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -33,6 +34,22 @@ const QString kFetching = QStringLiteral(" R e c u p e r a n d o    I n f o r m 
 const QString kImporting = QStringLiteral(" I m p o r t a n d o    D a t o s ...");
 const QString kFinished = QStringLiteral(" I m p o r t a c i ó n    F i n a l i z a d a.");
 const QString kNothingDelivered = QStringLiteral(" N o   s e   e n c u e n t r a n    d a t o s    n u e v o s.");
+const QString kNoService = QStringLiteral(
+    " No hay ningún servicio de descarga configurado: indique download/service1, download/service2 o "
+    "download/service3 en tolvena.ini.");
+
+// The status while a day is asked of a service.
+QString fetchingStatus(const QDate &day, int service, int entry, int total)
+{
+    return QStringLiteral(" Recuperando el día %1 del servicio %2 (%3 de %4)...")
+        .arg(ClosingPriceDownload::dayText(day))
+        .arg(service)
+        .arg(entry)
+        .arg(total);
+}
+
+// The window shown by showModal while it is open.
+WebDownloadWindow *shownWindow = nullptr;
 
 // Window size in twips: the first height shows the run, the enlarged one
 // reaches the line Limitebajo and shows the three day lists.
@@ -94,7 +111,10 @@ WebDownloadWindow::WebDownloadWindow(const QString &programFolder, QWidget *pare
     titlePalette.setColor(QPalette::WindowText, colorFromNumber(0x00FFFFFF));
     Label2->setPalette(titlePalette);
 
-    Label1 = label(this, "Label1", QString(), box(240, 540, kInner, 300));
+    // Two lines high, for the longest status; the day below is empty then.
+    Label1 = label(this, "Label1", QString(), box(240, 540, kInner, 600));
+    Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Label1->setWordWrap(true);
     DIA = label(this, "DIA", QString(), box(240, 900, 3000, 300));
     site = label(this, "site", QStringLiteral("0"), box(kWidth - 960, 900, 720, 300));
     site->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -142,23 +162,37 @@ WebDownloadWindow::WebDownloadWindow(const QString &programFolder, QWidget *pare
     Limitebajo->setObjectName(QStringLiteral("Limitebajo"));
     Limitebajo->setPoints(0, twipsToPixels(kLowerEdge) - 1, twipsToPixels(kWidth), twipsToPixels(kLowerEdge) - 1);
 
-    connect(Command1, &QPushButton::clicked, this, &WebDownloadWindow::Command1_Click);
-    connect(Command2, &QPushButton::clicked, this, &WebDownloadWindow::Command2_Click);
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
     connect(Label4, &LabelButton::clicked, this, &WebDownloadWindow::Label4_Click);
 }
 
 WebDownloadWindow::~WebDownloadWindow() = default;
 
+WebDownloadWindow *WebDownloadWindow::openWindow() { return shownWindow; }
+
 void WebDownloadWindow::showModal(const QString &programFolder)
 {
+    if (shownWindow) {
+        shownWindow->raise();
+        shownWindow->activateWindow();
+        return;
+    }
     WebDownloadWindow window(programFolder);
-    window.Form_Load();
+    shownWindow = &window;
+    struct Forget {
+        ~Forget() { shownWindow = nullptr; }
+    } forget;
+    // Queued, so that the run starts once the modal show has put the window
+    // on screen: the user sees it from the first day and can stop it.
+    QMetaObject::invokeMethod(
+        &window, [&window] { guarded([&window] { window.Form_Load(); }); }, Qt::QueuedConnection);
     services().showModal(&window);
 }
 
 void WebDownloadWindow::Form_Load()
 {
-    net_ = std::make_unique<QuoteDates>(gDB());
+    net_ = std::make_unique<QuoteDates>();
     FechaIn->setText(Net::dayText(net_->UltFecha(QDate(2000, 1, 1))));
     FechaFin->setText(Net::dayText(services().today()));
     Importando();
@@ -166,7 +200,7 @@ void WebDownloadWindow::Form_Load()
 
 void WebDownloadWindow::Importando()
 {
-    if (running_)
+    if (isRunning())
         return;
     startRun();
     fillDayList(Net::automaticDays(net_->UltFecha(QDate(2000, 1, 1)), services().today()));
@@ -175,14 +209,34 @@ void WebDownloadWindow::Importando()
 
 void WebDownloadWindow::Command1_Click()
 {
-    // A run in progress stops at its next step once the window is gone.
-    cancelled_ = true;
-    close();
+    switch (phase_) {
+    case Phase::Idle:
+        close();
+        return;
+    case Phase::Fetching:
+        // The transfer under way ends now; the run goes on to import what
+        // was delivered before it.
+        stopRequested_ = true;
+        AbortDownload();
+        break;
+    case Phase::Importing:
+        stopRequested_ = true;
+        break;
+    }
+    closeWhenDone_ = true;
+}
+
+void WebDownloadWindow::reject()
+{
+    if (isRunning())
+        Command1_Click();
+    else
+        QDialog::reject();
 }
 
 void WebDownloadWindow::Command2_Click()
 {
-    if (running_)
+    if (isRunning())
         return;
     const QDate first = Net::readTypedDate(FechaIn->text());
     if (!first.isValid()) {
@@ -208,7 +262,8 @@ void WebDownloadWindow::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
 
 void WebDownloadWindow::startRun()
 {
-    running_ = true;
+    phase_ = Phase::Fetching;
+    stopRequested_ = false;
     busy_ = std::make_unique<BusyCursor>();
     QDir(programFolder_).mkpath(QStringLiteral("txt"));
     setStatus(kConnecting);
@@ -229,63 +284,106 @@ void WebDownloadWindow::runPasses()
         Manual->show();
         fillPhaseBar(sape2);
         fillPhaseBar(sape3);
-        Command1->setText(QStringLiteral("Aceptar"));
-        busy_.reset();
-        running_ = false;
+        finishRun();
+        return;
+    }
+    if (!Net::anyServiceConfigured()) {
+        // Nothing could arrive: say what to set instead of "no new data".
+        setStatus(kNoService);
+        finishRun();
         return;
     }
 
     fillPhaseBar(sape2);
     setStatus(kFetching);
-    int undelivered = 0;
-    for (int i = 0; i < n && !cancelled_; ++i) {
-        QListWidgetItem *entry = List1->item(i);
-        const QDate day = Net::readTypedDate(entry->text());
-        setProgress(i + 1, n);
-        QCoreApplication::processEvents();
-        if (cancelled_)
-            break;
-        DIA->setText(entry->text());
-        const int service = Net::fetchDay(day, Net::dayFilePath(programFolder_, day));
-        if (service > 0) {
-            site->setText(QString::number(service));
-        } else {
-            fallo->addItem(Net::dayText(day));
-            ++undelivered;
-            entry->setData(Qt::UserRole, kNotDelivered);
-        }
-    }
+    const int fetched = fetchPass();
 
+    phase_ = Phase::Importing;
+    stopRequested_ = false;
     setStatus(kImporting);
-    for (int i = 0; i < n && !cancelled_; ++i) {
-        QListWidgetItem *entry = List1->item(i);
-        if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
-            continue;
-        const QDate day = Net::readTypedDate(entry->text());
-        setProgress(i + 1, n);
-        DIA->setText(entry->text());
-        bool imported = false;
-        try {
-            imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day);
-        } catch (const DatabaseError &) {
-            // The day's rows were rolled back and its file kept; it is not
-            // imported, and the user hears why.
-            ReportError(g().errLugar);
-        }
-        (imported ? Ok : fallo)->addItem(Net::dayText(day));
-    }
+    importPass(fetched);
 
+    int undelivered = 0;
+    for (int i = 0; i < n; ++i)
+        undelivered += List1->item(i)->data(Qt::UserRole).toInt() == kNotDelivered ? 1 : 0;
     setStatus(undelivered == n ? kNothingDelivered : kFinished);
     DIA->clear();
     fillPhaseBar(sape3);
     finishRun();
 }
 
+// Pass 1: each day from the first service that delivers it. Returns the
+// number of entries dealt with, fewer than all when the user stopped the
+// run; the day whose transfer was aborted is marked as not delivered, but
+// is not listed as failed.
+int WebDownloadWindow::fetchPass()
+{
+    const int n = List1->count();
+    int i = 0;
+    for (; i < n && !stopRequested_; ++i) {
+        QListWidgetItem *entry = List1->item(i);
+        const QDate day = Net::readTypedDate(entry->text());
+        setProgress(i + 1, n);
+        QCoreApplication::processEvents();
+        if (stopRequested_)
+            break;
+        DIA->setText(entry->text());
+        const int service = Net::fetchDay(day, Net::dayFilePath(programFolder_, day), [&](int service) {
+            if (stopRequested_)
+                return false;
+            setStatus(fetchingStatus(day, service, i + 1, n));
+            return true;
+        });
+        if (service > 0) {
+            site->setText(QString::number(service));
+            continue;
+        }
+        entry->setData(Qt::UserRole, kNotDelivered);
+        if (stopRequested_)
+            return i + 1;
+        fallo->addItem(Net::dayText(day));
+    }
+    return i;
+}
+
+// Pass 2: the delivered days of the first `fetched` entries into the quotes
+// table, a day at a time; stopping leaves the days not yet imported out.
+void WebDownloadWindow::importPass(int fetched)
+{
+    const int n = List1->count();
+    for (int i = 0; i < fetched && !stopRequested_; ++i) {
+        QListWidgetItem *entry = List1->item(i);
+        if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
+            continue;
+        const QDate day = Net::readTypedDate(entry->text());
+        setProgress(i + 1, n);
+        DIA->setText(entry->text());
+        QCoreApplication::processEvents();
+        bool imported = false;
+        // A day that cannot be stored is rolled back and its file kept; the
+        // user hears why and the run goes on.
+        guarded([&] {
+            imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day,
+                                        [this](const QString &ticker) { askForCompany(ticker); });
+        });
+        (imported ? Ok : fallo)->addItem(Net::dayText(day));
+    }
+}
+
+void WebDownloadWindow::askForCompany(const QString &ticker)
+{
+    AddCompanyDialog dialog(this);
+    dialog.ABREVIATURA3->setText(ticker);
+    services().showModal(&dialog);
+}
+
 void WebDownloadWindow::finishRun()
 {
     busy_.reset();
     Command1->setText(QStringLiteral("Aceptar"));
-    running_ = false;
+    phase_ = Phase::Idle;
+    if (closeWhenDone_)
+        close();
 }
 
 void WebDownloadWindow::setStatus(const QString &text) { Label1->setText(text); }

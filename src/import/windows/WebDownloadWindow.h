@@ -1,6 +1,9 @@
 // The web download window: lists the days from the newest stored trading
 // date to yesterday (or a typed range), fetches each day's closing prices
-// from the first service that delivers them and imports the files.
+// from the first service that delivers them and imports the files. The run
+// goes on while the window is on screen: the status names the day and the
+// service being asked, and the button stops the run, aborting the transfer
+// under way.
 #pragma once
 
 #include <QDate>
@@ -23,16 +26,25 @@ public:
     explicit WebDownloadWindow(const QString &programFolder, QWidget *parent = nullptr);
     ~WebDownloadWindow() override;
 
-    // Loads the window (its load handler downloads and imports), shows it
-    // modally until the user closes it, and unloads it.
+    // Shows the window modally; its load handler (and so the automatic run)
+    // starts once the window is on screen, and the call returns when the
+    // user has closed it. While a window shown this way is open, a second
+    // call only brings that one to the front: one download at a time.
     static void showModal(const QString &programFolder);
+    // The window shown by showModal while it is open, or null.
+    static WebDownloadWindow *openWindow();
 
     void Form_Load();
     // The run with the automatic day list.
     void Importando();
+    // Closes the window; during a run, stops it first: the transfer under way
+    // is aborted and its day left out, the days delivered before it are
+    // imported, and the window closes when the run has ended.
     void Command1_Click();
     void Command2_Click();
     void Label4_Click();
+
+    bool isRunning() const { return phase_ != Phase::Idle; }
 
     QLabel *Label1, *Label2, *Label3, *DIA, *site;
     QFrame *Shape1, *Shape2, *sape2, *sape3, *Manual;
@@ -42,10 +54,20 @@ public:
     QListWidget *List1, *Ok, *fallo;
     LineShape *Limitebajo;
 
+public slots:
+    // Closing the window (its close box, Escape) during a run stops the run
+    // as the button does.
+    void reject() override;
+
 private:
+    enum class Phase { Idle, Fetching, Importing };
+
     void startRun();
     void fillDayList(const QList<QDate> &days);
     void runPasses();
+    int fetchPass();
+    void importPass(int fetched);
+    void askForCompany(const QString &ticker);
     void setStatus(const QString &text);
     void setProgress(int done, int total);
     void fillPhaseBar(QFrame *bar);
@@ -54,6 +76,7 @@ private:
     QString programFolder_;
     std::unique_ptr<QuoteDates> net_;
     std::unique_ptr<BusyCursor> busy_;
-    bool running_ = false;
-    bool cancelled_ = false;
+    Phase phase_ = Phase::Idle;
+    bool stopRequested_ = false;
+    bool closeWhenDone_ = false;
 };

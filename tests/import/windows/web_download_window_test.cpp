@@ -1,15 +1,16 @@
 // The web download window against local HTTP servers: what it asks for, in
 // which order, where the days end up and what it says.
-#include "platform/HttpDownload.h"
-#include "core/Globals.h"
-#include "widgets/LineShape.h"
+#include "core/CompanyLookup.h"
+#include "core/windows/AddCompanyDialog.h"
 #include "import/ClosingPriceDownload.h"
 #include "import/windows/WebDownloadWindow.h"
+#include "platform/HttpDownload.h"
 #include "platform/Settings.h"
-#include "support/FakeServices.h"
-#include "support/QStringPrinter.h"
 #include "support/LocalHttpServer.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
+#include "support/QStringPrinter.h"
+#include "support/WidgetInput.h"
+#include "widgets/LineShape.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QTimer>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +28,10 @@ namespace {
 const QString kFinished = QStringLiteral(" I m p o r t a c i ó n    F i n a l i z a d a.");
 const QString kNothingDelivered = QStringLiteral(" N o   s e   e n c u e n t r a n    d a t o s    n u e v o s.");
 const QString kNothingListed = QStringLiteral(" N o   s e   e n c u e n t r a n   d a t o s   n u e v o s");
+const QString kConnecting = QStringLiteral(" E s t a b l e c i e n d o     C o n e x i ó n . . .");
+const QString kNoService = QStringLiteral(
+    " No hay ningún servicio de descarga configurado: indique download/service1, download/service2 o "
+    "download/service3 en tolvena.ini.");
 
 QStringList texts(const QListWidget *list)
 {
@@ -40,24 +46,22 @@ QByteArray dayFile(const char *yyyymmdd)
     return QByteArray("TEF,") + yyyymmdd + ",10,11,10,10.5,2000\r\nSAN," + yyyymmdd + ",12,13,11,12.5,300\r\n";
 }
 
-class ImportinetTest : public ::testing::Test {
+// Runs the load handler that showModal queued for once the window is shown.
+void runQueuedLoad(QWidget *window) { QCoreApplication::sendPostedEvents(window, QEvent::MetaCall); }
+
+class ImportinetTest : public ProgramFixture {
 protected:
     ImportinetTest()
     {
-        Globals::reset();
-        folder.closeDatabase();
-        g().programFolder = folder.path();
-        g().db = Database::open(folder.databasePath(), TestProgramFolder::password());
         gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
                                   "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN')"));
-        g().empresas = Recordset::table(gDB(), QStringLiteral("Codigo_Empresas"));
+        OpenCompanies();
         fake->clock = QDateTime(QDate(2006, 1, 12), QTime(9, 0));
         Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
         Settings::setValue(ClosingPriceDownload::serviceKey(1), first.url(QStringLiteral("/one/cierres/")));
         Settings::setValue(ClosingPriceDownload::serviceKey(2), second.url(QStringLiteral("/two/BM")));
         Settings::setValue(ClosingPriceDownload::serviceKey(3), third.url(QStringLiteral("/three/cierres/")));
     }
-    ~ImportinetTest() override { Globals::reset(); }
 
     void storeDay(const QDate &day)
     {
@@ -69,8 +73,6 @@ protected:
     }
     QStringList txtFiles() const { return QDir(folder.file(QStringLiteral("txt"))).entryList(QDir::Files); }
 
-    TestProgramFolder folder;
-    FakeServices::Scope fake;
     LocalHttpServer first, second, third;
 };
 
@@ -269,29 +271,203 @@ TEST_F(ImportinetTest, CloseDuringARunStopsIt)
     EXPECT_TRUE(w.isHidden());
 }
 
-TEST_F(ImportinetTest, ShowModalRunsTheLoadFirstAndVerDetallesShowsTheLists)
+// The window is on screen before the run starts, and the run takes place
+// while it shows; "Ver detalles" then shows the lists.
+TEST_F(ImportinetTest, ShowModalShowsTheWindowBeforeTheRunAndVerDetallesShowsTheLists)
 {
     // Yesterday is stored already: fetched again, refused as present.
     storeDay(QDate(2006, 1, 11));
     first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
-    QString statusWhenShown;
+    bool visibleWhenShown = false;
+    QStringList requestsWhenShown;
+    QString statusAfterRun;
     int heightBefore = 0, heightAfter = 0, lowerEdge = 0;
     fake->modalDriver = [&](QWidget *window) {
-        auto *w = static_cast<WebDownloadWindow *>(window);
-        statusWhenShown = w->Label1->text();
+        auto *w = qobject_cast<WebDownloadWindow *>(window);
+        ASSERT_NE(w, nullptr);
+        visibleWhenShown = w->isVisible();
+        requestsWhenShown = first.requests;
+        EXPECT_EQ(WebDownloadWindow::openWindow(), w);
+        runQueuedLoad(w);
+        statusAfterRun = w->Label1->text();
         heightBefore = w->height();
         w->Label4_Click();
         heightAfter = w->height();
         lowerEdge = w->Limitebajo->Y1();
         w->Command1->click();
+        EXPECT_TRUE(w->isHidden());
     };
     WebDownloadWindow::showModal(folder.path());
 
     ASSERT_EQ(fake->modalShown.size(), 1u);
-    EXPECT_EQ(statusWhenShown, kFinished);
+    EXPECT_TRUE(visibleWhenShown);
+    EXPECT_TRUE(requestsWhenShown.isEmpty());
+    EXPECT_EQ(statusAfterRun, kFinished);
     EXPECT_GT(heightAfter, heightBefore);
     EXPECT_GE(heightAfter, lowerEdge);
     EXPECT_EQ(first.requests, QStringList{QStringLiteral("/one/cierres/060111.txt")});
+    EXPECT_EQ(WebDownloadWindow::openWindow(), nullptr);
+}
+
+// While a transfer is under way the status names the day and the service
+// asked, and changes with every transfer.
+TEST_F(ImportinetTest, StatusNamesTheDayAndServiceOfEachTransfer)
+{
+    storeDay(QDate(2006, 1, 10));
+    second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
+    second.serve(QStringLiteral("/two/BM20060111.txt"), dayFile("20060111"));
+    WebDownloadWindow w(folder.path());
+    QStringList seen;
+    auto record = [&](const QString &path) { seen << path + QStringLiteral(" | ") + w.Label1->text() + QStringLiteral(" | ") + w.DIA->text(); };
+    first.onRequest = record;
+    second.onRequest = record;
+    w.Form_Load();
+
+    EXPECT_EQ(seen, QStringList({
+                        QStringLiteral("/one/cierres/060110.txt |  Recuperando el día 10/01/2006 del servicio 1 (1 de 2)... | 10/01/2006"),
+                        QStringLiteral("/two/BM20060110.txt |  Recuperando el día 10/01/2006 del servicio 2 (1 de 2)... | 10/01/2006"),
+                        QStringLiteral("/one/cierres/060111.txt |  Recuperando el día 11/01/2006 del servicio 1 (2 de 2)... | 11/01/2006"),
+                        QStringLiteral("/two/BM20060111.txt |  Recuperando el día 11/01/2006 del servicio 2 (2 de 2)... | 11/01/2006"),
+                    }));
+    EXPECT_EQ(w.Label1->text(), kFinished);
+}
+
+// CANCELAR during a transfer aborts it at once: nothing of that day is kept,
+// no other service and no later day is asked, the day delivered before it is
+// imported, and the window closes when the run has ended.
+TEST_F(ImportinetTest, CancelAbortsTheTransferUnderWayAndKeepsTheDaysDone)
+{
+    // Far longer than the test: the stalled transfer must end by the abort.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+    storeDay(QDate(2006, 1, 8));
+    first.serve(QStringLiteral("/one/cierres/060109.txt"), dayFile("20060109"));
+    first.stall(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
+    bool underWayAfterCancel = true;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *w = static_cast<WebDownloadWindow *>(window);
+        first.onRequest = [&, w](const QString &path) {
+            if (!path.endsWith(QLatin1String("060110.txt")))
+                return;
+            EXPECT_EQ(w->Command1->text(), QStringLiteral("C A N C E L A R"));
+            clickWidget(w->Command1);
+            underWayAfterCancel = DownloadUnderWay();
+        };
+        runQueuedLoad(w);
+        EXPECT_TRUE(w->isHidden());
+        EXPECT_EQ(texts(w->Ok), QStringList{QStringLiteral("09/01/2006")});
+        EXPECT_EQ(texts(w->fallo), QStringList{QStringLiteral("08/01/2006")});
+    };
+    WebDownloadWindow::showModal(folder.path());
+
+    EXPECT_FALSE(underWayAfterCancel);
+    EXPECT_EQ(first.requests, QStringList({QStringLiteral("/one/cierres/060108.txt"), QStringLiteral("/one/cierres/060109.txt"),
+                                           QStringLiteral("/one/cierres/060110.txt")}));
+    EXPECT_EQ(second.requests, QStringList({QStringLiteral("/two/BM20060108.txt")}));
+    EXPECT_EQ(third.requests, QStringList({QStringLiteral("/three/cierres/060108.txt")}));
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 9)), 2);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
+    EXPECT_TRUE(txtFiles().isEmpty());
+    EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// "Importar" while a download runs brings the running window to the front
+// and starts nothing: no second window, no day asked twice.
+TEST_F(ImportinetTest, SecondRequestDuringARunOnlyRaisesTheRunningWindow)
+{
+    storeDay(QDate(2006, 1, 10));
+    first.serve(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
+    first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
+    first.onRequest = [&](const QString &path) {
+        if (path.endsWith(QLatin1String("060110.txt")))
+            WebDownloadWindow::showModal(folder.path());
+    };
+    QStringList ok, failed;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *w = static_cast<WebDownloadWindow *>(window);
+        runQueuedLoad(w);
+        ok = texts(w->Ok);
+        failed = texts(w->fallo);
+        w->Command1->click();
+    };
+    WebDownloadWindow::showModal(folder.path());
+
+    EXPECT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(first.requests, QStringList({QStringLiteral("/one/cierres/060110.txt"), QStringLiteral("/one/cierres/060111.txt")}));
+    EXPECT_EQ(ok, QStringList{QStringLiteral("11/01/2006")});
+    EXPECT_EQ(failed, QStringList{QStringLiteral("10/01/2006")});
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
+}
+
+// With no service address set nothing is asked, and the status says which
+// settings to fill instead of "no new data".
+TEST_F(ImportinetTest, NoServiceConfiguredSaysWhichSettingsToFill)
+{
+    storeDay(QDate(2006, 1, 10));
+    for (int s = 1; s <= ClosingPriceDownload::ServiceCount; ++s)
+        Settings::setValue(ClosingPriceDownload::serviceKey(s), QStringLiteral(" "));
+    WebDownloadWindow w(folder.path());
+    w.Form_Load();
+
+    EXPECT_EQ(w.Label1->text(), kNoService);
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(w.fallo->count(), 0);
+    EXPECT_EQ(fake->busyDepth, 0);
+    EXPECT_TRUE(first.requests.isEmpty());
+
+    // A typed range says the same.
+    w.FechaIn->setText(QStringLiteral("01/01/2006"));
+    w.FechaFin->setText(QStringLiteral("02/01/2006"));
+    w.Label1->clear();
+    w.Command2_Click();
+    EXPECT_EQ(w.Label1->text(), kNoService);
+}
+
+// An unknown ticker of a delivered day opens the add-company dialog with the
+// ticker preset, before the day's rows are written; a company created there
+// gets its row, a cancelled one is skipped.
+TEST_F(ImportinetTest, UnknownTickersOpenTheAddCompanyDialogFirst)
+{
+    first.serve(QStringLiteral("/one/cierres/060111.txt"),
+                "TEF,20060111,10,11,10,10.5,2000\n NEW ,20060111,1,2,1,2,500\nOTHER,20060111,1,2,1,2,500\n"
+                "NEW,20060111,1,4,1,4,500\n");
+    QStringList presets;
+    std::deque<bool> accept = {true, false};
+    bool inTransaction = false;
+    int rowsWhenAsked = -1;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *dialog = qobject_cast<AddCompanyDialog *>(window);
+        ASSERT_NE(dialog, nullptr);
+        presets << dialog->ABREVIATURA3->text();
+        inTransaction = inTransaction || gDB().inTransaction();
+        rowsWhenAsked = rowsOf(QDate(2006, 1, 11));
+        const bool ok = !accept.empty() && accept.front();
+        if (!accept.empty())
+            accept.pop_front();
+        if (!ok) {
+            dialog->Cancelar_Click();
+            return;
+        }
+        dialog->NOMBRE->setText(QStringLiteral("NUEVA EMPRESA"));
+        dialog->ABREVIATURA11->setText(QStringLiteral("NUEVA"));
+        dialog->Aceptar_Click();
+    };
+    WebDownloadWindow w(folder.path());
+    w.FechaIn->setText(QStringLiteral("11/01/2006"));
+    w.FechaFin->setText(QStringLiteral("11/01/2006"));
+    w.Command2_Click();
+
+    // NEW created by the first dialog; OTHER cancelled (its box also cuts it to five letters).
+    EXPECT_EQ(presets, QStringList({QStringLiteral("NEW"), QStringLiteral("OTHER")}));
+    EXPECT_FALSE(inTransaction);
+    EXPECT_EQ(rowsWhenAsked, 0);
+    EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("11/01/2006")});
+    const qint64 created =
+        gDB().scalar(QStringLiteral("SELECT Codigo FROM Codigo_Empresas WHERE ABREVIATURA3 = 'NEW'")).toLongLong();
+    EXPECT_GT(created, 2);
+    // The first NEW line counts; the later one is skipped.
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT group_concat(Ultimo) FROM bolsa WHERE Valor = ?"), {created}).toString(),
+              QStringLiteral("2.0"));
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
 }
 
 } // namespace

@@ -13,6 +13,7 @@
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
+#include <QCoreApplication>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -41,6 +42,8 @@ TEST(StartupDownload, AnEmptyDatabaseIsFilledFromTheServicesBeforeTheLogin)
     bool loginShown = false;
     fake->modalDriver = [&](QWidget *window) {
         if (auto *download = qobject_cast<WebDownloadWindow *>(window)) {
+            // The window's load handler, and so its run, starts once it is shown.
+            QCoreApplication::sendPostedEvents(download, QEvent::MetaCall);
             for (int i = 0; i < download->Ok->count(); ++i)
                 imported << download->Ok->item(i)->text();
             for (int i = 0; i < download->fallo->count(); ++i)
