@@ -117,25 +117,25 @@ void ChartPanel::asociar(QWidget *control)
 void ChartPanel::Left(double v)
 {
     if (control_ && std::isfinite(v))
-        control_->move(int(std::lround(v / kTwipsPerPixel)), control_->y());
+        control_->move(int(std::lround(v / TwipsPerPixel)), control_->y());
 }
 
 void ChartPanel::Top(double v)
 {
     if (control_ && std::isfinite(v))
-        control_->move(control_->x(), int(std::lround(v / kTwipsPerPixel)));
+        control_->move(control_->x(), int(std::lround(v / TwipsPerPixel)));
 }
 
 void ChartPanel::Width(double v)
 {
     if (control_ && std::isfinite(v))
-        control_->resize(std::max(0, int(std::lround(v / kTwipsPerPixel))), control_->height());
+        control_->resize(std::max(0, int(std::lround(v / TwipsPerPixel))), control_->height());
 }
 
 void ChartPanel::Height(double v)
 {
     if (control_ && std::isfinite(v))
-        control_->resize(control_->width(), std::max(0, int(std::lround(v / kTwipsPerPixel))));
+        control_->resize(control_->width(), std::max(0, int(std::lround(v / TwipsPerPixel))));
 }
 
 void ChartPanel::Visible(bool visible)
@@ -144,10 +144,10 @@ void ChartPanel::Visible(bool visible)
         control_->setVisible(visible);
 }
 
-double ChartPanel::Left() const { return control_ ? control_->x() * kTwipsPerPixel : 0; }
-double ChartPanel::Top() const { return control_ ? control_->y() * kTwipsPerPixel : 0; }
-double ChartPanel::Width() const { return control_ ? control_->width() * kTwipsPerPixel : 0; }
-double ChartPanel::Height() const { return control_ ? control_->height() * kTwipsPerPixel : 0; }
+double ChartPanel::Left() const { return control_ ? control_->x() * TwipsPerPixel : 0; }
+double ChartPanel::Top() const { return control_ ? control_->y() * TwipsPerPixel : 0; }
+double ChartPanel::Width() const { return control_ ? control_->width() * TwipsPerPixel : 0; }
+double ChartPanel::Height() const { return control_ ? control_->height() * TwipsPerPixel : 0; }
 
 bool ChartPanel::Visible() const
 {

@@ -6,6 +6,8 @@
 // the primitives into an image and the recording surface keeps them for tests.
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
@@ -101,6 +103,3 @@ private:
     int drawWidth_ = 1;
     bool userScale_ = false;
 };
-
-// Twips in one pixel, the unit of the old toolkit's geometry.
-constexpr double kTwipsPerPixel = 15.0;

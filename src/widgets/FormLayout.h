@@ -2,18 +2,14 @@
 // 15 to a pixel, with the full-screen windows drawn at 12000 x 9750 twips.
 #pragma once
 
-#include <QFont>
+#include "platform/Twips.h"
 
-#include <cmath>
+#include <QFont>
 
 class QWidget;
 
-inline constexpr int TwipsPerPixel = 15;
 inline constexpr double DesignWidthTwips = 12000;
 inline constexpr double DesignHeightTwips = 9750;
-
-inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
-inline double pixelsToTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
 
 // Places the window in the middle of its screen.
 void CenterForm(QWidget *window);
