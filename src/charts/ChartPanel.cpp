@@ -7,7 +7,6 @@
 #include "platform/DrawSurface.h"
 
 #include <QRegularExpression>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -88,12 +87,13 @@ int ChartPanel::existingPoint(double point) const
     return int(p);
 }
 
-DrawSurface *ChartPanel::surface() const
+DrawSurface *ChartPanel::surface() const { return surfaceAlive_.expired() ? nullptr : surface_; }
+
+DrawSurface *ChartPanel::control() const
 {
-    // A surface with a widget behind it is gone once the widget is.
-    if (surfaceHasWidget_ && !surfaceWidget_)
+    if (controlAlive_.expired() || !control_->hasControl())
         return nullptr;
-    return surface_;
+    return control_;
 }
 
 // ---- Binding and placement ------------------------------------------------
@@ -101,63 +101,66 @@ DrawSurface *ChartPanel::surface() const
 void ChartPanel::Picture(DrawSurface *surface)
 {
     surface_ = surface;
-    surfaceWidget_ = surface ? surface->control() : nullptr;
-    surfaceHasWidget_ = surfaceWidget_ != nullptr;
-    control_ = surfaceWidget_;
+    surfaceAlive_ = surface ? surface->lifetime() : std::weak_ptr<const void>();
+    control_ = surface;
+    controlAlive_ = surfaceAlive_;
 }
 
-void ChartPanel::asociar(QWidget *control)
+void ChartPanel::asociar(DrawSurface *control)
 {
     control_ = control;
+    controlAlive_ = control ? control->lifetime() : std::weak_ptr<const void>();
     thisSet_ = 1;
     thisPoint_ = 1;
     yAxisMax_ = 0;
 }
 
+namespace {
+
+// Changes the generic control's place or size, given in twips.
+template <class Change> void place(DrawSurface *control, double twips, Change change)
+{
+    if (!control || !std::isfinite(twips))
+        return;
+    QRect r = control->controlGeometry();
+    change(r, twipsToPixels(twips));
+    control->setControlGeometry(r);
+}
+
+} // namespace
+
 void ChartPanel::Left(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->move(int(std::lround(v / TwipsPerPixel)), control_->y());
+    place(control(), v, [](QRect &r, int px) { r.moveLeft(px); });
 }
 
 void ChartPanel::Top(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->move(control_->x(), int(std::lround(v / TwipsPerPixel)));
+    place(control(), v, [](QRect &r, int px) { r.moveTop(px); });
 }
 
 void ChartPanel::Width(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->resize(std::max(0, int(std::lround(v / TwipsPerPixel))), control_->height());
+    place(control(), v, [](QRect &r, int px) { r.setWidth(std::max(0, px)); });
 }
 
 void ChartPanel::Height(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->resize(control_->width(), std::max(0, int(std::lround(v / TwipsPerPixel))));
+    place(control(), v, [](QRect &r, int px) { r.setHeight(std::max(0, px)); });
 }
 
 void ChartPanel::Visible(bool visible)
 {
-    if (control_)
-        control_->setVisible(visible);
+    if (DrawSurface *c = control())
+        c->setControlShown(visible);
 }
 
-double ChartPanel::Left() const { return control_ ? control_->x() * TwipsPerPixel : 0; }
-double ChartPanel::Top() const { return control_ ? control_->y() * TwipsPerPixel : 0; }
-double ChartPanel::Width() const { return control_ ? control_->width() * TwipsPerPixel : 0; }
-double ChartPanel::Height() const { return control_ ? control_->height() * TwipsPerPixel : 0; }
+double ChartPanel::Left() const { return control() ? pixelsToTwips(control()->controlGeometry().x()) : 0; }
+double ChartPanel::Top() const { return control() ? pixelsToTwips(control()->controlGeometry().y()) : 0; }
+double ChartPanel::Width() const { return control() ? pixelsToTwips(control()->controlGeometry().width()) : 0; }
+double ChartPanel::Height() const { return control() ? pixelsToTwips(control()->controlGeometry().height()) : 0; }
 
-bool ChartPanel::Visible() const
-{
-    if (!control_)
-        return false;
-    // The control's own setting, as the old property read, whether or not
-    // its window is on the screen yet.
-    QWidget *parent = control_->parentWidget();
-    return parent ? control_->isVisibleTo(parent) : control_->isVisible();
-}
+bool ChartPanel::Visible() const { return control() && control()->controlShown(); }
 
 // ---- Filling --------------------------------------------------------------
 
@@ -470,7 +473,7 @@ void ChartPanel::LineaHorizontal(double level)
 void ChartPanel::Pintar()
 {
     DrawSurface *s = surface();
-    if (!s || !control_)
+    if (!s || !control())
         return;
     const double height = Height();
     const double width = Width();

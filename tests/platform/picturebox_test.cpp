@@ -157,7 +157,7 @@ TEST(PictureBox, DefaultScaleFollowsTheSize)
     box.resize(80, 40);
     EXPECT_EQ(box.ScaleWidth(), pixelsToTwips(80));
     EXPECT_EQ(box.ScaleHeight(), pixelsToTwips(40));
-    EXPECT_EQ(box.control(), &box);
+    EXPECT_EQ(box.controlGeometry(), QRect(0, 0, 80, 40));
     EXPECT_GT(box.TextWidth("MMMM"), box.TextWidth("M"));
 }
 
