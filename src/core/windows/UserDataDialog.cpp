@@ -134,4 +134,5 @@ void UserDataDialog::Combo1_Click()
     CodigoPost->setText(servers->user);
 }
 
-void UserDataDialog::AbrirAlta() { services().openUrl(QUrl(provider_.signup)); }
+// The sign-up page comes from the settings: it opens only as a web address.
+void UserDataDialog::AbrirAlta() { openWebAddress(QUrl(provider_.signup)); }

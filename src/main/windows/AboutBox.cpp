@@ -114,7 +114,5 @@ void AboutBox::Volver_Click(int) { close(); }
 // The site opens through the desktop, and only as a web address.
 void AboutBox::TolvenaPelmaro_Click()
 {
-    const QUrl url(programWebSite());
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        services().openUrl(url);
+    openWebAddress(QUrl(programWebSite()));
 }
