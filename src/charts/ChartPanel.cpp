@@ -33,6 +33,25 @@ bool readsAsNumber(const QString &text)
     return zero.match(text).hasMatch();
 }
 
+// The colour, the fore colour and the pen width of each set, as lines and
+// candles draw them: the pen is the set's width plus 1, from 1 to 100.
+struct SetStyles {
+    std::array<QColor, ChartPanel::kSets + 1> colour, fore;
+    std::array<int, ChartPanel::kSets + 1> pen{};
+};
+
+SetStyles setStyles(const std::array<double, ChartPanel::kSets + 1> &colours,
+                    const std::array<double, ChartPanel::kSets + 1> &widths, int sets)
+{
+    SetStyles style;
+    for (int k = 1; k <= sets; ++k) {
+        style.colour[k] = colourOf(colours[k]);
+        style.fore[k] = colourOf(k);
+        style.pen[k] = int(std::clamp(std::nearbyint(widths[k]) + 1, 1.0, 100.0));
+    }
+    return style;
+}
+
 // The count of a VB-style loop "For i = first To last" over whole steps.
 int lastIndex(double last, int cap)
 {
@@ -390,13 +409,7 @@ void ChartPanel::drawCandles(DrawSurface &s)
     const QColor fall = paletteColor(4);
     const QColor rise = paletteColor(2);
     const QColor wick = paletteColor(0);
-    std::array<QColor, kSets + 1> colour, fore;
-    std::array<int, kSets + 1> pen{};
-    for (int k = 1; k <= sets; ++k) {
-        colour[k] = colourOf(colours_[k]);
-        fore[k] = colourOf(k);
-        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
-    }
+    const SetStyles style = setStyles(colours_, widths_, sets);
     const std::vector<double> &close = values_[1];
     const std::vector<double> &high = values_[2];
     const std::vector<double> &low = values_[3];
@@ -411,9 +424,9 @@ void ChartPanel::drawCandles(DrawSurface &s)
         for (int k = 1; k <= sets; ++k) {
             if (k == 1 || k == 2 || k == 3 || k == 8)
                 continue;
-            s.setForeColor(fore[k]);
-            s.setDrawWidth(pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], colour[k]);
+            s.setForeColor(style.fore[k]);
+            s.setDrawWidth(style.pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], style.colour[k]);
         }
     }
 }
@@ -423,20 +436,14 @@ void ChartPanel::drawLines(DrawSurface &s)
     const double a = 1000 / (numPoints_ - 1);
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
-    std::array<QColor, kSets + 1> colour, fore;
-    std::array<int, kSets + 1> pen{};
-    for (int k = 1; k <= sets; ++k) {
-        colour[k] = colourOf(colours_[k]);
-        fore[k] = colourOf(k);
-        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
-    }
+    const SetStyles style = setStyles(colours_, widths_, sets);
     for (int p = 1; p <= last; ++p) {
         s.setDrawWidth(1);
         drawVerticalMark(s, p, a);
         for (int k = 1; k <= sets; ++k) {
-            s.setForeColor(fore[k]);
-            s.setDrawWidth(pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], colour[k]);
+            s.setForeColor(style.fore[k]);
+            s.setDrawWidth(style.pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], style.colour[k]);
         }
     }
 }
