@@ -18,10 +18,21 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <array>
 
 namespace {
 
 const QString kResultados = QStringLiteral("Resultados");
+
+// The list-mode menu items and the mode each one shows and marks.
+std::array<std::pair<QAction *, ListMode>, 5> listModeItems(const MainWindow &w)
+{
+    return {{{w.menu_todos, ListMode::Todos},
+             {w.menu_ENtolvena, ListMode::Tolvena},
+             {w.menu_seguimiento, ListMode::Seguimiento},
+             {w.menu_ibex, ListMode::Ibex},
+             {w.menu_massuben, ListMode::Suben}}};
+}
 
 } // namespace
 
@@ -162,12 +173,7 @@ void MainWindow::showEntries(const ListEntries &entries)
 void MainWindow::showListMode(ListMode mode)
 {
     setTitul(listModeTitle(mode));
-    const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
-                                                    {menu_ENtolvena, ListMode::Tolvena},
-                                                    {menu_seguimiento, ListMode::Seguimiento},
-                                                    {menu_ibex, ListMode::Ibex},
-                                                    {menu_massuben, ListMode::Suben}};
-    for (const auto &[action, m] : marks)
+    for (const auto &[action, m] : listModeItems(*this))
         action->setChecked(m == mode);
     borrar_lista();
     guarded([&] { showEntries(entriesOfListMode(mode)); });
@@ -181,12 +187,7 @@ void MainWindow::faboritos() { showListMode(ListMode::Seguimiento); }
 
 std::optional<ListMode> MainWindow::modoMarcado() const
 {
-    const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
-                                                    {menu_ENtolvena, ListMode::Tolvena},
-                                                    {menu_seguimiento, ListMode::Seguimiento},
-                                                    {menu_ibex, ListMode::Ibex},
-                                                    {menu_massuben, ListMode::Suben}};
-    for (const auto &[action, m] : marks)
+    for (const auto &[action, m] : listModeItems(*this))
         if (action->isChecked())
             return m;
     return std::nullopt;
