@@ -202,7 +202,9 @@ void MainWindow::buildTabPanel()
         caption->setFont(windowFont(8.25, true));
         caption->setAlignment(Qt::AlignCenter);
         caption->setForeColor(colorFromNumber(selected ? kTabSelected : kTabOther));
-        caption->setGeometry(twipsRect(left, 60, 1230, 300));
+        // The caption covers its whole tab, centred, so that a click anywhere
+        // on the tab selects it.
+        caption->setGeometry(shape->geometry());
         Pestanas[t.index] = caption;
         left += 1290;
     }

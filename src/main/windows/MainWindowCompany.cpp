@@ -33,9 +33,6 @@ void MainWindow::buildCompany()
         font.setPointSizeF(14);
         b->setFont(font);
         b->setForeColor(colorFromNumber(f.colour));
-        // An invisible frame keeps the face the size of the box behind it.
-        b->setFrameShape(QFrame::Box);
-        b->setLineWidth(0);
         b->hide();
         Boton_Favorito[f.index] = b;
     }

@@ -65,10 +65,6 @@ void MainWindow::buildLists()
         f.setPointSizeF(10);
         arrow->setFont(f);
         arrow->setForeColor(colorFromNumber(0x00804000));
-        // An invisible frame keeps the arrow the size of its highlight when
-        // the window scales its controls.
-        arrow->setFrameShape(QFrame::Box);
-        arrow->setLineWidth(0);
         a.arrow[1] = arrow;
     }
     connect(boton_anterior[1], &LabelButton::clicked, this, guardedSlot([this] { AnteriorCategoria(); }));
