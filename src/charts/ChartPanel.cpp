@@ -7,7 +7,6 @@
 #include "platform/DrawSurface.h"
 
 #include <QRegularExpression>
-#include <QWidget>
 #include <algorithm>
 #include <cmath>
 
@@ -32,6 +31,25 @@ bool readsAsNumber(const QString &text)
         return true;
     static const QRegularExpression zero(QStringLiteral("^\\s*[+-]?(0+(,0*)?|,0+)\\s*$"));
     return zero.match(text).hasMatch();
+}
+
+// The colour, the fore colour and the pen width of each set, as lines and
+// candles draw them: the pen is the set's width plus 1, from 1 to 100.
+struct SetStyles {
+    std::array<QColor, ChartPanel::kSets + 1> colour, fore;
+    std::array<int, ChartPanel::kSets + 1> pen{};
+};
+
+SetStyles setStyles(const std::array<double, ChartPanel::kSets + 1> &colours,
+                    const std::array<double, ChartPanel::kSets + 1> &widths, int sets)
+{
+    SetStyles style;
+    for (int k = 1; k <= sets; ++k) {
+        style.colour[k] = colourOf(colours[k]);
+        style.fore[k] = colourOf(k);
+        style.pen[k] = int(std::clamp(std::nearbyint(widths[k]) + 1, 1.0, 100.0));
+    }
+    return style;
 }
 
 // The count of a VB-style loop "For i = first To last" over whole steps.
@@ -88,12 +106,13 @@ int ChartPanel::existingPoint(double point) const
     return int(p);
 }
 
-DrawSurface *ChartPanel::surface() const
+DrawSurface *ChartPanel::surface() const { return surfaceAlive_.expired() ? nullptr : surface_; }
+
+DrawSurface *ChartPanel::control() const
 {
-    // A surface with a widget behind it is gone once the widget is.
-    if (surfaceHasWidget_ && !surfaceWidget_)
+    if (controlAlive_.expired() || !control_->hasControl())
         return nullptr;
-    return surface_;
+    return control_;
 }
 
 // ---- Binding and placement ------------------------------------------------
@@ -101,63 +120,66 @@ DrawSurface *ChartPanel::surface() const
 void ChartPanel::Picture(DrawSurface *surface)
 {
     surface_ = surface;
-    surfaceWidget_ = surface ? surface->control() : nullptr;
-    surfaceHasWidget_ = surfaceWidget_ != nullptr;
-    control_ = surfaceWidget_;
+    surfaceAlive_ = surface ? surface->lifetime() : std::weak_ptr<const void>();
+    control_ = surface;
+    controlAlive_ = surfaceAlive_;
 }
 
-void ChartPanel::asociar(QWidget *control)
+void ChartPanel::asociar(DrawSurface *control)
 {
     control_ = control;
+    controlAlive_ = control ? control->lifetime() : std::weak_ptr<const void>();
     thisSet_ = 1;
     thisPoint_ = 1;
     yAxisMax_ = 0;
 }
 
+namespace {
+
+// Changes the generic control's place or size, given in twips.
+template <class Change> void place(DrawSurface *control, double twips, Change change)
+{
+    if (!control || !std::isfinite(twips))
+        return;
+    QRect r = control->controlGeometry();
+    change(r, twipsToPixels(twips));
+    control->setControlGeometry(r);
+}
+
+} // namespace
+
 void ChartPanel::Left(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->move(int(std::lround(v / kTwipsPerPixel)), control_->y());
+    place(control(), v, [](QRect &r, int px) { r.moveLeft(px); });
 }
 
 void ChartPanel::Top(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->move(control_->x(), int(std::lround(v / kTwipsPerPixel)));
+    place(control(), v, [](QRect &r, int px) { r.moveTop(px); });
 }
 
 void ChartPanel::Width(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->resize(std::max(0, int(std::lround(v / kTwipsPerPixel))), control_->height());
+    place(control(), v, [](QRect &r, int px) { r.setWidth(std::max(0, px)); });
 }
 
 void ChartPanel::Height(double v)
 {
-    if (control_ && std::isfinite(v))
-        control_->resize(control_->width(), std::max(0, int(std::lround(v / kTwipsPerPixel))));
+    place(control(), v, [](QRect &r, int px) { r.setHeight(std::max(0, px)); });
 }
 
 void ChartPanel::Visible(bool visible)
 {
-    if (control_)
-        control_->setVisible(visible);
+    if (DrawSurface *c = control())
+        c->setControlShown(visible);
 }
 
-double ChartPanel::Left() const { return control_ ? control_->x() * kTwipsPerPixel : 0; }
-double ChartPanel::Top() const { return control_ ? control_->y() * kTwipsPerPixel : 0; }
-double ChartPanel::Width() const { return control_ ? control_->width() * kTwipsPerPixel : 0; }
-double ChartPanel::Height() const { return control_ ? control_->height() * kTwipsPerPixel : 0; }
+double ChartPanel::Left() const { return control() ? pixelsToTwips(control()->controlGeometry().x()) : 0; }
+double ChartPanel::Top() const { return control() ? pixelsToTwips(control()->controlGeometry().y()) : 0; }
+double ChartPanel::Width() const { return control() ? pixelsToTwips(control()->controlGeometry().width()) : 0; }
+double ChartPanel::Height() const { return control() ? pixelsToTwips(control()->controlGeometry().height()) : 0; }
 
-bool ChartPanel::Visible() const
-{
-    if (!control_)
-        return false;
-    // The control's own setting, as the old property read, whether or not
-    // its window is on the screen yet.
-    QWidget *parent = control_->parentWidget();
-    return parent ? control_->isVisibleTo(parent) : control_->isVisible();
-}
+bool ChartPanel::Visible() const { return control() && control()->controlShown(); }
 
 // ---- Filling --------------------------------------------------------------
 
@@ -387,13 +409,7 @@ void ChartPanel::drawCandles(DrawSurface &s)
     const QColor fall = paletteColor(4);
     const QColor rise = paletteColor(2);
     const QColor wick = paletteColor(0);
-    std::array<QColor, kSets + 1> colour, fore;
-    std::array<int, kSets + 1> pen{};
-    for (int k = 1; k <= sets; ++k) {
-        colour[k] = colourOf(colours_[k]);
-        fore[k] = colourOf(k);
-        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
-    }
+    const SetStyles style = setStyles(colours_, widths_, sets);
     const std::vector<double> &close = values_[1];
     const std::vector<double> &high = values_[2];
     const std::vector<double> &low = values_[3];
@@ -408,9 +424,9 @@ void ChartPanel::drawCandles(DrawSurface &s)
         for (int k = 1; k <= sets; ++k) {
             if (k == 1 || k == 2 || k == 3 || k == 8)
                 continue;
-            s.setForeColor(fore[k]);
-            s.setDrawWidth(pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], colour[k]);
+            s.setForeColor(style.fore[k]);
+            s.setDrawWidth(style.pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], style.colour[k]);
         }
     }
 }
@@ -420,20 +436,14 @@ void ChartPanel::drawLines(DrawSurface &s)
     const double a = 1000 / (numPoints_ - 1);
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
-    std::array<QColor, kSets + 1> colour, fore;
-    std::array<int, kSets + 1> pen{};
-    for (int k = 1; k <= sets; ++k) {
-        colour[k] = colourOf(colours_[k]);
-        fore[k] = colourOf(k);
-        pen[k] = int(std::clamp(std::nearbyint(widths_[k]) + 1, 1.0, 100.0));
-    }
+    const SetStyles style = setStyles(colours_, widths_, sets);
     for (int p = 1; p <= last; ++p) {
         s.setDrawWidth(1);
         drawVerticalMark(s, p, a);
         for (int k = 1; k <= sets; ++k) {
-            s.setForeColor(fore[k]);
-            s.setDrawWidth(pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], colour[k]);
+            s.setForeColor(style.fore[k]);
+            s.setDrawWidth(style.pen[k]);
+            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], style.colour[k]);
         }
     }
 }
@@ -470,7 +480,7 @@ void ChartPanel::LineaHorizontal(double level)
 void ChartPanel::Pintar()
 {
     DrawSurface *s = surface();
-    if (!s || !control_)
+    if (!s || !control())
         return;
     const double height = Height();
     const double width = Width();

@@ -11,10 +11,9 @@
 #pragma once
 
 #include <QDate>
-#include <QPointer>
 #include <QString>
-#include <QWidget>
 #include <array>
+#include <memory>
 #include <stdexcept>
 #include <vector>
 
@@ -41,12 +40,13 @@ public:
     void Anular_split(bool adjustRange);
     void GruesoLinea(double set, double width);
     void ColorLinea(double set, double colour);
-    // Binds only the generic control; resets ThisSet and ThisPoint to 1 and
-    // YAxisMax to 0.
-    void asociar(QWidget *control);
+    // Binds only the generic control (the control behind `control`, which
+    // is not drawn on); resets ThisSet and ThisPoint to 1 and YAxisMax to 0.
+    void asociar(DrawSurface *control);
     // Paints the surface in rows of colour numbers 0, 1, 2, ...
     void Pintar();
-    // Binds the drawing surface, and its widget (if any) as the control.
+    // Binds the drawing surface, and the control behind it (if any) as the
+    // generic control.
     void Picture(DrawSurface *surface);
     void Imagefile(const QString &) {}
     void mascara(const QString &mask) { mascara_ = mask; }
@@ -120,7 +120,9 @@ public:
     QDate pointDate(double point) const;
     bool hasVertical(double point) const;
     DrawSurface *surface() const;
-    QWidget *control() const { return control_; }
+    // The surface whose control is the generic control; null when it has
+    // none or is gone.
+    DrawSurface *control() const;
 
 private:
     int setIndex(double set) const;
@@ -138,10 +140,11 @@ private:
     // Shared by lines and candles: the month line before point p + 1.
     void drawVerticalMark(DrawSurface &s, int p, double a);
 
+    // A surface that goes away unbinds itself.
     DrawSurface *surface_ = nullptr;
-    QPointer<QWidget> surfaceWidget_;  // lets a deleted picture box unbind itself
-    bool surfaceHasWidget_ = false;
-    QPointer<QWidget> control_;
+    std::weak_ptr<const void> surfaceAlive_;
+    DrawSurface *control_ = nullptr;
+    std::weak_ptr<const void> controlAlive_;
     std::array<std::vector<double>, kSets + 1> values_;  // sets 1 to 10, points 1 on
     std::vector<QDate> dates_;
     std::vector<char> marks_;

@@ -33,17 +33,11 @@ double MovingAverage::Siguiente_exponencial(double value, double period)
     return exponential_;
 }
 
-void MovingAverage::advance(int window, double value)
-{
-    position_ = (position_ % window) + 1;
-    ring_[position_] = value;
-}
-
 double MovingAverage::Siguiente_simple(double value, double period)
 {
     simpleCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), simpleCount_));
-    advance(window, value);
+    ring_.push(window, value);
     double total = 0;
     int count = 0;
     for (int k = 1; k <= window; ++k) {
@@ -59,9 +53,9 @@ double MovingAverage::siguiente_ponderada(double value, double period)
 {
     weightedCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), weightedCount_));
-    advance(window, value);
+    ring_.push(window, value);
     double total = 0;
-    int slot = position_;
+    int slot = ring_.position();
     for (int weight = window; weight >= 1; --weight) {
         total += ring_[slot] * weight;
         slot = slot == 1 ? window : slot - 1;

@@ -3,7 +3,7 @@
 // takes a new instance.
 #pragma once
 
-#include <array>
+#include "charts/ValueRing.h"
 
 class MovingAverage {
 public:
@@ -20,14 +20,10 @@ public:
     static double sum(double n) { return (n + 1) * n / 2; }
 
     // Ring length of the simple and weighted rules.
-    static constexpr int kSlots = 200;
+    static constexpr int kSlots = ValueRing::kSlots;
 
 private:
-    // Writes the value into the next slot of a window of `window` slots.
-    void advance(int window, double value);
-
-    std::array<double, kSlots + 1> ring_{};  // slots 1 to 200
-    int position_ = 0;
+    ValueRing ring_;  // shared by the simple and the weighted rule
     double exponential_ = 0;
     double weightedCount_ = 0;
     double simpleCount_ = 0;

@@ -5,24 +5,16 @@
 double RollingExtremes::Maxi(double value, double period)
 {
     const int window = ringPeriod(period, kSlots);
-    maxiPosition_ = (maxiPosition_ % window) + 1;
-    maxiRing_[maxiPosition_] = value;
-    maximum_ = 0;
-    for (int k = 1; k <= window; ++k)
-        if (maxiRing_[k] > maximum_)
-            maximum_ = maxiRing_[k];
+    maxiRing_.push(window, value);
+    maximum_ = maxiRing_.largest(window, 0);
     return maximum_;
 }
 
 double RollingExtremes::Min(double value, double period)
 {
     const int window = ringPeriod(period, kSlots);
-    minPosition_ = (minPosition_ % window) + 1;
-    minRing_[minPosition_] = value;
-    minimum_ = 1e21;
-    for (int k = 1; k <= window; ++k)
-        if (minRing_[k] < minimum_)
-            minimum_ = minRing_[k];
+    minRing_.push(window, value);
+    minimum_ = minRing_.smallest(window, 1e21);
     return minimum_;
 }
 

@@ -5,7 +5,7 @@
 // and one minimum series.
 #pragma once
 
-#include <array>
+#include "charts/ValueRing.h"
 
 class RollingExtremes {
 public:
@@ -14,16 +14,14 @@ public:
     double Min(double value, double period);
     double Mini(double value, double period);
 
-    static constexpr int kSlots = 200;
+    static constexpr int kSlots = ValueRing::kSlots;
 
 private:
     double maximum_ = 0;  // shared by Maxi and Max
     double maxCounter_ = 0, maxReserve_ = 0, maxReserveAge_ = 0;
     double minimum_ = 0;  // shared by Min and Mini
     double miniCounter_ = 0, miniReserve_ = 0, miniReserveAge_ = 0;
-    std::array<double, kSlots + 1> maxiRing_{};  // slots 1 to 200
-    int maxiPosition_ = 0;
-    std::array<double, kSlots + 1> minRing_{};
-    int minPosition_ = 0;
+    ValueRing maxiRing_;
+    ValueRing minRing_;
     bool miniStarted_ = false;
 };

@@ -7,6 +7,7 @@
 #include "core/ErrorReporter.h"
 #include "core/Globals.h"
 
+#include <concepts>
 #include <utility>
 
 // Runs `handler`; true when it ended normally, false when it failed and the
@@ -28,11 +29,14 @@ bool guarded(Handler &&handler) noexcept
 }
 
 // Wraps a handler for QObject::connect: the slot it returns runs the handler
-// under guarded(), with the signal's arguments.
+// under guarded(), with as many of the signal's arguments as the handler
+// takes (the constraint lets connect find that number).
 template <class Handler>
 auto guardedSlot(Handler handler)
 {
-    return [handler = std::move(handler)](auto &&...args) mutable {
+    return [handler = std::move(handler)](auto &&...args) mutable
+        requires std::invocable<Handler &, decltype(args)...>
+    {
         guarded([&] { handler(std::forward<decltype(args)>(args)...); });
     };
 }

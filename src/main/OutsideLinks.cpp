@@ -7,13 +7,6 @@
 
 namespace {
 
-bool isWeb(const QUrl &url)
-{
-    const QString scheme = url.scheme().toLower();
-    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
-           !url.host().isEmpty();
-}
-
 QUrl mailUrl(const QString &address)
 {
     const QString trimmed = address.trimmed();
@@ -45,7 +38,7 @@ QString hyperlinkAddress(const QString &stored)
 QUrl webUrl(const QString &address)
 {
     const QUrl url(address.trimmed(), QUrl::StrictMode);
-    return isWeb(url) ? url : QUrl();
+    return isWebAddress(url) ? url : QUrl();
 }
 
 QUrl companySiteUrl(const QString &address)
@@ -70,16 +63,6 @@ QUrl productSiteUrl() { return webUrl(Settings::text(QStringLiteral("sites/progr
 QUrl suggestionsMailUrl() { return mailUrl(Settings::text(QStringLiteral("sites/suggestions"))); }
 QUrl closingPricesMailUrl() { return mailUrl(Settings::text(QStringLiteral("sites/closingprices"))); }
 
-bool openWebPage(const QUrl &url)
-{
-    if (!isWeb(url))
-        return false;
-    return services().openUrl(url);
-}
+bool openWebPage(const QUrl &url) { return openWebAddress(url); }
 
-bool openMail(const QUrl &url)
-{
-    if (!url.isValid() || url.scheme() != QLatin1String("mailto"))
-        return false;
-    return services().openUrl(url);
-}
+bool openMail(const QUrl &url) { return isMailAddress(url) && services().openUrl(url); }

@@ -6,6 +6,8 @@
 #include "platform/Database.h"
 
 #include <QSet>
+#include <algorithm>
+#include <array>
 
 QString listModeTitle(ListMode mode)
 {
@@ -104,30 +106,26 @@ std::optional<ListEntries> categoryEntries(Database &db, qint64 u)
     return all;
 }
 
-std::optional<ListMode> previousListMode(std::optional<ListMode> marked)
+namespace {
+
+// The ring that the ">" arrow walks forward and the "<" arrow backward.
+constexpr std::array<ListMode, 5> kListModeRing = {ListMode::Todos, ListMode::Suben, ListMode::Ibex,
+                                                  ListMode::Seguimiento, ListMode::Tolvena};
+
+std::optional<ListMode> stepListMode(std::optional<ListMode> marked, std::size_t step)
 {
     if (!marked)
         return std::nullopt;
-    switch (*marked) {
-    case ListMode::Todos: return ListMode::Tolvena;
-    case ListMode::Tolvena: return ListMode::Seguimiento;
-    case ListMode::Seguimiento: return ListMode::Ibex;
-    case ListMode::Ibex: return ListMode::Suben;
-    case ListMode::Suben: return ListMode::Todos;
-    }
-    return std::nullopt;
+    const auto at = std::find(kListModeRing.begin(), kListModeRing.end(), *marked);
+    const std::size_t i = std::size_t(at - kListModeRing.begin());
+    return kListModeRing[(i + step) % kListModeRing.size()];
 }
 
-std::optional<ListMode> nextListMode(std::optional<ListMode> marked)
+} // namespace
+
+std::optional<ListMode> previousListMode(std::optional<ListMode> marked)
 {
-    if (!marked)
-        return std::nullopt;
-    switch (*marked) {
-    case ListMode::Tolvena: return ListMode::Todos;
-    case ListMode::Seguimiento: return ListMode::Tolvena;
-    case ListMode::Ibex: return ListMode::Seguimiento;
-    case ListMode::Suben: return ListMode::Ibex;
-    case ListMode::Todos: return ListMode::Suben;
-    }
-    return std::nullopt;
+    return stepListMode(marked, kListModeRing.size() - 1);
 }
+
+std::optional<ListMode> nextListMode(std::optional<ListMode> marked) { return stepListMode(marked, 1); }

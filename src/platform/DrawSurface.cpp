@@ -17,7 +17,7 @@ double DrawSurface::ScaleWidth() const
     if (userScale_)
         return scaleWidth_;
     const int px = pixelSize().width();
-    return px > 0 ? px * kTwipsPerPixel : kTwipsPerPixel;
+    return pixelsToTwips(px > 0 ? px : 1);
 }
 
 double DrawSurface::ScaleHeight() const
@@ -25,7 +25,7 @@ double DrawSurface::ScaleHeight() const
     if (userScale_)
         return scaleHeight_;
     const int px = pixelSize().height();
-    return px > 0 ? px * kTwipsPerPixel : kTwipsPerPixel;
+    return pixelsToTwips(px > 0 ? px : 1);
 }
 
 void DrawSurface::enterUserScale()

@@ -6,12 +6,14 @@
 // the primitives into an image and the recording surface keeps them for tests.
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QColor>
 #include <QPointF>
+#include <QRect>
 #include <QSizeF>
 #include <QString>
-
-class QWidget;
+#include <memory>
 
 class DrawSurface {
 public:
@@ -67,8 +69,19 @@ public:
 
     // Size of the drawing area in pixels.
     virtual QSize pixelSize() const = 0;
-    // The widget behind the surface, if any (for placement and visibility).
-    virtual QWidget *control() { return nullptr; }
+    // The control behind the surface, seen as a generic control: its place
+    // and size in pixels of its container, and whether it is set to show
+    // (its own setting, whether or not its window is on the screen yet). A
+    // surface without one ignores the setters and reads an empty place.
+    virtual bool hasControl() const { return false; }
+    virtual QRect controlGeometry() const { return {}; }
+    virtual void setControlGeometry(const QRect &) {}
+    virtual bool controlShown() const { return false; }
+    virtual void setControlShown(bool) {}
+
+    // Expires when the surface is destroyed, so that a holder of a pointer to
+    // it can tell that it is gone.
+    std::weak_ptr<const void> lifetime() const { return alive_.token; }
 
     // Conversions between the user scale and pixels of the drawing area.
     QPointF toPixels(const QPointF &user) const;
@@ -100,7 +113,11 @@ private:
     QColor backColor_ = Qt::white;
     int drawWidth_ = 1;
     bool userScale_ = false;
+    // A copy is another surface, with a lifetime of its own.
+    struct Alive {
+        std::shared_ptr<const int> token = std::make_shared<const int>(0);
+        Alive() = default;
+        Alive(const Alive &) : Alive() {}
+        Alive &operator=(const Alive &) { return *this; }
+    } alive_;
 };
-
-// Twips in one pixel, the unit of the old toolkit's geometry.
-constexpr double kTwipsPerPixel = 15.0;

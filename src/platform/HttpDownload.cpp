@@ -1,5 +1,6 @@
 #include "platform/HttpDownload.h"
 
+#include "platform/Services.h"
 #include "platform/Settings.h"
 
 #include <QEventLoop>
@@ -54,8 +55,7 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
         return false;
 
     const QUrl address(url, QUrl::StrictMode);
-    const QString scheme = address.scheme().toLower();
-    if (!address.isValid() || address.host().isEmpty() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")))
+    if (!isWebAddress(address))
         return false;
 
     QSaveFile target(path);

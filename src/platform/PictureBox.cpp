@@ -67,6 +67,12 @@ PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
 
 PictureBox::~PictureBox() { endPainting(); }
 
+bool PictureBox::controlShown() const
+{
+    const QWidget *parent = parentWidget();
+    return parent ? isVisibleTo(parent) : isVisible();
+}
+
 const QImage &PictureBox::image()
 {
     endPainting();

@@ -22,7 +22,11 @@ public:
     ~PictureBox() override;
 
     QSize pixelSize() const override { return size().expandedTo(QSize(1, 1)); }
-    QWidget *control() override { return this; }
+    bool hasControl() const override { return true; }
+    QRect controlGeometry() const override { return geometry(); }
+    void setControlGeometry(const QRect &rect) override { setGeometry(rect); }
+    bool controlShown() const override;
+    void setControlShown(bool shown) override { setVisible(shown); }
 
     // The picture as drawn so far.
     const QImage &image();

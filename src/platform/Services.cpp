@@ -1,10 +1,13 @@
 #include "platform/Services.h"
 
+#include "platform/Settings.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
 #include <QProcess>
@@ -96,6 +99,13 @@ public:
         return QDesktopServices::openUrl(url);
     }
 
+    bool openProgramReport(const QString &path) override
+    {
+        if (!isProgramReport(path))
+            return false;
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).canonicalFilePath()));
+    }
+
     void beep() override { QApplication::beep(); }
 
     void setBusy(bool busy) override
@@ -151,14 +161,32 @@ std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement)
     return previous;
 }
 
-bool isOpenableUrl(const QUrl &url)
+bool isWebAddress(const QUrl &url)
 {
-    if (!url.isValid())
-        return false;
     const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("http") || scheme == QLatin1String("https"))
-        return !url.host().isEmpty();
-    if (scheme == QLatin1String("mailto"))
-        return !url.path().isEmpty();
-    return url.isLocalFile();
+    return url.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+bool isMailAddress(const QUrl &url)
+{
+    return url.isValid() && url.scheme().toLower() == QLatin1String("mailto") && !url.path().isEmpty();
+}
+
+bool isOpenableUrl(const QUrl &url) { return isWebAddress(url) || isMailAddress(url); }
+
+bool openWebAddress(const QUrl &url) { return isWebAddress(url) && services().openUrl(url); }
+
+bool isProgramReport(const QString &path)
+{
+    const QString folder = Settings::programFolder();
+    if (path.isEmpty() || folder.isEmpty())
+        return false;
+    const QFileInfo file(path);
+    const QString suffix = file.suffix().toLower();
+    if (file.isSymLink() || !file.isFile() || (suffix != QLatin1String("htm") && suffix != QLatin1String("html")))
+        return false;
+    // Compared once links and "..", in the path or the folder, are resolved.
+    const QString canonicalFolder = QFileInfo(folder).canonicalFilePath();
+    return !canonicalFolder.isEmpty() && QFileInfo(file.canonicalFilePath()).absolutePath() == canonicalFolder;
 }

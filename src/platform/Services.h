@@ -31,9 +31,14 @@ public:
     // Shows a window modally over the active one and returns when it closes
     // or hides. The window stays alive; the caller owns it.
     virtual void showModal(QWidget *window) = 0;
-    // Opens an address with the desktop: http, https and mailto addresses and
-    // local files only. Returns false when refused or failed.
+    // Opens an address with the desktop: web (http, https) and mail (mailto)
+    // addresses only, never a local file or a command line. Returns false when
+    // refused or failed.
     virtual bool openUrl(const QUrl &url) = 0;
+    // Opens a report that the program wrote into its program folder with the
+    // desktop: only a file that isProgramReport accepts. Returns false when
+    // refused or failed.
+    virtual bool openProgramReport(const QString &path) = 0;
     virtual void beep() = 0;
     // The hourglass pointer on and off (see BusyCursor).
     virtual void setBusy(bool busy) = 0;
@@ -56,8 +61,22 @@ Services &services();
 // the production forms.
 std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement);
 
-// True for the address kinds that openUrl accepts.
+// An http or https address with a host: the only kind of address taken
+// from settings or data that ever leaves the program (the web download, the
+// outside links, the sign-up page).
+bool isWebAddress(const QUrl &url);
+// A mailto address with a recipient.
+bool isMailAddress(const QUrl &url);
+// True for the address kinds that openUrl accepts: web and mail addresses.
 bool isOpenableUrl(const QUrl &url);
+// Opens the address with the desktop when it is a web address; false when
+// it is not one or the desktop refused it.
+bool openWebAddress(const QUrl &url);
+
+// A report of the program: an existing regular file (not a link) with the
+// extension .htm or .html that lies in the program folder itself, the folder
+// where the program writes its reports.
+bool isProgramReport(const QString &path);
 
 // The hourglass for the life of the guard.
 class BusyCursor {

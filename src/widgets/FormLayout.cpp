@@ -10,6 +10,15 @@ namespace {
 double referenceWidth = DesignWidthTwips;
 double referenceHeight = DesignHeightTwips;
 
+// A label whose caption is centred, right-aligned or wrapped was laid out to
+// a width: shrinking it to its caption would move the caption and the area
+// that answers the mouse, so it keeps its box.
+bool laidOutToAWidth(const QLabel *label)
+{
+    const Qt::Alignment horizontal = label->alignment() & Qt::AlignHorizontal_Mask;
+    return label->wordWrap() || (horizontal & (Qt::AlignHCenter | Qt::AlignRight)) != 0;
+}
+
 bool isControl(const QWidget *w)
 {
     const QString name = w->objectName();
@@ -51,10 +60,10 @@ void ScaleFormControls(QWidget *window, int referenceFlag)
             continue;
         const QRect g = w->geometry();
         if (auto *label = qobject_cast<QLabel *>(w)) {
-            const bool framed = label->frameShape() != QFrame::NoFrame;
+            const bool keepsBox = label->frameShape() != QFrame::NoFrame || laidOutToAWidth(label);
             label->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), scaled(g.width(), wr),
-                               framed ? scaled(g.height(), hr) : g.height());
-            if (!framed) {
+                               keepsBox ? scaled(g.height(), hr) : g.height());
+            if (!keepsBox) {
                 // A borderless label sizes itself to its caption from now on.
                 label->setProperty("autoSize", true);
                 label->adjustSize();

@@ -2,18 +2,14 @@
 // 15 to a pixel, with the full-screen windows drawn at 12000 x 9750 twips.
 #pragma once
 
-#include <QFont>
+#include "platform/Twips.h"
 
-#include <cmath>
+#include <QFont>
 
 class QWidget;
 
-inline constexpr int TwipsPerPixel = 15;
 inline constexpr double DesignWidthTwips = 12000;
 inline constexpr double DesignHeightTwips = 9750;
-
-inline int twipsToPixels(double twips) { return int(std::lround(twips / TwipsPerPixel)); }
-inline double pixelsToTwips(int pixels) { return double(pixels) * TwipsPerPixel; }
 
 // Places the window in the middle of its screen.
 void CenterForm(QWidget *window);
@@ -22,8 +18,10 @@ void CenterForm(QWidget *window);
 // present size to the reference size: the design size when `referenceFlag`
 // is 0, else the size recorded by the previous call (of any window). Tops and
 // lefts always scale; a label's width scales, and its height only when it has
-// a frame, a label without one being sized to its text instead; every other
-// control scales in width and height. Controls are the named child widgets at
+// a frame, a label without one being sized to its text instead, unless its
+// caption is centred, right-aligned or wrapped (laid out to a width): such a
+// label keeps its box, scaled in width and height; every other control
+// scales in width and height. Controls are the named child widgets at
 // any depth (toolkit-internal parts, named "qt_...", and popups are left
 // alone). Records the window's size for the next call.
 void ScaleFormControls(QWidget *window, int referenceFlag);

@@ -54,19 +54,26 @@ bool isMainWindowTag(const QString &tag)
 
 } // namespace
 
+void placeUnderline(const QWidget *label, LineShape *line)
+{
+    // The line normally shares the label's container; map when it does not.
+    QPoint topLeft = label->pos();
+    QWidget *container = line->parentWidget();
+    if (container && label->parentWidget() != container && label->window() == line->window())
+        topLeft = container->mapFrom(label->window(), label->mapTo(label->window(), QPoint(0, 0)));
+    const int y = topLeft.y() + label->height();
+    line->setPoints(topLeft.x(), y, topLeft.x() + label->width(), y);
+}
+
+QColor labelTextColor(const QWidget *label) { return label->palette().color(label->foregroundRole()); }
+
 void HoverUnderline(const QString &tag, QWidget *label, LineShape *line)
 {
     if (tag == QLatin1String("Subrallame")) {
         if (!label || !line)
             return;
-        // The line normally shares the label's container; map when it does not.
-        QPoint topLeft = label->pos();
-        QWidget *container = line->parentWidget();
-        if (container && label->parentWidget() != container && label->window() == line->window())
-            topLeft = container->mapFrom(label->window(), label->mapTo(label->window(), QPoint(0, 0)));
-        const int y = topLeft.y() + label->height();
-        line->setPoints(topLeft.x(), y, topLeft.x() + label->width(), y);
-        line->setBorderColor(label->palette().color(label->foregroundRole()));
+        placeUnderline(label, line);
+        line->setBorderColor(labelTextColor(label));
         line->raise();
         line->show();
         lastLine().set(line);

@@ -10,7 +10,7 @@
 #include "platform/Database.h"
 #include "platform/RecordingSurface.h"
 #include "support/QStringPrinter.h"
-#include "support/TestProgramFolder.h"
+#include "support/ProgramFixture.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -43,7 +43,7 @@ std::vector<Quote> rising(int n, QDate first = QDate(2006, 1, 2))
     return out;
 }
 
-class ChartDrawingTest : public ::testing::Test {
+class ChartDrawingTest : public ProgramFixture {
 protected:
     void SetUp() override
     {
@@ -51,9 +51,7 @@ protected:
         setUpChartPanels(panels, &prices, &turnover, &indicator);
         options.Check2 = {0, 1, 1, 1, 1, 1, 1};
     }
-    void TearDown() override { Globals::state().logaritmica = false; }
-
-    Database &db() { return *folder.db(); }
+    Database &db() { return gDB(); }
 
     void add(qint64 code, const std::vector<Quote> &quotes)
     {
@@ -79,7 +77,6 @@ protected:
         return out;
     }
 
-    TestProgramFolder folder;
     RecordingSurface prices, turnover, indicator;
     ChartPanels panels;
     ChartOptions options;

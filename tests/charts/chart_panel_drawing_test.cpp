@@ -392,7 +392,7 @@ TEST_F(Drawing, LineaHorizontalLabelsTheRealValue)
 
 TEST_F(Drawing, PintarPaintsRowsOfColourNumbers)
 {
-    QWidget control;
+    PictureBox control;
     control.resize(10, 2); // 30 twips high
     g.asociar(&control);
     surface.Scale(0, 0, 150, 30);

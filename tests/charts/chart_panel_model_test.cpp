@@ -219,12 +219,12 @@ TEST_F(Panel, ControlPlacementInTwips)
     EXPECT_FALSE(g.Visible());
 
     // asociar binds only the control and restarts the selection and maximum.
-    QWidget other;
+    PictureBox other;
     g.ThisSet(4);
     g.ThisPoint(9);
     g.YAxisMax(50);
     g.asociar(&other);
-    EXPECT_EQ(g.control(), &other);
+    EXPECT_EQ(g.control(), static_cast<DrawSurface *>(&other));
     EXPECT_EQ(g.surface(), static_cast<DrawSurface *>(box));
     EXPECT_EQ(g.ThisSet(), 1);
     EXPECT_EQ(g.ThisPoint(), 1);
@@ -240,6 +240,15 @@ TEST_F(Panel, ControlPlacementInTwips)
     g.DrawMode(2);
     EXPECT_EQ(g.YAxisMax(), 0);
     g.LineaHorizontal(5);
+    g.Escribir("1");
+
+    // So does a surface with no control behind it.
+    {
+        RecordingSurface gone;
+        g.Picture(&gone);
+        EXPECT_EQ(g.surface(), static_cast<DrawSurface *>(&gone));
+    }
+    EXPECT_EQ(g.surface(), nullptr);
     g.Escribir("1");
 }
 

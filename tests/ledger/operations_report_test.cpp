@@ -81,13 +81,13 @@ TEST_F(OperationsReportTest, WritesTheListedRowsByteForByteAndOpensThePage)
                                 row("12/01/06", "compr\xE9", "10", "&#321;\xD3" "D&#377;", "1,00", "0,25", "10,25") +
                                 kEnd;
     EXPECT_EQ(written(), expected);
-    ASSERT_EQ(fake->opened.size(), 1u);
-    EXPECT_EQ(fake->opened[0], QUrl::fromLocalFile(QDir(folder.path()).absoluteFilePath("historico.htm")));
+    ASSERT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports[0], QDir(folder.path()).absoluteFilePath("historico.htm"));
 
     // A second report replaces the first; an empty list keeps the header row.
     ASSERT_TRUE(InformeHtml(folder.path(), {}));
     EXPECT_EQ(written(), head() + kEnd);
-    EXPECT_EQ(fake->opened.size(), 2u);
+    EXPECT_EQ(fake->reports.size(), 2u);
 }
 
 TEST_F(OperationsReportTest, APageThatCannotBeWrittenIsToldAndNotOpened)

@@ -155,9 +155,9 @@ TEST(PictureBox, DefaultScaleFollowsTheSize)
 {
     PictureBox box;
     box.resize(80, 40);
-    EXPECT_EQ(box.ScaleWidth(), 80 * kTwipsPerPixel);
-    EXPECT_EQ(box.ScaleHeight(), 40 * kTwipsPerPixel);
-    EXPECT_EQ(box.control(), &box);
+    EXPECT_EQ(box.ScaleWidth(), pixelsToTwips(80));
+    EXPECT_EQ(box.ScaleHeight(), pixelsToTwips(40));
+    EXPECT_EQ(box.controlGeometry(), QRect(0, 0, 80, 40));
     EXPECT_GT(box.TextWidth("MMMM"), box.TextWidth("M"));
 }
 

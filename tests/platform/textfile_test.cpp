@@ -1,6 +1,4 @@
-#include "platform/Settings.h"
 #include "platform/TextFile.h"
-#include "platform/Services.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
@@ -28,25 +26,4 @@ TEST(TextFile, EmptyLinesInsideAreKept)
 {
     EXPECT_EQ(splitLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
     EXPECT_EQ(splitLines(""), QStringList());
-}
-
-TEST(Settings, LocalFileOverridesShippedDefaults)
-{
-    TestProgramFolder folder(false);
-    EXPECT_FALSE(Settings::text(Settings::DatabasePassword).isEmpty());
-    Settings::setValue(Settings::DatabasePassword, "otra");
-    EXPECT_EQ(Settings::text(Settings::DatabasePassword), "otra");
-    EXPECT_NE(Settings::defaultValue(Settings::DatabasePassword).toString(), "otra");
-}
-
-TEST(Services, OnlyWebMailAndLocalAddressesOpen)
-{
-    struct Case { const char *url; bool ok; } cases[] = {
-        {"http://www.example.es/", true}, {"https://example.es/a?b=c", true},
-        {"mailto:alguien@example.es", true}, {"file:///tmp/tolvena.htm", true},
-        {"javascript:alert(1)", false}, {"ftp://example.es/", false}, {"cmd.exe /c dir", false},
-        {"http://", false},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(isOpenableUrl(QUrl(QString::fromLatin1(c.url))), c.ok) << c.url;
 }

@@ -44,6 +44,12 @@ bool FakeServices::openUrl(const QUrl &url)
     return !refuseOpen && isOpenableUrl(url);
 }
 
+bool FakeServices::openProgramReport(const QString &path)
+{
+    reports.push_back(path);
+    return !refuseOpen && isProgramReport(path);
+}
+
 double FakeServices::random()
 {
     if (randoms.empty())

@@ -28,6 +28,7 @@ public:
     std::function<void(QWidget *)> modalDriver;
     std::vector<QWidget *> modalShown;
     std::vector<QUrl> opened;
+    std::vector<QString> reports; // every report asked to open, refused or not
     bool refuseOpen = false;
     int beeps = 0;
     int busyDepth = 0;
@@ -42,6 +43,7 @@ public:
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override;
     void showModal(QWidget *window) override;
     bool openUrl(const QUrl &url) override;
+    bool openProgramReport(const QString &path) override;
     void beep() override { ++beeps; }
     void setBusy(bool busy) override
     {

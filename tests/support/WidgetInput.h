@@ -1,17 +1,19 @@
-// Mouse input sent to a widget as a user's click or double-click would be.
+// Mouse input sent to a widget as a user's click, double-click or pointer
+// move would be.
 #pragma once
 
 #include <QApplication>
 #include <QMouseEvent>
 #include <QWidget>
 
-// A left click at `at` (press and release); with `twice`, the second click
-// of a double-click follows (double-click and release).
-inline void clickWidget(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false)
+// A click of `button` at `at` (press and release); with `twice`, the second
+// click of a double-click follows (double-click and release).
+inline void clickWidget(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false,
+                        Qt::MouseButton button = Qt::LeftButton)
 {
     auto send = [&](QEvent::Type type) {
-        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::LeftButton,
-                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : button, Qt::NoModifier);
         QApplication::sendEvent(w, &e);
     };
     send(QEvent::MouseButtonPress);
@@ -20,4 +22,12 @@ inline void clickWidget(QWidget *w, QPoint at = QPoint(3, 3), bool twice = false
         send(QEvent::MouseButtonDblClick);
         send(QEvent::MouseButtonRelease);
     }
+}
+
+// The pointer moving over the widget to `at` with no button held.
+inline void moveOverWidget(QWidget *w, QPoint at = QPoint(2, 2))
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
+                  Qt::NoModifier);
+    QApplication::sendEvent(w, &e);
 }

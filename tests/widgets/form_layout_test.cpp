@@ -17,6 +17,8 @@ struct Form {
     QWidget window;
     QLabel *plain = new QLabel(QStringLiteral("Cotizaciones"), &window);
     QLabel *framed = new QLabel(QStringLiteral("x"), &window);
+    QLabel *centred = new QLabel(QStringLiteral("Notas"), &window);
+    QLabel *right = new QLabel(QStringLiteral("2.007"), &window);
     QLineEdit *edit = new QLineEdit(&window);
     QWidget *frame = new QWidget(&window);
     QLineEdit *inner = new QLineEdit(frame);
@@ -27,11 +29,17 @@ struct Form {
         plain->setObjectName("Label1");
         framed->setObjectName("Label2");
         framed->setFrameShape(QFrame::Box);
+        centred->setObjectName("Pestanas");
+        centred->setAlignment(Qt::AlignCenter);
+        right->setObjectName("titular");
+        right->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         edit->setObjectName("Text1");
         frame->setObjectName("Frame1");
         inner->setObjectName("Text2");
         plain->setGeometry(100, 50, 300, 40);
         framed->setGeometry(10, 20, 30, 40);
+        centred->setGeometry(300, 400, 82, 28);
+        right->setGeometry(500, 600, 130, 16);
         edit->setGeometry(200, 100, 120, 24);
         frame->setGeometry(400, 300, 200, 100);
         inner->setGeometry(10, 10, 50, 20);
@@ -74,6 +82,11 @@ TEST(FormLayout, ScalesFromTheDesignSizeThenFromTheRecordedSize)
     EXPECT_EQ(f.inner->geometry(), QRect(20, 15, 100, 30));
     EXPECT_EQ(f.plain->pos(), QPoint(200, 75));
     EXPECT_EQ(f.unnamed->geometry(), QRect(5, 5, 5, 5));
+    // Labels laid out to a width keep their box, so their captions stay
+    // centred or right-aligned in it and a click anywhere on it reaches them.
+    EXPECT_EQ(f.centred->geometry(), QRect(600, 600, 164, 42));
+    EXPECT_EQ(f.right->geometry(), QRect(1000, 900, 260, 24));
+    EXPECT_FALSE(f.centred->property("autoSize").toBool());
 
     // A later call with a non-zero flag scales from the size recorded last.
     f.window.resize(800, 975);

@@ -140,7 +140,8 @@ void UserDataDialog::Combo1_Click()
     CodigoPost->setText(servers->user);
 }
 
+// The sign-up page comes from the settings: it opens only as a web address.
 void UserDataDialog::AbrirAlta()
 {
-    guarded([this] { services().openUrl(QUrl(provider_.signup)); });
+    guarded([this] { openWebAddress(QUrl(provider_.signup)); });
 }

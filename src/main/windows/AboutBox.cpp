@@ -1,5 +1,6 @@
 #include "main/windows/AboutBox.h"
 
+#include "core/SlotGuard.h"
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
@@ -77,7 +78,7 @@ AboutBox::AboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frameless
     QFont underlined = TolvenaPelmaro->font();
     underlined.setUnderline(true);
     TolvenaPelmaro->setFont(underlined);
-    connect(TolvenaPelmaro, &LabelButton::clicked, this, &AboutBox::TolvenaPelmaro_Click);
+    connect(TolvenaPelmaro, &LabelButton::clicked, this, guardedSlot([this] { TolvenaPelmaro_Click(); }));
 
     // Element 1, the caption, lies over element 0, the rectangle.
     const QRect button = twipsRect(1800, 4860, 1785, 435);
@@ -114,7 +115,5 @@ void AboutBox::Volver_Click(int) { close(); }
 // The site opens through the desktop, and only as a web address.
 void AboutBox::TolvenaPelmaro_Click()
 {
-    const QUrl url(programWebSite());
-    if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"))
-        services().openUrl(url);
+    openWebAddress(QUrl(programWebSite()));
 }

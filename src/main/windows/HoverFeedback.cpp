@@ -1,7 +1,7 @@
 #include "main/windows/HoverFeedback.h"
 
 #include "text/Colors.h"
-#include "widgets/LabelButton.h"
+#include "widgets/HoverUnderline.h"
 #include "widgets/LineShape.h"
 
 #include <QWidget>
@@ -25,13 +25,6 @@ void setBackIfChanged(QWidget *w, quint32 colour)
     w->setAutoFillBackground(true);
 }
 
-QColor foreColorOf(QWidget *label)
-{
-    if (auto *button = qobject_cast<LabelButton *>(label))
-        return button->foreColor();
-    return label->palette().color(label->foregroundRole());
-}
-
 } // namespace
 
 quint32 backColorNumber(const QWidget *w) { return quint32(colorNumber(w->palette().color(QPalette::Window))); }
@@ -53,17 +46,11 @@ void HoverFeedback::Se_Mueve(const QString &tag, QWidget *label, QWidget *line)
     if (tag == QLatin1String("Subrallame")) {
         if (label && line) {
             auto *shape = qobject_cast<LineShape *>(line);
-            if (shape && line != Shape111) {
-                // The line normally shares the label's container; map when it does not.
-                QPoint topLeft = label->pos();
-                QWidget *container = line->parentWidget();
-                if (container && label->parentWidget() != container && label->window() == line->window())
-                    topLeft = container->mapFrom(label->window(), label->mapTo(label->window(), QPoint(0, 0)));
-                const int y = topLeft.y() + label->height();
-                shape->setPoints(topLeft.x(), y, topLeft.x() + label->width(), y);
-            }
+            // The title's bar keeps the place the window's layout gave it.
+            if (shape && line != Shape111)
+                placeUnderline(label, shape);
             if (shape)
-                shape->setBorderColor(foreColorOf(label));
+                shape->setBorderColor(labelTextColor(label));
             line->raise();
             setVisibleIfChanged(line, true);
             ultimaLinea_ = line;

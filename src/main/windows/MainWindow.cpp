@@ -1,6 +1,7 @@
 #include "main/windows/MainWindow.h"
 
 #include "charts/ChartPanels.h"
+#include "core/SlotGuard.h"
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
@@ -201,7 +202,9 @@ void MainWindow::buildTabPanel()
         caption->setFont(windowFont(8.25, true));
         caption->setAlignment(Qt::AlignCenter);
         caption->setForeColor(colorFromNumber(selected ? kTabSelected : kTabOther));
-        caption->setGeometry(twipsRect(left, 60, 1230, 300));
+        // The caption covers its whole tab, centred, so that a click anywhere
+        // on the tab selects it.
+        caption->setGeometry(shape->geometry());
         Pestanas[t.index] = caption;
         left += 1290;
     }
@@ -213,18 +216,20 @@ void MainWindow::buildTabPanel()
 
 void MainWindow::connectHandlers()
 {
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1_Timer(); });
-    connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    connect(Valores, &QComboBox::currentIndexChanged, this, [this] { Valores_Click(); });
+    // Every handler runs under the slot guard: a failure is reported and the
+    // window goes on.
+    connect(Timer1, &QTimer::timeout, this, guardedSlot([this] { Timer1_Timer(); }));
+    connect(Text1, &QLineEdit::textChanged, this, guardedSlot([this] { Text1_Change(); }));
+    connect(Valores, &QComboBox::currentIndexChanged, this, guardedSlot([this] { Valores_Click(); }));
     for (auto it = Check2.cbegin(); it != Check2.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &QCheckBox::toggled, this, [this, index] { Check2_Click(index); });
+        connect(it.value(), &QCheckBox::toggled, this, guardedSlot([this, index] { Check2_Click(index); }));
     }
-    connect(Candle, &QCheckBox::toggled, this, [this] { Candle_Click(); });
-    connect(MostrarOperaciones, &QCheckBox::toggled, this, [this] { MostrarOperaciones_Click(); });
+    connect(Candle, &QCheckBox::toggled, this, guardedSlot([this] { Candle_Click(); }));
+    connect(MostrarOperaciones, &QCheckBox::toggled, this, guardedSlot([this] { MostrarOperaciones_Click(); }));
     for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &LabelButton::clicked, this, [this, index] { Pestanas_Click(index); });
+        connect(it.value(), &LabelButton::clicked, this, guardedSlot([this, index] { Pestanas_Click(index); }));
     }
     connect(cerrar[0], &LabelButton::clicked, this, [this] { close(); });
     connect(minimizar[1], &LabelButton::clicked, this, [this] { showMinimized(); });
@@ -258,7 +263,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!closing_) {
         closing_ = true;
-        Form_QueryUnload();
+        guarded([this] { Form_QueryUnload(); });
     }
     event->accept();
     // Ends the program also when a hidden window is still loaded.

@@ -5,21 +5,20 @@
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
 #include "charts/QuoteSeries.h"
-#include "text/Colors.h"
-#include "core/CompanyLookup.h"
-#include "core/ErrorReporter.h"
-#include "widgets/FormLayout.h"
 #include "core/Globals.h"
-#include "widgets/LabelButton.h"
+#include "core/SlotGuard.h"
+#include "main/MainStore.h"
 #include "platform/PictureBox.h"
 #include "platform/Services.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
-#include <optional>
 
 namespace {
 
@@ -126,23 +125,18 @@ void MainWindow::DibujarGrafica()
     FlagScope busy(Ocupado, true);
     Noticias->clear();
     PonerQuitarF();
-    std::optional<BusyCursor> hourglass(std::in_place);
 
     // The scale follows the box at every drawing.
     g().logaritmica = Logaritmica->isChecked();
     const QString title = Text1->text();
     ChartResult result;
-    try {
+    const bool drawn = guarded([&] {
+        // The hourglass goes before a failure is reported.
+        const BusyCursor hourglass;
         ChartDrawing drawing(*charts_, chartOptions());
-        if (g().db) {
-            result = drawing.draw(gDB(), FindCompanyCode(title, ByName), title);
-        } else {
-            QuoteSeries none;
-            result = drawing.draw(none, title);
-        }
-    } catch (...) {
-        hourglass.reset();
-        ReportError(g().errLugar);
+        result = drawChartOf(drawing, title);
+    });
+    if (!drawn) {
         // Nothing of a half-made drawing stays on the panels.
         try {
             QuoteSeries none;
@@ -167,7 +161,6 @@ void MainWindow::DibujarGrafica()
     Noticias->setPlainText(notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
     setCaption(Titulo, title);
-    hourglass.reset();
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
     setCaption(Fecha_Inicio, result.Fecha_Inicio);

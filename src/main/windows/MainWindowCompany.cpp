@@ -1,17 +1,13 @@
 // The current company: the dispatcher that everything follows, the watch-list
 // button and the company notes.
-#include "main/CompanyNotes.h"
-#include "main/OutsideLinks.h"
 #include "main/windows/MainWindow.h"
-#include "main/WatchList.h"
 
-#include "text/Colors.h"
-#include "core/CompanyLookup.h"
-#include "core/ErrorReporter.h"
-#include "widgets/FormLayout.h"
-#include "core/Globals.h"
-#include "widgets/LabelButton.h"
+#include "core/SlotGuard.h"
+#include "main/MainStore.h"
 #include "platform/Services.h"
+#include "text/Colors.h"
+#include "widgets/FormLayout.h"
+#include "widgets/LabelButton.h"
 
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -37,16 +33,13 @@ void MainWindow::buildCompany()
         font.setPointSizeF(14);
         b->setFont(font);
         b->setForeColor(colorFromNumber(f.colour));
-        // An invisible frame keeps the face the size of the box behind it.
-        b->setFrameShape(QFrame::Box);
-        b->setLineWidth(0);
         b->hide();
         Boton_Favorito[f.index] = b;
     }
     Boton_Favorito[0]->setToolTip(QStringLiteral("Añadir a Seguimiento"));
     for (auto it = Boton_Favorito.cbegin(); it != Boton_Favorito.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &LabelButton::clicked, this, [this, index] { Boton_Favorito_Click(index); });
+        connect(it.value(), &LabelButton::clicked, this, guardedSlot([this, index] { Boton_Favorito_Click(index); }));
         connect(it.value(), &LabelButton::mouseMoved, this,
                 [this] { Se_Mueve(QStringLiteral("Favorito"), Boton_Favorito[1], Boton_Favorito[1]); });
     }
@@ -75,29 +68,17 @@ void MainWindow::buildCompany()
 
 void MainWindow::Text1_Change()
 {
-    try {
-        Seleccion.Text1_Change();
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([this] { Seleccion.Text1_Change(); });
 }
 
 void MainWindow::menu_add_faboritos_Click()
 {
-    try {
-        addToWatchList(gDB(), g().user, FindCompanyCode(Text1->text(), ByName));
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([this] { watchCompany(Text1->text()); });
 }
 
 void MainWindow::menu_quitar_faboritos_Click()
 {
-    try {
-        removeFromWatchList(gDB(), g().user, FindCompanyCode(Text1->text(), ByName));
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([this] { unwatchCompany(Text1->text()); });
 }
 
 void MainWindow::Boton_Favorito_Click(int)
@@ -116,12 +97,7 @@ void MainWindow::Boton_Favorito_Click(int)
 void MainWindow::PonerQuitarF()
 {
     bool watched = false;
-    try {
-        if (g().db)
-            watched = IsFavourite(FindCompanyCode(Text1->text(), ByName));
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([&] { watched = isWatched(Text1->text()); });
     Boton_Favorito[0]->setVisible(!watched);
     Boton_Favorito[2]->setVisible(watched);
 }
@@ -130,11 +106,7 @@ void MainWindow::CargarComentario(qint64 codigo)
 {
     CodigoComentario = codigo;
     QString text;
-    try {
-        text = loadCompanyNote(gDB(), codigo);
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([&] { text = companyNote(codigo); });
     Comentario->setPlainText(text);
     Comentario->setReadOnly(codigo == 0);
 }
@@ -143,9 +115,5 @@ void MainWindow::GrabarComentario()
 {
     if (CodigoComentario == 0)
         return;
-    try {
-        saveCompanyNote(gDB(), CodigoComentario, Comentario->toPlainText());
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    guarded([this] { storeCompanyNote(CodigoComentario, Comentario->toPlainText()); });
 }

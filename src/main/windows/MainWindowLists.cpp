@@ -1,15 +1,13 @@
 // The securities list: its five list modes, the categories, the arrows, the
 // search box and the list's own clicks.
-#include "main/CompanySearch.h"
-#include "widgets/EventHook.h"
 #include "main/windows/MainWindow.h"
 
-#include "text/Colors.h"
 #include "core/CompanyLookup.h"
-#include "core/ErrorReporter.h"
 #include "core/SlotGuard.h"
+#include "main/MainStore.h"
+#include "text/Colors.h"
+#include "widgets/EventHook.h"
 #include "widgets/FormLayout.h"
-#include "core/Globals.h"
 #include "widgets/LabelButton.h"
 
 #include <QAction>
@@ -20,10 +18,21 @@
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
+#include <array>
 
 namespace {
 
 const QString kResultados = QStringLiteral("Resultados");
+
+// The list-mode menu items and the mode each one shows and marks.
+std::array<std::pair<QAction *, ListMode>, 5> listModeItems(const MainWindow &w)
+{
+    return {{{w.menu_todos, ListMode::Todos},
+             {w.menu_ENtolvena, ListMode::Tolvena},
+             {w.menu_seguimiento, ListMode::Seguimiento},
+             {w.menu_ibex, ListMode::Ibex},
+             {w.menu_massuben, ListMode::Suben}}};
+}
 
 } // namespace
 
@@ -56,14 +65,10 @@ void MainWindow::buildLists()
         f.setPointSizeF(10);
         arrow->setFont(f);
         arrow->setForeColor(colorFromNumber(0x00804000));
-        // An invisible frame keeps the arrow the size of its highlight when
-        // the window scales its controls.
-        arrow->setFrameShape(QFrame::Box);
-        arrow->setLineWidth(0);
         a.arrow[1] = arrow;
     }
-    connect(boton_anterior[1], &LabelButton::clicked, this, [this] { AnteriorCategoria(); });
-    connect(boton_siguiente[1], &LabelButton::clicked, this, [this] { SiguienteCategoria(); });
+    connect(boton_anterior[1], &LabelButton::clicked, this, guardedSlot([this] { AnteriorCategoria(); }));
+    connect(boton_siguiente[1], &LabelButton::clicked, this, guardedSlot([this] { SiguienteCategoria(); }));
     connect(boton_anterior[1], &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Anterior"), nullptr, nullptr); });
     connect(boton_siguiente[1], &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Siguiente"), nullptr, nullptr); });
     Hover.ResalteAnterior = ResalteAnterior;
@@ -72,8 +77,8 @@ void MainWindow::buildLists()
     buscar = named(new QLineEdit(this), QStringLiteral("buscar"));
     buscar->setGeometry(twipsRect(150, 1500, 2700, 300));
     buscar->setPlaceholderText(QStringLiteral("Buscar"));
-    connect(buscar, &QLineEdit::returnPressed, this, [this] { buscar_KeyPress(13); });
-    connect(buscar, &QLineEdit::textChanged, this, [this] { buscar_Change(); });
+    connect(buscar, &QLineEdit::returnPressed, this, guardedSlot([this] { buscar_KeyPress(13); }));
+    connect(buscar, &QLineEdit::textChanged, this, guardedSlot([this] { buscar_Change(); }));
     // The whole text is selected on arrival, so that typing replaces it
     // (after the click that brought the focus has placed the cursor).
     EventHook::on(buscar, QEvent::FocusIn, [this](QEvent *) {
@@ -85,7 +90,7 @@ void MainWindow::buildLists()
     menu_filtro = named(new QMenu(QStringLiteral("&Ver Valores"), this), QStringLiteral("menu_filtro"));
     const auto item = [this](const QString &name, const QString &caption, void (MainWindow::*handler)()) {
         QAction *a = named(menu_filtro->addAction(caption), name);
-        connect(a, &QAction::triggered, this, handler);
+        connect(a, &QAction::triggered, this, guardedSlot([this, handler] { (this->*handler)(); }));
         return a;
     };
     menu_todos = item(QStringLiteral("menu_todos"), QStringLiteral("Todos los Valores"), &MainWindow::menu_todos_Click);
@@ -118,16 +123,16 @@ void MainWindow::buildLists()
         list1Pressing_ = false;
         return false;
     });
-    connect(List1, &QListWidget::itemPressed, this, [this] {
+    connect(List1, &QListWidget::itemPressed, this, guardedSlot([this] {
         if (list1Pressing_)
             List1_Click();
-    });
+    }));
     // The focus arriving at a list without a current entry makes the first
     // one current without selecting it; that picks no company.
-    connect(List1, &QListWidget::currentRowChanged, this, [this](int row) {
+    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot([this](int row) {
         if (row >= 0 && !list1Pressing_ && List1->item(row)->isSelected())
             List1_Click();
-    });
+    }));
     List1->viewport()->setMouseTracking(true);
     EventHook::on(List1->viewport(), QEvent::MouseMove, [this](QEvent *) {
         Se_Mueve(QStringLiteral("Lista1"), nullptr, nullptr);
@@ -164,15 +169,10 @@ void MainWindow::showEntries(const ListEntries &entries)
 void MainWindow::showListMode(ListMode mode)
 {
     setTitul(listModeTitle(mode));
-    const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
-                                                    {menu_ENtolvena, ListMode::Tolvena},
-                                                    {menu_seguimiento, ListMode::Seguimiento},
-                                                    {menu_ibex, ListMode::Ibex},
-                                                    {menu_massuben, ListMode::Suben}};
-    for (const auto &[action, m] : marks)
+    for (const auto &[action, m] : listModeItems(*this))
         action->setChecked(m == mode);
     borrar_lista();
-    guarded([&] { showEntries(listModeEntries(gDB(), mode, g().user)); });
+    guarded([&] { showEntries(entriesOfListMode(mode)); });
 }
 
 void MainWindow::todos() { showListMode(ListMode::Todos); }
@@ -183,12 +183,7 @@ void MainWindow::faboritos() { showListMode(ListMode::Seguimiento); }
 
 std::optional<ListMode> MainWindow::modoMarcado() const
 {
-    const std::pair<QAction *, ListMode> marks[] = {{menu_todos, ListMode::Todos},
-                                                    {menu_ENtolvena, ListMode::Tolvena},
-                                                    {menu_seguimiento, ListMode::Seguimiento},
-                                                    {menu_ibex, ListMode::Ibex},
-                                                    {menu_massuben, ListMode::Suben}};
-    for (const auto &[action, m] : marks)
+    for (const auto &[action, m] : listModeItems(*this))
         if (action->isChecked())
             return m;
     return std::nullopt;
@@ -228,7 +223,7 @@ void MainWindow::MismaCategoria()
 void MainWindow::menu_categorias_Globales_Click()
 {
     guarded([this] {
-        if (const auto entries = categoryEntries(gDB(), 0))
+        if (const auto entries = globalCategoryEntries())
             showEntries(*entries);
     });
 }
@@ -236,7 +231,7 @@ void MainWindow::menu_categorias_Globales_Click()
 void MainWindow::menu_categorias_personales_Click()
 {
     guarded([this] {
-        if (const auto entries = categoryEntries(gDB(), g().user))
+        if (const auto entries = personalCategoryEntries())
             showEntries(*entries);
     });
 }
@@ -246,7 +241,7 @@ void MainWindow::buscar_KeyPress(int KeyAscii)
     if (KeyAscii != 13)
         return;
     guarded([this] {
-        const CompanySearchResult found = searchCompanies(gDB(), buscar->text());
+        const CompanySearchResult found = searchCompany(buscar->text());
         switch (found.kind) {
         case CompanySearchResult::None: break;
         case CompanySearchResult::One: Text1->setText(found.name); break;
@@ -270,7 +265,7 @@ void MainWindow::List1_Click()
     if (!item)
         return;
     GrabarComentario();
-    Text1->setText(CompanyName(item->data(Qt::UserRole)));
+    guarded([&] { Text1->setText(CompanyName(item->data(Qt::UserRole))); });
 }
 
 void MainWindow::List1_MouseDown(Qt::MouseButton Button, const QPoint &at)

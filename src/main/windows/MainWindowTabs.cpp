@@ -4,9 +4,8 @@
 #include "main/LowerTabs.h"
 #include "main/windows/MainWindow.h"
 
+#include "core/SlotGuard.h"
 #include "text/Colors.h"
-#include "core/ErrorReporter.h"
-#include "core/Globals.h"
 #include "widgets/LabelButton.h"
 #include "widgets/LineShape.h"
 
@@ -30,7 +29,7 @@ void paintTab(LabelButton *caption, QFrame *shape, bool selected)
 
 void MainWindow::buildTabs()
 {
-    connect(Pesta, &QLineEdit::textChanged, this, [this] { Pesta_Change(); });
+    connect(Pesta, &QLineEdit::textChanged, this, guardedSlot([this] { Pesta_Change(); }));
     Subralla[2] = new LineShape(Picture4);
     Subralla[2]->setObjectName(QStringLiteral("Subralla"));
     Subralla[2]->setProperty("Index", 2);
@@ -38,7 +37,7 @@ void MainWindow::buildTabs()
     for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
         const int index = it.key();
         LabelButton *caption = it.value();
-        connect(caption, &LabelButton::doubleClicked, this, [this, index] { Pestanas_DblClick(index); });
+        connect(caption, &LabelButton::doubleClicked, this, guardedSlot([this, index] { Pestanas_DblClick(index); }));
         connect(caption, &LabelButton::mouseMoved, this,
                 [this, caption] { Se_Mueve(QStringLiteral("Subrallame"), caption, Subralla[2]); });
     }
@@ -75,7 +74,7 @@ void MainWindow::Pesta_Change()
     const int tab = Pesta->text().toInt(&ok);
     if (!ok)
         return;
-    try {
+    guarded([&] {
         switch (LowerTabs::refreshOf(tab)) {
         case LowerTabs::Refresh::News: Yahoo_Click(); break;
         case LowerTabs::Refresh::Note: CargarComentario(CodigoActual()); break;
@@ -83,9 +82,7 @@ void MainWindow::Pesta_Change()
         case LowerTabs::Refresh::Operations: VerOperaciones(CodigoActual()); break;
         case LowerTabs::Refresh::Nothing: break;
         }
-    } catch (...) {
-        ReportError(g().errLugar);
-    }
+    });
 }
 
 void MainWindow::DibuGrafi3(const QString &caption)

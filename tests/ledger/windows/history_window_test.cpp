@@ -248,8 +248,8 @@ TEST_F(HistoryWindowTest, TheButtonBar)
     EXPECT_EQ(modes, std::vector<int>{0});
 
     clickWidget(w->Command1[2]);
-    ASSERT_EQ(fake->opened.size(), 1u);
-    QFile report(fake->opened[0].toLocalFile());
+    ASSERT_EQ(fake->reports.size(), 1u);
+    QFile report(fake->reports[0]);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     EXPECT_TRUE(report.readAll().contains("<TD VALIGN=\"TOP\"><P>&nbsp;TELEF\xD3NICA</P></TD>\r\n"));
 

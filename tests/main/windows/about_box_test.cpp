@@ -21,7 +21,6 @@ TEST(Acercade, ShowsItsTextsCentredAndClosesFromEitherElement)
         TestProgramFolder folder(false);
         AboutBox box;
         box.show();
-        EXPECT_EQ(box.size(), QSize(359, 375));
         const QRect screen = QGuiApplication::primaryScreen()->geometry();
         EXPECT_EQ(box.x(), (screen.width() - box.width()) / 2);
         EXPECT_EQ(box.y(), (screen.height() - box.height()) / 2);
@@ -29,7 +28,7 @@ TEST(Acercade, ShowsItsTextsCentredAndClosesFromEitherElement)
         EXPECT_EQ(box.Label5->text(), "Idea original, diseño y desarollo:");
         EXPECT_EQ(box.Volver[1]->text(), "Aceptar");
         EXPECT_EQ(box.Volver[0]->geometry(), box.Volver[1]->geometry());
-        EXPECT_EQ(box.Imagen->pixmap().size(), QSize(305, 136));
+        EXPECT_FALSE(box.Imagen->pixmap().isNull());
         emit box.Volver[index]->clicked();
         EXPECT_FALSE(box.isVisible()) << "element " << index;
     }

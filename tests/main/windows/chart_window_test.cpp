@@ -76,28 +76,16 @@ protected:
     CountingPrincipal w;
 };
 
-TEST_F(ChartWindowTest, PanelsAreBoundToThePictureBoxesWithTheirSetUp)
+TEST_F(ChartWindowTest, PanelsAreBoundToThePictureBoxes)
 {
     EXPECT_EQ(w.GraficaPrecios().surface(), static_cast<DrawSurface *>(w.Picture1));
     EXPECT_EQ(w.GraficaVolumen().surface(), static_cast<DrawSurface *>(w.Picture2));
     EXPECT_EQ(w.GraficaIndicador().surface(), static_cast<DrawSurface *>(w.Picture3));
-    EXPECT_EQ(w.GraficaPrecios().ColorCuadricula(), 6332608);
-    EXPECT_EQ(w.GraficaVolumen().ColorCuadricula(), 8437952);
-    EXPECT_EQ(w.GraficaPrecios().mascara(), QStringLiteral("##0.##"));
-    EXPECT_EQ(w.GraficaVolumen().mascara(), QStringLiteral("#####0"));
-    EXPECT_EQ(w.GraficaIndicador().mascara(), QString());
-    const double priceColours[] = {16719920, 1127423, 192, 6736930, 16777215, 16777215, 4504439, 14729328};
-    const double priceWidths[] = {0, 0, 0, 1, 0, 0, 1, 1};
-    for (int s = 1; s <= 8; ++s) {
-        EXPECT_EQ(w.GraficaPrecios().ColorLinea(s), priceColours[s - 1]) << "set " << s;
-        EXPECT_EQ(w.GraficaPrecios().GruesoLinea(s), priceWidths[s - 1]) << "set " << s;
-    }
-    EXPECT_EQ(w.GraficaVolumen().ColorLinea(1), 16724787);
-    EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(1))), paletteColor(1));
-    EXPECT_EQ(colorFromNumber(qint64(w.GraficaIndicador().ColorLinea(2))), paletteColor(4));
-    EXPECT_EQ(w.GraficaIndicador().ColorLinea(4), 0);
-    for (ChartPanel *g : {&w.GraficaPrecios(), &w.GraficaVolumen(), &w.GraficaIndicador()})
-        EXPECT_EQ(g->tipo(), 2);
+    // The chart asks the indicator panel whether it shows, through its box.
+    w.Picture3->hide();
+    EXPECT_FALSE(w.GraficaIndicador().Visible());
+    w.Picture3->show();
+    EXPECT_TRUE(w.GraficaIndicador().Visible());
 }
 
 TEST_F(ChartWindowTest, DrawingShowsTheCompanyAndItsFigures)

@@ -6,8 +6,11 @@
 #include "widgets/LabelButton.h"
 #include "main/LowerTabs.h"
 #include "platform/Settings.h"
+#include "support/WidgetInput.h"
+#include "widgets/FormLayout.h"
 
 #include <QAction>
+#include <QFrame>
 #include <QPlainTextEdit>
 
 namespace {
@@ -181,6 +184,26 @@ TEST_F(CompanyWindow, TabsMoveTheirPanelAndRefreshItForTheCompany)
     for (int tab : {LowerTabs::Home, LowerTabs::Notes})
         emit p->Pestanas[tab]->doubleClicked();
     EXPECT_EQ(p->calls, QStringList({"Historico", "Historico"}));
+}
+
+TEST_F(CompanyWindow, ATabAnswersAClickAnywhereOnIt)
+{
+    // As the load scales the window to the screen.
+    p->resize(1280, 1024);
+    ScaleFormControls(p.get(), 0);
+    for (auto it = p->Pestana.cbegin(); it != p->Pestana.cend(); ++it) {
+        const QRect tab = it.value()->geometry();
+        LabelButton *caption = p->Pestanas[it.key()];
+        EXPECT_EQ(caption->geometry().center().x(), tab.center().x()) << "caption centred on tab " << it.key();
+        for (const QPoint at : {tab.topLeft() + QPoint(2, 2), tab.center(), tab.bottomRight() - QPoint(2, 2),
+                                QPoint(tab.left() + 2, tab.bottom() - 2)}) {
+            p->Pestanas_Click(it.key() == LowerTabs::Home ? LowerTabs::News : LowerTabs::Home);
+            QWidget *hit = p->Picture4->childAt(at);
+            ASSERT_NE(hit, nullptr);
+            clickWidget(hit, hit->mapFrom(p->Picture4, at));
+            EXPECT_EQ(p->PestanaActual, it.key()) << "tab " << it.key() << " at " << at.x() << "," << at.y();
+        }
+    }
 }
 
 } // namespace

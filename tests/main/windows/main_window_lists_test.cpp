@@ -2,26 +2,18 @@
 // the arrows, the categories, the search box and the list's clicks.
 #include "main/windows/RecordingMainWindow.h"
 
+#include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMouseEvent>
 #include <QKeyEvent>
 
 namespace {
 
 using ListWindow = WindowFixture;
-
-void pressOn(QWidget *w, Qt::MouseButton button, QPoint at = {5, 5})
-{
-    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), button, button, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), button, Qt::NoButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &release);
-}
 
 void enter(QLineEdit *box, const QString &text)
 {
@@ -118,7 +110,7 @@ TEST_F(ListWindow, ARightPressOpensTheModeMenuAndALeftPressSelects)
     p->show();
     p->Tolvena();
     const QRect second = p->List1->visualItemRect(p->List1->item(1));
-    pressOn(p->List1->viewport(), Qt::RightButton, second.center());
+    clickWidget(p->List1->viewport(), second.center(), false, Qt::RightButton);
     EXPECT_TRUE(p->menu_filtro->isVisible());
     EXPECT_TRUE(p->Text1->text().isEmpty());
     EXPECT_EQ(p->List1->currentRow(), -1);
@@ -128,13 +120,13 @@ TEST_F(ListWindow, ARightPressOpensTheModeMenuAndALeftPressSelects)
     QCoreApplication::sendEvent(p->List1, &focus);
     EXPECT_TRUE(p->Text1->text().isEmpty()) << "the focus alone picks no company";
 
-    pressOn(p->List1->viewport(), Qt::LeftButton, second.center());
+    clickWidget(p->List1->viewport(), second.center());
     EXPECT_EQ(p->Text1->text(), "Ñandú Ibérica");
     EXPECT_EQ(p->calls.filter("chart").size(), 1) << "one selection, one chart";
 
-    pressOn(p->Titul, Qt::LeftButton);
+    clickWidget(p->Titul);
     EXPECT_FALSE(p->menu_filtro->isVisible());
-    pressOn(p->Titul, Qt::RightButton);
+    clickWidget(p->Titul, QPoint(3, 3), false, Qt::RightButton);
     EXPECT_TRUE(p->menu_filtro->isVisible());
     p->menu_filtro->hide();
 }

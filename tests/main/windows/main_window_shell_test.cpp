@@ -2,6 +2,7 @@
 // the pop-up menus, the hidden shortcuts and the hover feedback.
 #include "main/windows/RecordingMainWindow.h"
 
+#include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 #include "widgets/LineShape.h"
 #include "main/OutsideLinks.h"
@@ -11,25 +12,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QMouseEvent>
 
 namespace {
 
 using Shell = WindowFixture;
-
-void pressOn(QWidget *w, Qt::MouseButton button)
-{
-    QMouseEvent press(QEvent::MouseButtonPress, QPointF(3, 3), w->mapToGlobal(QPointF(3, 3)), button, button,
-                      Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &press);
-}
-
-void moveOver(QWidget *w)
-{
-    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), w->mapToGlobal(QPointF(2, 2)), Qt::NoButton, Qt::NoButton,
-                     Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &move);
-}
 
 QStringList captions(const QMenu *menu)
 {
@@ -105,9 +91,9 @@ TEST_F(Shell, PopUpMenusOpenOnARightPressOnly)
               QStringList({"Todos los Valores", "Los que más suben", "-", "Ibex", "En &Tolvena", "En &Seguimiento", "-",
                            "&Categorias Personales", "&Categorias Globales"}));
     for (auto [label, menu] : {std::pair{p->Titulo, p->menu_popup_Accion}, std::pair{p->Titul, p->menu_filtro}}) {
-        pressOn(label, Qt::LeftButton);
+        clickWidget(label);
         EXPECT_FALSE(menu->isVisible()) << menu->title().toStdString();
-        pressOn(label, Qt::RightButton);
+        clickWidget(label, QPoint(3, 3), false, Qt::RightButton);
         EXPECT_TRUE(menu->isVisible()) << menu->title().toStdString();
         menu->hide();
     }
@@ -132,28 +118,28 @@ TEST_F(Shell, HoverLinesFollowThePointerOverTheWindow)
     p->show();
     LineShape *line0 = p->Subralla[0];
     LineShape *line1 = p->Subralla[1];
-    moveOver(p->boton_Comprar[1]);
+    moveOverWidget(p->boton_Comprar[1]);
     EXPECT_FALSE(line0->isHidden());
     EXPECT_EQ(line0->X1(), p->boton_Comprar[1]->x());
-    moveOver(p->boton_Vender[1]);
+    moveOverWidget(p->boton_Vender[1]);
     EXPECT_EQ(line0->X1(), p->boton_Vender[1]->x());
     EXPECT_EQ(line0->Y1(), p->boton_Vender[1]->geometry().bottom() + 1);
-    moveOver(p->acerca_de[1]);
+    moveOverWidget(p->acerca_de[1]);
     EXPECT_FALSE(line1->isHidden());
     EXPECT_FALSE(line0->isHidden()) << "the other line stays until a reset";
-    moveOver(p->boton_siguiente[1]);
+    moveOverWidget(p->boton_siguiente[1]);
     EXPECT_FALSE(p->ResalteSiguiente->isHidden());
     EXPECT_FALSE(line1->isHidden());
-    moveOver(p->pestana[7]);
+    moveOverWidget(p->pestana[7]);
     EXPECT_TRUE(line1->isHidden());
     EXPECT_TRUE(p->ResalteSiguiente->isHidden());
-    moveOver(p->titular[1]);
+    moveOverWidget(p->titular[1]);
     EXPECT_FALSE(p->Shape111->isHidden());
-    moveOver(p->List1->viewport());
+    moveOverWidget(p->List1->viewport());
     EXPECT_TRUE(p->Shape111->isHidden());
-    moveOver(p->Pestanas[2]);
+    moveOverWidget(p->Pestanas[2]);
     EXPECT_FALSE(p->Subralla[2]->isHidden());
-    moveOver(p.get());
+    moveOverWidget(p.get());
     EXPECT_TRUE(p->Subralla[2]->isHidden());
 }
 

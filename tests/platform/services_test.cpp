@@ -1,0 +1,62 @@
+#include "platform/Services.h"
+#include "support/TestProgramFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+void writeFile(const QString &path)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly)) << path.toStdString();
+    f.write("<html></html>");
+}
+
+} // namespace
+
+TEST(Services, OnlyWebAndMailAddressesOpen)
+{
+    struct Case { const char *url; bool ok; } cases[] = {
+        {"http://www.example.es/", true}, {"https://example.es/a?b=c", true},
+        {"mailto:alguien@example.es", true}, {"file:///tmp/tolvena.htm", false},
+        {"javascript:alert(1)", false}, {"ftp://example.es/", false}, {"cmd.exe /c dir", false},
+        {"http://", false}, {"/usr/bin/xterm", false}, {"mailto:", false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isOpenableUrl(QUrl(QString::fromLatin1(c.url))), c.ok) << c.url;
+}
+
+TEST(Services, OnlyAReportWrittenInTheProgramFolderOpensAsAFile)
+{
+    TestProgramFolder folder(false);
+    QTemporaryDir outside;
+    writeFile(folder.file("historico.htm"));
+    writeFile(folder.file("tolvena.HTML"));
+    writeFile(folder.file("notas.txt"));
+    writeFile(outside.filePath("ajeno.htm"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("sub"));
+    writeFile(folder.file("sub/otro.htm"));
+    ASSERT_TRUE(QDir(folder.path()).mkdir("carpeta.htm"));
+    ASSERT_TRUE(QFile::link(outside.filePath("ajeno.htm"), folder.file("enlace.htm")));
+
+    struct Case { QString path; bool ok; } cases[] = {
+        {folder.file("historico.htm"), true},
+        {folder.file("tolvena.HTML"), true},
+        {folder.file("sub/../historico.htm"), true},
+        {folder.file("notas.txt"), false},         // not a report
+        {folder.file("tolvena.ini"), false},
+        {folder.file("nada.htm"), false},          // never written
+        {outside.filePath("ajeno.htm"), false},    // outside the folder
+        {folder.file("../" + QFileInfo(outside.path()).fileName() + "/ajeno.htm"), false},
+        {folder.file("sub/otro.htm"), false},      // below it, not in it
+        {folder.file("carpeta.htm"), false},       // a folder
+        {folder.file("enlace.htm"), false},        // a link leading out
+        {QString(), false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(isProgramReport(c.path), c.ok) << c.path.toStdString();
+}
