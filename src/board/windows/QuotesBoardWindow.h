@@ -91,6 +91,7 @@ public:
     int rowCount() const { return int(Valor.size()) - 1; }
     // The rows the last redraw filled.
     int filledRows() const { return filled_; }
+    int rowPitch() const { return rowPitch_; }
     const BoardSort &sorting() const { return sort_; }
 
     // Controls, named as the handlers name them; arrays by their indexes.
