@@ -97,8 +97,11 @@ QString boardSql(const BoardRequest &request)
         return QStringLiteral("SELECT ") + dayColumns +
                QStringLiteral(" FROM bolsa b WHERE b.Valor = ? AND b.Valor < 34000 ORDER BY b.Fecha") + direction;
     }
+    // The current-state row leads the join, so the engine finds the day's
+    // rows by the date index; left to itself it walks every quote by code
+    // to spare the sort.
     return QStringLiteral("SELECT ") + dayColumns +
-           QStringLiteral(" FROM Usuario_actual u JOIN bolsa b ON b.Fecha = u.fecha_Actual") + join +
+           QStringLiteral(" FROM Usuario_actual u CROSS JOIN bolsa b ON b.Fecha = u.fecha_Actual") + join +
            QStringLiteral(" WHERE b.Valor < 34000 ORDER BY b.") + sortColumn(request.sort) + direction;
 }
 

@@ -51,6 +51,11 @@ void QuotesBoardWindow::AddBoardRow()
     Contenedor->resize(Picture1->width(), top + rowHeight_);
     NumReg->setText(QString::number(n));
 
+    // Each row is a strip of its own, so that a cell repainted is weighed
+    // against its eight neighbours and not against every cell of the board.
+    auto *strip = new QWidget(Contenedor);
+    strip->setGeometry(0, top, Contenedor->width(), rowHeight_);
+    strips_.push_back(strip);
     const QColor back = boardRowColor(n);
     std::vector<QLabel *> *arrays[9] = {nullptr, &SubeBaja, &Anterior, &Ultimo, &Dif,
                                         &Volumen, &Maximo,  &minimo,   &Efectivo};
@@ -59,12 +64,12 @@ void QuotesBoardWindow::AddBoardRow()
         const int w = std::max(1, int(std::lround(twipsToPixels(kCells[c].width) * wr)));
         QLabel *cell;
         if (c == 0) {
-            auto *name = new LabelButton(Contenedor);
+            auto *name = new LabelButton(strip);
             connect(name, &LabelButton::clicked, this, whenGuarded([this, n] { Valor_Click(n); }));
             Valor.push_back(name);
             cell = name;
         } else {
-            cell = new QLabel(Contenedor);
+            cell = new QLabel(strip);
             arrays[c]->push_back(cell);
         }
         named(cell, QString::fromLatin1(kCellNames[c]), n);
@@ -73,11 +78,14 @@ void QuotesBoardWindow::AddBoardRow()
         if (c == 1) {
             // The arrow sits inside the right end of the name cell, on top of it.
             const int h = std::max(1, rowHeight_ - 4);
-            cell->setGeometry(left, top + 2, w, h);
+            cell->move(left, 2);
+            cell->setFixedSize(w, h);
             cell->setFont(windowFont(7));
             cell->setAttribute(Qt::WA_TransparentForMouseEvents);
         } else {
-            cell->setGeometry(left, top, w, rowHeight_);
+            // A fixed size spares every new text a layout request.
+            cell->move(left, 0);
+            cell->setFixedSize(w, rowHeight_);
             cell->setFrameShape(QFrame::Box);
             QPalette p = cell->palette();
             p.setColor(QPalette::Window, back);
@@ -85,9 +93,12 @@ void QuotesBoardWindow::AddBoardRow()
             cell->setPalette(p);
             cell->setAutoFillBackground(true);
         }
-        cell->show();
+        cell->setTextFormat(Qt::PlainText);
+        // A cell with a name of its own raises no accessibility event per text.
+        cell->setAccessibleName(QStringLiteral("%1 %2").arg(QLatin1String(kCellNames[c])).arg(n));
     }
     SubeBaja.back()->raise();
+    showRowsInView();
 }
 
 void QuotesBoardWindow::dibujar()
@@ -123,7 +134,9 @@ void QuotesBoardWindow::ultimo_dia_Nuevo()
         setTextColour(SubeBaja[i], cells.arrow.color);
         setCellText(SubeBaja[i], cells.arrow.glyph);
         setCellText(Valor[i], cells.valor);
-        Valor[i]->setProperty("tag", QString::number(cells.code));
+        const QString tag = QString::number(cells.code);
+        if (Valor[i]->property("tag").toString() != tag)
+            Valor[i]->setProperty("tag", tag);
         setCellText(Anterior[i], cells.anterior);
         setCellText(Ultimo[i], cells.ultimo);
         setCellText(Dif[i], cells.dif);
@@ -151,4 +164,20 @@ void QuotesBoardWindow::clearRow(int i)
 void QuotesBoardWindow::VScroll1_Change()
 {
     Contenedor->move(0, -rowPitch_ * (VScroll1->value() - 1));
+    showRowsInView();
+}
+
+// Only the rows inside the viewport are shown: a new text in a row out of
+// view then costs no repaint, and the rows in view are painted against a
+// few neighbours only.
+void QuotesBoardWindow::showRowsInView()
+{
+    const int first = VScroll1->value();
+    const int last = first + rowsPerPage_ + 1;
+    for (int i = 0; i < int(strips_.size()); ++i) {
+        const int row = i + 1;
+        const bool inView = row >= first && row <= last;
+        if (strips_[size_t(i)]->isVisibleTo(Contenedor) != inView)
+            strips_[size_t(i)]->setVisible(inView);
+    }
 }

@@ -387,6 +387,7 @@ void QuotesBoardWindow::sizeViewport()
     Picture1->resize(Picture1->width(), (rowsPerPage_ + 1) * rowPitch_);
     VScroll1->setGeometry(VScroll1->x(), Picture1->y(), VScroll1->width(),
                           std::max(1, Picture1->height() - twipsToPixels(kOverlap)));
+    showRowsInView();
 }
 
 QMap<int, LabelButton *> *QuotesBoardWindow::header(int column)

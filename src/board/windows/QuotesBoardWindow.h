@@ -144,6 +144,7 @@ private:
     void showDate();
     void showIntervalBounds();
     void clearRow(int i);
+    void showRowsInView();
     QMap<int, LabelButton *> *header(int column);
     // Writes a state box; its change handler runs only when the text changes.
     static void setBoxText(QLineEdit *box, const QString &text);
@@ -158,6 +159,7 @@ private:
     int rowPitch_ = 21;   // pixels: the row height less the overlap
     int filled_ = 0;      // rows that show a company
     int written_ = 0;     // rows that may still hold text
+    std::vector<QWidget *> strips_; // the row strips, row 1 first
     int hoveredHeader_ = -1;
     bool unloaded_ = false;
 };

@@ -8,6 +8,7 @@
 #include "support/FakeMainWindow.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
 
 #include <QAction>
 #include <QFrame>
@@ -17,6 +18,13 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+void moveOver(QWidget *target)
+{
+    QMouseEvent move(QEvent::MouseMove, QPointF(2, 2), target->mapToGlobal(QPointF(2, 2)), Qt::NoButton,
+                     Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(target, &move);
+}
 
 struct BoardWindowTest : BoardFixture {
     FakeMainWindow main;
@@ -149,6 +157,9 @@ TEST_F(BoardWindowTest, TabsAndRowsClearedAfterTheData)
     ASSERT_EQ(w->filledRows(), 45);
     w->VScroll1->setValue(10);
     EXPECT_EQ(w->Contenedor->y(), -9 * w->rowPitch());
+    EXPECT_TRUE(w->Valor[10]->isVisibleTo(w->Picture1)) << "row 10 at the top of the viewport";
+    EXPECT_TRUE(w->Valor[10 + w->rowsPerPage()]->isVisibleTo(w->Picture1));
+    EXPECT_FALSE(w->Valor[9]->isVisibleTo(w->Picture1));
 
     w->pestana_Click(14);
     EXPECT_EQ(w->Valores->text(), "Faboritos_actual");
@@ -214,6 +225,22 @@ TEST_F(BoardWindowTest, AddButtonAndClose)
     clickWidget(w->cerrar);
     EXPECT_TRUE(w->unloaded());
     EXPECT_FALSE(w->Timer1->isActive());
+}
+
+TEST_F(BoardWindowTest, HoverLightsOneHeaderAndUnderlinesATab)
+{
+    load();
+    w->show();
+    const auto headerColour = [&](LabelButton *cell) { return cell->palette().color(QPalette::Window); };
+    moveOver(w->Titulo_Volumen[1]);
+    EXPECT_EQ(headerColour(w->Titulo_Volumen[0]), QColor(0, 0x80, 0x80));
+    EXPECT_EQ(headerColour(w->Titulo_Valor[0]), QColor(0, 0x80, 0));
+    moveOver(w->pestana[12]);
+    EXPECT_TRUE(w->Subralla[1]->isVisible());
+    EXPECT_EQ(w->Subralla[1]->Y1(), w->pestana[12]->geometry().bottom() + 1);
+    moveOver(w->Bajan);
+    EXPECT_EQ(headerColour(w->Titulo_Volumen[0]), QColor(0, 0x80, 0));
+    EXPECT_FALSE(w->Subralla[1]->isVisible());
 }
 
 } // namespace
