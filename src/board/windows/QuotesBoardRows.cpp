@@ -3,6 +3,7 @@
 #include "board/windows/QuotesBoardWindow.h"
 
 #include "board/BoardCells.h"
+#include "board/windows/BoardArrowCell.h"
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "platform/Services.h"
@@ -26,15 +27,6 @@ constexpr Cell kCells[9] = {
 const char *const kCellNames[9] = {"Valor", "SubeBaja", "Anterior", "Ultimo", "Dif",
                                    "Volumen", "Maximo", "minimo", "Efectivo"};
 
-void setTextColour(QLabel *label, const QColor &colour)
-{
-    if (label->palette().color(QPalette::WindowText) == colour)
-        return;
-    QPalette p = label->palette();
-    p.setColor(QPalette::WindowText, colour);
-    label->setPalette(p);
-}
-
 void setCellText(QLabel *label, const QString &text)
 {
     if (label->text() != text)
@@ -57,7 +49,7 @@ void QuotesBoardWindow::AddBoardRow()
     strip->setGeometry(0, top, Contenedor->width(), rowHeight_);
     strips_.push_back(strip);
     const QColor back = boardRowColor(n);
-    std::vector<QLabel *> *arrays[9] = {nullptr, &SubeBaja, &Anterior, &Ultimo, &Dif,
+    std::vector<QLabel *> *arrays[9] = {nullptr, nullptr, &Anterior, &Ultimo, &Dif,
                                         &Volumen, &Maximo,  &minimo,   &Efectivo};
     for (int c = 0; c < 9; ++c) {
         const int left = int(std::lround(twipsToPixels(kCells[c].left) * wr));
@@ -68,6 +60,10 @@ void QuotesBoardWindow::AddBoardRow()
             connect(name, &LabelButton::clicked, this, whenGuarded([this, n] { Valor_Click(n); }));
             Valor.push_back(name);
             cell = name;
+        } else if (c == 1) {
+            auto *arrow = new BoardArrowCell(strip);
+            SubeBaja.push_back(arrow);
+            cell = arrow;
         } else {
             cell = new QLabel(strip);
             arrays[c]->push_back(cell);
@@ -131,7 +127,7 @@ void QuotesBoardWindow::ultimo_dia_Nuevo()
         if (i > rowCount())
             AddBoardRow();
         const BoardCells cells = boardCells(row, companyTab);
-        setTextColour(SubeBaja[i], cells.arrow.color);
+        SubeBaja[i]->setArrowColor(cells.arrow.color);
         setCellText(SubeBaja[i], cells.arrow.glyph);
         setCellText(Valor[i], cells.valor);
         const QString tag = QString::number(cells.code);
@@ -155,7 +151,7 @@ void QuotesBoardWindow::ultimo_dia_Nuevo()
 
 void QuotesBoardWindow::clearRow(int i)
 {
-    for (QLabel *cell : {static_cast<QLabel *>(Valor[i]), SubeBaja[i], Anterior[i], Ultimo[i], Dif[i], Volumen[i],
+    for (QLabel *cell : {static_cast<QLabel *>(Valor[i]), static_cast<QLabel *>(SubeBaja[i]), Anterior[i], Ultimo[i], Dif[i], Volumen[i],
                          Maximo[i], minimo[i], Efectivo[i]})
         cell->clear();
     Valor[i]->setProperty("tag", QString());

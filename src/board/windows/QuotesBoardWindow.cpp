@@ -5,6 +5,7 @@
 #include "core/Globals.h"
 #include "core/MainWindowLink.h"
 #include "core/SlotGuard.h"
+#include "board/windows/BoardArrowCell.h"
 #include "core/windows/AddCompanyDialog.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
@@ -362,7 +363,8 @@ void QuotesBoardWindow::Form_Load()
     // The template row and 200 more; then the viewport.
     guarded([this] {
         Valor.assign(1, nullptr);
-        for (auto *cells : {&SubeBaja, &Anterior, &Ultimo, &Dif, &Volumen, &Maximo, &minimo, &Efectivo})
+        SubeBaja.assign(1, nullptr);
+        for (auto *cells : {&Anterior, &Ultimo, &Dif, &Volumen, &Maximo, &minimo, &Efectivo})
             cells->assign(1, nullptr);
         for (int i = 1; i <= BoardMaxRows + 1; ++i)
             AddBoardRow();

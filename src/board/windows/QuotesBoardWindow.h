@@ -16,6 +16,7 @@
 #include <QMap>
 #include <vector>
 
+class BoardArrowCell;
 class LabelButton;
 class LineShape;
 class QAction;
@@ -113,7 +114,8 @@ public:
     QLineEdit *NumReg = nullptr;
     // The row cells, index = row number (1 the template).
     std::vector<LabelButton *> Valor;
-    std::vector<QLabel *> SubeBaja, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efectivo;
+    std::vector<BoardArrowCell *> SubeBaja;
+    std::vector<QLabel *> Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efectivo;
     QLabel *Suben = nullptr, *Bajan = nullptr, *Repiten = nullptr;
     QWidget *AddVal = nullptr;
     LabelButton *Command1 = nullptr, *Command2 = nullptr;

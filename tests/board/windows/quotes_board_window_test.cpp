@@ -4,6 +4,7 @@
 #include "board/windows/QuotesBoardWindow.h"
 
 #include "board/BoardCells.h"
+#include "board/windows/BoardArrowCell.h"
 #include "board/BoardFixture.h"
 #include "support/FakeMainWindow.h"
 #include "support/WidgetInput.h"
@@ -77,7 +78,7 @@ TEST_F(BoardWindowTest, LoadShowsTheNewestDayOfTheMarket)
     EXPECT_EQ(w->Repiten->text(), " 1 ");
     EXPECT_EQ(w->Bajan->text(), " 1 ");
     EXPECT_EQ(w->SubeBaja[1]->text(), boardArrowUp());
-    EXPECT_EQ(w->SubeBaja[1]->palette().color(QPalette::WindowText), QColor(0, 50, 0));
+    EXPECT_EQ(w->SubeBaja[1]->arrowColor(), QColor(0, 50, 0));
     EXPECT_EQ(w->SubeBaja[4]->text(), "") << "an empty change shows no arrow";
     EXPECT_EQ(w->Anterior[3]->text(), "1.234,50   ");
     EXPECT_EQ(w->Valor[2]->palette().color(QPalette::Window), boardRowColor(2));
