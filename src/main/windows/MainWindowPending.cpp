@@ -2,12 +2,27 @@
 // bring: the holdings window, the quotes board, the operations history, the
 // news, the operations summary, the trade markers and the portfolio series.
 // Until they do, each is a named place that does nothing.
+#include "board/windows/QuotesBoardWindow.h"
 #include "main/windows/MainWindow.h"
 
 #include "ledger/windows/HistoryWindow.h"
 
 void MainWindow::mostrarTolvena11() {}
-void MainWindow::mostrarCotizaciones() {}
+
+// The board is loaded once and kept while it hides; its close label
+// unloads it, and the next opening loads a fresh one.
+void MainWindow::mostrarCotizaciones()
+{
+    auto *board = findChild<QuotesBoardWindow *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!board) {
+        board = new QuotesBoardWindow(this);
+        board->Form_Load();
+    }
+    mostrarModal(board);
+    if (board->unloaded())
+        delete board;
+}
+
 void MainWindow::mostrarHistorico()
 {
     HistoryWindow historico(this);
