@@ -18,7 +18,7 @@ namespace {
 constexpr qint64 kBoxBack = 0x00C0FFFF;
 constexpr qint64 kButtonBack = 0x00E0E0E0;
 constexpr qint64 kLinkText = 0x00C00000;
-constexpr int kWidth = 7560;
+constexpr int kWidth = 7740;
 constexpr int kHeight = 2820;
 
 } // namespace
@@ -39,14 +39,15 @@ HoldingEditor::HoldingEditor(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
         const char *name;
         const char *heading;
         int width;
-    } boxes[] = {{&FechaCompra, "FechaCompra", " Fecha de Compra", 1200}, {&Cantidad, "Cantidad", "Títulos", 900},
-                 {&Valor, "Valor", "Valor", 1800},       {&PrecioCompra, "PrecioCompra", "Precio de Compra", 1250},
+    } boxes[] = {{&FechaCompra, "FechaCompra", " Fecha de Compra", 1350}, {&Cantidad, "Cantidad", "Títulos", 900},
+                 {&Valor, "Valor", "Valor", 1800},       {&PrecioCompra, "PrecioCompra", "Precio de Compra", 1350},
                  {&CosteInversion, "CosteInversion", "Coste Inversión", 1400}};
     int left = 420;
     for (const auto &b : boxes) {
         auto *heading = new QLabel(QString::fromUtf8(b.heading), this);
         heading->setGeometry(twipsRect(left, 720, b.width, 285));
         heading->setAlignment(Qt::AlignCenter);
+        heading->setFont(windowFont(7));
         auto *box = named(new QLineEdit(this), QString::fromLatin1(b.name));
         box->setGeometry(twipsRect(left, 1005, b.width, 315));
         QPalette p = box->palette();
@@ -82,9 +83,9 @@ HoldingEditor::HoldingEditor(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
         array[0] = label;
         array[1] = area;
     };
-    button(Aceptar, "Aceptar", QStringLiteral("Aceptar"), 1500);
-    button(Cancelar, "Cancelar", QStringLiteral("Cancelar"), 3060);
-    button(Eliminar, "Eliminar", QStringLiteral("Borrar"), 4620);
+    button(Aceptar, "Aceptar", QStringLiteral("Aceptar"), 1590);
+    button(Cancelar, "Cancelar", QStringLiteral("Cancelar"), 3150);
+    button(Eliminar, "Eliminar", QStringLiteral("Borrar"), 4710);
 
     Label3 = named(new QLabel(QStringLiteral("Se recomienda modificar el histórico de operaciones  (                  )"),
                               this),

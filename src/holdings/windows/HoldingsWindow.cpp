@@ -123,7 +123,7 @@ QRadioButton *option(QWidget *frame, const char *name, const QString &text, QRec
 {
     auto *o = named(new QRadioButton(text, frame), QString::fromLatin1(name));
     o->setGeometry(twips);
-    o->setFont(windowFont(8));
+    o->setFont(windowFont(7));
     return o;
 }
 
@@ -155,8 +155,8 @@ void HoldingsWindow::buildTopBar()
         int index;
         const char *caption;
         int left;
-    } buttons[] = {{3, " Histórico de operaciones ", 240}, {1, " Comprar  ", 2760}, {2, " Vender ", 3900},
-                   {0, " Modificar Tolvena ", 4860}};
+    } buttons[] = {{3, " Histórico de operaciones ", 240}, {1, " Comprar  ", 3150}, {2, " Vender ", 4350},
+                   {0, " Modificar Tolvena ", 5400}};
     auto labelButton = [this](const QString &name, int index, const QString &text, int left) {
         auto *b = named(new LabelButton(text, this), name, index);
         b->setFont(windowFont(9, true));
@@ -170,9 +170,9 @@ void HoldingsWindow::buildTopBar()
     };
     for (const auto &b : buttons)
         Command1[b.index] = labelButton(QStringLiteral("Command1"), b.index, QString::fromUtf8(b.caption), b.left);
-    html[0] = labelButton(QStringLiteral("html"), 0, QStringLiteral("Informe HTML"), 6960);
+    html[0] = labelButton(QStringLiteral("html"), 0, QStringLiteral("Informe HTML"), 7650);
 
-    Usuario = caption(this, QStringLiteral("Usuario"), QString(), twipsRect(8700, 150, 2300, 285), true);
+    Usuario = caption(this, QStringLiteral("Usuario"), QString(), twipsRect(9450, 150, 1600, 285), true);
     Usuario->setFont(windowFont(10, true));
     setTextColour(Usuario, kButtonText);
 
@@ -207,7 +207,8 @@ void HoldingsWindow::buildGrid()
         h->setGeometry(twipsRect(kGridLeft + columnLeft(c), kHeaderTop, kColumns[c].width, kCellHeight));
         h->setAlignment(Qt::AlignCenter);
         h->setFrameShape(QFrame::Box);
-        h->setFont(windowFont(8, true));
+        h->setWordWrap(true);
+        h->setFont(windowFont(6, true));
         paint(h, kHeaderBack, kHeaderText);
         headers[size_t(c)] = h;
     }
@@ -233,7 +234,7 @@ void HoldingsWindow::buildGrid()
         l->setGeometry(twipsRect(kGridLeft + columnLeft(c), totalsTop, kColumns[c].width, kCellHeight));
         l->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         l->setFrameShape(QFrame::Box);
-        l->setFont(windowFont(8, true));
+        l->setFont(windowFont(7, true));
         paint(l, kTotalsBack);
         Label1[index] = l;
     }
@@ -243,7 +244,7 @@ LabelButton *HoldingsWindow::makeCell(int c, int row)
 {
     auto *cell = named(new LabelButton(Contenedor), QString::fromLatin1(kColumns[c].cell), row);
     cell->setFrameShape(QFrame::Box);
-    cell->setFont(windowFont(8));
+    cell->setFont(windowFont(7));
     cell->setAlignment((c == ColValor ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     cell->setBackColor(colorFromNumber(row % 2 == 0 ? kEvenRows : kOddRows));
     cell->setForeColor(palette().color(QPalette::WindowText));
@@ -270,22 +271,22 @@ void HoldingsWindow::buildBottom()
 {
     const int top = 6720;
     Picture2 = named(new QFrame(this), QStringLiteral("Picture2"));
-    Picture2->setGeometry(twipsRect(kGridLeft, top, 5500, 420));
+    Picture2->setGeometry(twipsRect(kGridLeft, top, 5600, 420));
     Picture2->setFrameShape(QFrame::Box);
-    SSOption4 = option(Picture2, "SSOption4", QStringLiteral("Fecha de compra"), twipsRect(90, 60, 1650, 300));
-    SSOption3 = option(Picture2, "SSOption3", QStringLiteral("Beneficio"), twipsRect(1800, 60, 1200, 300));
-    SSOption2 = option(Picture2, "SSOption2", QStringLiteral("Valor actual"), twipsRect(3000, 60, 1350, 300));
-    SSOption1 = option(Picture2, "SSOption1", QStringLiteral("Porcentaje"), twipsRect(4350, 60, 1100, 300));
+    SSOption4 = option(Picture2, "SSOption4", QStringLiteral("Fecha de compra"), twipsRect(90, 60, 1560, 300));
+    SSOption3 = option(Picture2, "SSOption3", QStringLiteral("Beneficio"), twipsRect(1680, 60, 1140, 300));
+    SSOption2 = option(Picture2, "SSOption2", QStringLiteral("Valor actual"), twipsRect(2850, 60, 1320, 300));
+    SSOption1 = option(Picture2, "SSOption1", QStringLiteral("Porcentaje"), twipsRect(4200, 60, 1350, 300));
 
     Picture3 = named(new QFrame(this), QStringLiteral("Picture3"));
-    Picture3->setGeometry(twipsRect(kGridLeft, top + 540, 2700, 420));
+    Picture3->setGeometry(twipsRect(kGridLeft, top + 540, 2750, 420));
     Picture3->setFrameShape(QFrame::Box);
     SSOption6 = option(Picture3, "SSOption6", QStringLiteral("Ascendente"), twipsRect(90, 60, 1250, 300));
     SSOption5 = option(Picture3, "SSOption5", QStringLiteral("Descendente"), twipsRect(1350, 60, 1300, 300));
     SSOption5->setChecked(true);
 
     Picture4 = named(new QFrame(this), QStringLiteral("Picture4"));
-    Picture4->setGeometry(twipsRect(kGridLeft + 2800, top + 540, 2700, 420));
+    Picture4->setGeometry(twipsRect(kGridLeft + 2850, top + 540, 2750, 420));
     Picture4->setFrameShape(QFrame::Box);
     Euros = option(Picture4, "Euros", QStringLiteral("Euros"), twipsRect(90, 60, 1250, 300));
     pesetas = option(Picture4, "pesetas", QStringLiteral("Pesetas"), twipsRect(1350, 60, 1300, 300));
@@ -324,7 +325,7 @@ void HoldingsWindow::connectHandlers()
         const int index = it.key();
         connect(it.value(), &LabelButton::clicked, this, [this, index] { Command1_Click(index); });
     }
-    connect(html[0], &LabelButton::clicked, this, &HoldingsWindow::html_Click);
+    connect(html[0], &LabelButton::clicked, this, guardedSlot([this] { html_Click(); }));
     connect(cerrar, &LabelButton::clicked, this, &QWidget::close);
     connect(fondo[0], &LabelButton::mouseMoved, this, &HoldingsWindow::hideUnderline);
     connect(Importa, &QPushButton::clicked, this, &HoldingsWindow::Importa_Click);
