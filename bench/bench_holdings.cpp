@@ -6,6 +6,7 @@
 #include "holdings/HoldingsDisplay.h"
 #include "holdings/HoldingsValuation.h"
 #include "holdings/PortfolioSeries.h"
+#include "core/CompanyLookup.h"
 
 #include <benchmark/benchmark.h>
 #include <map>
@@ -63,6 +64,9 @@ bench::BenchFolder &market(int days)
                 {kUser, c + 1, held[size_t(c)], 12.5, held[size_t(c)] * 12.6, dates.front()});
     db.exec(QStringLiteral("UPDATE Usuario_actual SET usuario_actual = ?, fecha_Actual = ?"), {kUser, dates.back()});
     tx.commit();
+    // The series as a first rebuild leaves it; the benchmark rebuilds it again.
+    SeriesMemory memory;
+    rebuildPortfolioSeries(db, kUser, 0, memory);
     return *f;
 }
 
@@ -77,6 +81,20 @@ void BM_RebuildPortfolioSeries20y(benchmark::State &state)
     state.counters["rows"] = rows;
 }
 BENCHMARK(BM_RebuildPortfolioSeries20y)->Arg(1250)->Arg(2500)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The first rebuild, with no series stored yet: every row is new.
+void BM_RebuildPortfolioSeries20y_FromEmpty(benchmark::State &state)
+{
+    Database &db = market(int(state.range(0))).db();
+    for (auto _ : state) {
+        state.PauseTiming();
+        db.exec(QStringLiteral("DELETE FROM bolsa WHERE Valor = ?"), {PortfolioCodeBase + kUser});
+        state.ResumeTiming();
+        SeriesMemory memory;
+        benchmark::DoNotOptimize(rebuildPortfolioSeries(db, kUser, 0, memory).rowsWritten);
+    }
+}
+BENCHMARK(BM_RebuildPortfolioSeries20y_FromEmpty)->Arg(1250)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // The baseline: the quote rows of the 40 held companies stepped through
 // with the engine's own calls, as the rebuild must read them.

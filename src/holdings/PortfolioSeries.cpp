@@ -10,6 +10,7 @@
 #include <QHash>
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace {
 
@@ -101,21 +102,107 @@ void deleteSeries(Database &db, qint64 code)
     db.exec(QStringLiteral("DELETE FROM bolsa WHERE Valor = ?"), {code});
 }
 
+// One row of the series as the replay computes it.
+struct SeriesRow {
+    QString fecha;
+    double anterior, ultimo, maximo, minimo, volumen, efect;
+};
+
+void insertRows(Database &db, qint64 code, const std::vector<SeriesRow> &rows)
+{
+    Statement &ins = db.cached(QStringLiteral(
+        "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Maximo, minimo, Volumen, Efect) VALUES (?,?,?,?,?,?,?,?)"));
+    for (auto r = rows.begin(); r != rows.end(); ++r) {
+        ins.reset();
+        ins.bindInt64(1, code);
+        ins.bindText(2, r->fecha);
+        ins.bindDouble(3, r->anterior);
+        ins.bindDouble(4, r->ultimo);
+        ins.bindDouble(5, r->maximo);
+        ins.bindDouble(6, r->minimo);
+        ins.bindDouble(7, r->volumen);
+        ins.bindDouble(8, r->efect);
+        ins.exec();
+    }
+}
+
+// Leaves exactly `rows` as the series. A date whose one stored row already
+// holds the values is not written again, and a changed one is updated in
+// place, so a rebuild that changes little writes little: deleting and adding
+// every row would rewrite the whole date index of the quotes table.
+void replaceSeries(Database &db, qint64 code, const std::vector<SeriesRow> &rows)
+{
+    struct Stored {
+        int count;
+        SeriesRow row;
+        bool difEmpty;
+    };
+    std::map<QString, Stored> stored;
+    {
+        Statement st = db.prepare(QStringLiteral(
+            "SELECT Fecha, count(*), Anterior, Ultimo, Maximo, minimo, Volumen, Efect, Dif IS NULL "
+            "FROM bolsa WHERE Valor = ? GROUP BY Fecha"));
+        st.bindInt64(1, code);
+        while (st.step())
+            stored[st.text(0)] = {int(st.int64(1)),
+                                  {st.text(0), st.real(2), st.real(3), st.real(4), st.real(5), st.real(6), st.real(7)},
+                                  st.int64(8) != 0};
+    }
+    Statement &update = db.cached(QStringLiteral(
+        "UPDATE bolsa SET Anterior = ?, Ultimo = ?, Maximo = ?, minimo = ?, Volumen = ?, Efect = ?, Dif = NULL "
+        "WHERE Valor = ? AND Fecha = ?"));
+    Statement &remove = db.cached(QStringLiteral("DELETE FROM bolsa WHERE Valor = ? AND Fecha = ?"));
+    std::vector<SeriesRow> added;
+    for (const SeriesRow &r : rows) {
+        const auto it = stored.find(r.fecha);
+        if (it == stored.end()) {
+            added.push_back(r);
+            continue;
+        }
+        const Stored s = it->second;
+        stored.erase(it);
+        if (s.count == 1) {
+            const SeriesRow &o = s.row;
+            if (s.difEmpty && o.anterior == r.anterior && o.ultimo == r.ultimo && o.maximo == r.maximo &&
+                o.minimo == r.minimo && o.volumen == r.volumen && o.efect == r.efect)
+                continue;
+            update.reset();
+            update.bindAll({r.anterior, r.ultimo, r.maximo, r.minimo, r.volumen, r.efect, code, r.fecha});
+            update.exec();
+            continue;
+        }
+        remove.reset();
+        remove.bindAll({code, r.fecha});
+        remove.exec();
+        added.push_back(r);
+    }
+    for (const auto &[fecha, s] : stored) {
+        remove.reset();
+        remove.bindAll({code, fecha});
+        remove.exec();
+    }
+    insertRows(db, code, added);
+}
+
 } // namespace
 
-std::vector<QString> tradingDates(Database &db)
+std::vector<QString> tradingDatesWithout(Database &db, qint64 code)
 {
     // One step through the date index per date, instead of a pass over
     // every quote row.
     std::vector<QString> dates;
     Statement st = db.prepare(QStringLiteral(
-        "WITH RECURSIVE d(f) AS (SELECT min(Fecha) FROM bolsa "
-        "UNION ALL SELECT (SELECT min(Fecha) FROM bolsa WHERE Fecha > f) FROM d WHERE f IS NOT NULL) "
+        "WITH RECURSIVE d(f) AS (SELECT (SELECT Fecha FROM bolsa WHERE Valor <> ?1 ORDER BY Fecha LIMIT 1) "
+        "UNION ALL SELECT (SELECT Fecha FROM bolsa WHERE Fecha > f AND Valor <> ?1 ORDER BY Fecha LIMIT 1) "
+        "FROM d WHERE f IS NOT NULL) "
         "SELECT f FROM d WHERE f IS NOT NULL"));
+    st.bindInt64(1, code);
     while (st.step())
         dates.push_back(st.text(0));
     return dates;
 }
+
+std::vector<QString> tradingDates(Database &db) { return tradingDatesWithout(db, 0); }
 
 SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesMemory &memory,
                                     const std::function<void()> &yield)
@@ -145,12 +232,14 @@ SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesM
         const QVariant last = db.scalar(QStringLiteral("SELECT max(Fecha) FROM bolsa WHERE Valor = ?"), {code});
         memory.lastSet = true;
         memory.lastDate = last.isNull() ? QDate(1900, 1, 1) : iso(last.toString());
-    } else {
-        deleteSeries(db, code);
     }
 
-    const std::vector<QString> dates = tradingDates(db);
+    // A full rebuild replaces the series: the dates are those of the other
+    // rows, as they stand once the series is gone.
+    const std::vector<QString> dates = incremental ? tradingDates(db) : tradingDatesWithout(db, code);
     if (dates.empty()) {
+        if (!incremental)
+            deleteSeries(db, code);
         result.outcome = SeriesOutcome::NoTradingDates;
         tx.commit();
         return result;
@@ -214,8 +303,7 @@ SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesM
         }
     }
 
-    Statement &ins = db.cached(QStringLiteral(
-        "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Maximo, minimo, Volumen, Efect) VALUES (?,?,?,?,?,?,?,?)"));
+    std::vector<SeriesRow> rows;
     SlotTable held;
     double reference = 0;
     size_t nextOp = 0;
@@ -245,20 +333,16 @@ SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesM
         if (day != rowAlreadyThere) {
             const double ultimo = value / 1000;
             const double volumen = std::trunc(volume / found);
-            ins.reset();
-            ins.bindInt64(1, code);
-            ins.bindText(2, dates[size_t(day)]);
-            ins.bindDouble(3, reference != 0 ? reference / 1000 : ultimo);
-            ins.bindDouble(4, ultimo);
-            ins.bindDouble(5, high / 1000);
-            ins.bindDouble(6, low / 1000);
-            ins.bindDouble(7, volumen);
-            ins.bindDouble(8, volumen * ultimo / 1000);
-            ins.exec();
-            ++result.rowsWritten;
+            rows.push_back({dates[size_t(day)], reference != 0 ? reference / 1000 : ultimo, ultimo, high / 1000,
+                            low / 1000, volumen, volumen * ultimo / 1000});
         }
         reference = value;
     }
+    if (incremental)
+        insertRows(db, code, rows);
+    else
+        replaceSeries(db, code, rows);
+    result.rowsWritten = int(rows.size());
     tx.commit();
     return result;
 }

@@ -46,8 +46,10 @@ struct SeriesResult {
 SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesMemory &memory,
                                     const std::function<void()> &yield = {});
 
-// The trading dates, oldest first, as ISO text.
+// The trading dates, oldest first, as ISO text; the second form leaves out
+// the dates that only the rows of `code` have.
 std::vector<QString> tradingDates(Database &db);
+std::vector<QString> tradingDatesWithout(Database &db, qint64 code);
 
 // generar_valor_tolvena's data step: deletes the user's series and, for
 // every trading date from the oldest, moves the current trading date there
