@@ -220,6 +220,23 @@ SeriesResult rebuildPortfolioSeries(Database &db, qint64 user, int mode, SeriesM
         memory.user = user;
     }
 
+    // Every date of the quotes table's date index may change in one
+    // transaction; a page cache that holds them saves spilling them early.
+    struct CacheSize {
+        Database &db;
+        QVariant before;
+        explicit CacheSize(Database &d) : db(d), before(d.scalar(QStringLiteral("PRAGMA cache_size")))
+        {
+            db.exec(QStringLiteral("PRAGMA cache_size = -65536"));
+        }
+        ~CacheSize()
+        {
+            try {
+                db.exec(QStringLiteral("PRAGMA cache_size = %1").arg(before.toLongLong()));
+            } catch (...) {
+            }
+        }
+    } cache(db);
     Transaction tx(db);
     if (incremental) {
         // The latest incremental run completed the series, and no trading

@@ -170,6 +170,7 @@ TEST_F(SeriesTest, NoTradingDateWritesNothingAndAFailureLeavesTheOldSeries)
     run(0);
     const std::vector<SeriesRow> before = series();
     db().exec("UPDATE historico SET Cantidad = 20");
+    const QVariant cacheSize = db().scalar("PRAGMA cache_size");
     int days = 0;
     EXPECT_THROW(rebuildPortfolioSeries(db(), kUser, 0, memory,
                                         [&] {
@@ -179,6 +180,7 @@ TEST_F(SeriesTest, NoTradingDateWritesNothingAndAFailureLeavesTheOldSeries)
                  std::runtime_error);
     EXPECT_EQ(series(), before);
     EXPECT_FALSE(db().inTransaction());
+    EXPECT_EQ(db().scalar("PRAGMA cache_size"), cacheSize); // the run's larger page cache is given back
 }
 
 TEST_F(SeriesTest, ARebuildAskedForDuringARebuildDoesNothing)
