@@ -1,13 +1,21 @@
 // Windows and procedures of the main window that other parts of the program
 // bring: the holdings window, the quotes board, the operations history, the
 // news, the operations summary, the trade markers and the portfolio series.
-// Until they do, each is a named place that does nothing.
-#include "board/windows/QuotesBoardWindow.h"
+// The news, the operations summary and the trade markers are named places
+// that do nothing until they come.
 #include "main/windows/MainWindow.h"
 
+#include "board/windows/QuotesBoardWindow.h"
+#include "core/SlotGuard.h"
+#include "holdings/PortfolioSeries.h"
+#include "holdings/windows/HoldingsWindow.h"
 #include "ledger/windows/HistoryWindow.h"
 
-void MainWindow::mostrarTolvena11() {}
+void MainWindow::mostrarTolvena11()
+{
+    HoldingsWindow window;
+    mostrarModal(&window);
+}
 
 // The board is loaded once and kept while it hides; its close label
 // unloads it, and the next opening loads a fresh one.
@@ -32,4 +40,7 @@ void MainWindow::mostrarHistorico()
 void MainWindow::Yahoo_Click() {}
 void MainWindow::VerOperaciones(qint64) {}
 void MainWindow::QuitarVerOperaciones() {}
-void MainWindow::RebuildPortfolioSeries(int &) {}
+void MainWindow::RebuildPortfolioSeries(int &mode)
+{
+    guarded([&] { ::RebuildPortfolioSeries(mode); });
+}

@@ -1,0 +1,12 @@
+// The access code that guards the bank statement import of the holdings
+// window. It is a setting kept only as an Argon2id hash ("import/accesscode");
+// what the user types is compared with it exactly (letter case counts) and
+// is never stored or logged.
+#pragma once
+
+#include <QString>
+
+inline constexpr const char *AccessCodeKey = "import/accesscode";
+
+// True when the typed text is the access code.
+bool accessCodeMatches(const QString &typed);

@@ -1,0 +1,4 @@
+#include "holdings/windows/LinkedWindows.h"
+
+void showOperationsHistory() {}
+void showStatementImport() {}
