@@ -86,6 +86,9 @@ void StatementGrid::setRow(int r, const StatementRow &row)
     box(Precio, r)->setText(row.precio);
     box(Precio_total, r)->setText(row.precioTotal);
     box(Total, r)->setText(row.total);
+    // Long texts (a statement's description) show from their start.
+    for (auto &column : columns_)
+        column[size_t(r)]->setCursorPosition(0);
 }
 
 StatementRow StatementGrid::row(int r) const
