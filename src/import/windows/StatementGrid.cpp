@@ -1,0 +1,106 @@
+#include "import/windows/StatementGrid.h"
+
+#include "widgets/FormLayout.h"
+
+#include <QFrame>
+#include <QLabel>
+
+namespace {
+
+struct ColumnDesign {
+    const char *name;
+    const char *captionName;
+    const char *caption;
+    int left;
+    int width;
+    int height;       // of element 0
+    const char *text; // of element 0
+};
+
+// Twips, as the window was drawn; element 0 of every column stands at kTop.
+constexpr ColumnDesign kDesign[StatementGrid::kColumns] = {
+    {"Fecha", "Label3", "Fecha", 4695, 1335, 288, ""},
+    {"Cantidad", "Label4", "Cantidad", 6015, 912, 288, "0"},
+    {"Operacion", "Label9", "Operación", 6915, 1800, 288, ""},
+    {"Precio", "Label6", "Precio", 8655, 1275, 285, "0"},
+    {"Precio_total", "Label7", "Total", 9915, 1170, 288, "0"},
+    {"Total", "Label8", "Efectivo", 11070, 1215, 285, ""},
+};
+constexpr int kTop = 2535;
+constexpr int kCaptionTop = 2250;
+constexpr int kPitch = 288; // the height of Fecha's element 0
+constexpr int kShapeLeft = 4590, kShapeTop = 2145, kShapeWidth = 7920, kShapeHeight = 825;
+constexpr int kShapeGrowth = 285; // the height of Precio's element 0
+
+} // namespace
+
+StatementGrid::StatementGrid(QWidget *window) : window_(window)
+{
+    Shape1 = named(new QFrame(window), QStringLiteral("Shape1"));
+    Shape1->setFrameShape(QFrame::Box);
+    Shape1->setGeometry(twipsRect(kShapeLeft, kShapeTop, kShapeWidth, kShapeHeight));
+    for (int c = 0; c < kColumns; ++c) {
+        const ColumnDesign &d = kDesign[c];
+        auto *caption = named(new QLabel(QString::fromUtf8(d.caption), window), QString::fromLatin1(d.captionName));
+        caption->setAlignment(Qt::AlignCenter);
+        caption->setGeometry(twipsRect(d.left, kCaptionTop, d.width, 255));
+        auto *box = named(new QLineEdit(QString::fromLatin1(d.text), window), QString::fromLatin1(d.name), 0);
+        box->setGeometry(twipsRect(d.left, kTop, d.width, d.height));
+        box->setProperty("Tag", QStringLiteral("D"));
+        columns_[size_t(c)].push_back(box);
+    }
+}
+
+void StatementGrid::AgregarFila()
+{
+    const int r = rowCount();
+    for (int c = 0; c < kColumns; ++c) {
+        const ColumnDesign &d = kDesign[c];
+        auto *box = named(new QLineEdit(window_), QString::fromLatin1(d.name), r);
+        box->setGeometry(twipsRect(d.left, kTop + r * kPitch, d.width, d.height));
+        box->show();
+        columns_[size_t(c)].push_back(box);
+    }
+    Shape1->resize(Shape1->width(), Shape1->height() + twipsToPixels(kShapeGrowth));
+}
+
+void StatementGrid::destruir()
+{
+    for (auto &column : columns_) {
+        while (column.size() > 1) {
+            delete column.back();
+            column.pop_back();
+        }
+        column.front()->clear();
+    }
+    Shape1->setGeometry(twipsRect(kShapeLeft, kShapeTop, kShapeWidth, kShapeHeight));
+}
+
+void StatementGrid::setRow(int r, const StatementRow &row)
+{
+    while (rowCount() <= r)
+        AgregarFila();
+    box(Fecha, r)->setText(row.fecha);
+    box(Cantidad, r)->setText(row.cantidad);
+    box(Operacion, r)->setText(row.operacion);
+    box(Precio, r)->setText(row.precio);
+    box(Precio_total, r)->setText(row.precioTotal);
+    box(Total, r)->setText(row.total);
+    // Long texts (a statement's description) show from their start.
+    for (auto &column : columns_)
+        column[size_t(r)]->setCursorPosition(0);
+}
+
+StatementRow StatementGrid::row(int r) const
+{
+    return {box(Fecha, r)->text(),  box(Operacion, r)->text(),    box(Cantidad, r)->text(),
+            box(Precio, r)->text(), box(Precio_total, r)->text(), box(Total, r)->text()};
+}
+
+std::vector<StatementRow> StatementGrid::rows() const
+{
+    std::vector<StatementRow> out;
+    for (int r = 0; r < rowCount(); ++r)
+        out.push_back(row(r));
+    return out;
+}
