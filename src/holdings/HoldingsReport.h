@@ -3,6 +3,8 @@
 // windows-1252 with CRLF line ends, in the program folder.
 #pragma once
 
+#include "text/HtmlReport.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -21,9 +23,6 @@ struct HoldingsReportContent {
     std::array<QString, 4> totals;
 };
 
-// One header cell of the report's tables (`Cabecera`).
-QString Cabecera(const QString &title, const QString &width);
-
 // The lines of the page, without line ends. Texts from the window are
 // HTML-escaped; the fixed header words carry their accents as entities.
 QStringList holdingsReportLines(const HoldingsReportContent &content);
@@ -35,7 +34,3 @@ void reportSite(QString *name, QString *address);
 // Writes `folder`/tolvena.htm, replacing any earlier file as a whole. Returns
 // the file's absolute path, or an empty text when it could not be written.
 QString writeHoldingsReport(const QString &folder, const HoldingsReportContent &content);
-
-// Text for HTML: & < > and " as entities, and characters that windows-1252
-// cannot carry as numeric references.
-QString htmlEscaped(const QString &text);

@@ -333,11 +333,10 @@ TEST_F(SeriesTest, RandomHistoriesGiveTheRowsOfThePlainReplay)
                                &SeriesRow::volumen, &SeriesRow::efect})
                 EXPECT_NEAR(continued[i].*field, want[i].*field, 1e-9) << i;
         }
-        // A full rebuild over a stale series: a changed history, a date
-        // written twice, a date of its own and a change in percent from the
-        // other builder all give way to the replay's rows.
+        // A full rebuild over a stale series: a changed history, a date of
+        // its own and a change in percent from the other builder all give way
+        // to the replay's rows (the quotes table holds one row per day).
         db().exec("DELETE FROM historico WHERE Id % 3 = 0");
-        quote(code, QDate::fromString(want[1].fecha, Qt::ISODate), 1);
         quote(code, start.addDays(-30), 1);
         db().exec("UPDATE bolsa SET Dif = 5 WHERE Valor = ? AND Fecha = ?", {code, want[2].fecha});
         std::vector<SeriesRow> changed;

@@ -57,7 +57,7 @@ void QuotesBoardWindow::AddBoardRow()
         QLabel *cell;
         if (c == 0) {
             auto *name = new LabelButton(strip);
-            connect(name, &LabelButton::clicked, this, whenGuarded([this, n] { Valor_Click(n); }));
+            connect(name, &LabelButton::clicked, this, guardedSlot([this, n] { Valor_Click(n); }));
             Valor.push_back(name);
             cell = name;
         } else if (c == 1) {

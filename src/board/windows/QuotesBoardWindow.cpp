@@ -278,7 +278,7 @@ void QuotesBoardWindow::buildHiddenControls()
 void QuotesBoardWindow::connectHandlers()
 {
     const auto onClick = [this](LabelButton *b, auto handler) {
-        connect(b, &LabelButton::clicked, this, whenGuarded(handler));
+        connect(b, &LabelButton::clicked, this, guardedSlot(handler));
     };
     for (int i : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}) {
         onClick(pestana[i], [this, i] { pestana_Click(i); });
@@ -295,25 +295,25 @@ void QuotesBoardWindow::connectHandlers()
     }
     for (auto it = Option2.begin(); it != Option2.end(); ++it) {
         const int k = it.key();
-        connect(it.value(), &QRadioButton::clicked, this, whenGuarded([this, k] { Option2_Click(k); }));
+        connect(it.value(), &QRadioButton::clicked, this, guardedSlot([this, k] { Option2_Click(k); }));
     }
-    connect(Check1, &QCheckBox::clicked, this, whenGuarded([this] { Check1_Click(); }));
-    connect(Valores, &QLineEdit::textChanged, this, whenGuarded([this] { Valores_Change(); }));
-    connect(Ordenar, &QLineEdit::textChanged, this, whenGuarded([this] { Ordenar_Change(); }));
-    connect(desc, &QLineEdit::textChanged, this, whenGuarded([this] { desc_Change(); }));
-    connect(Intervalo, &QLineEdit::textChanged, this, whenGuarded([this] { Intervalo_Change(); }));
-    connect(Text1, &QLineEdit::textChanged, this, whenGuarded([this] { Text1_Change(); }));
+    connect(Check1, &QCheckBox::clicked, this, guardedSlot([this] { Check1_Click(); }));
+    connect(Valores, &QLineEdit::textChanged, this, guardedSlot([this] { Valores_Change(); }));
+    connect(Ordenar, &QLineEdit::textChanged, this, guardedSlot([this] { Ordenar_Change(); }));
+    connect(desc, &QLineEdit::textChanged, this, guardedSlot([this] { desc_Change(); }));
+    connect(Intervalo, &QLineEdit::textChanged, this, guardedSlot([this] { Intervalo_Change(); }));
+    connect(Text1, &QLineEdit::textChanged, this, guardedSlot([this] { Text1_Change(); }));
     onClick(Command1, [this] { Command1_Click(); });
     onClick(Command2, [this] { Command2_Click(); });
-    connect(Timer1, &QTimer::timeout, this, whenGuarded([this] { Timer1_Timer(); }));
-    connect(static_cast<QPushButton *>(AddVal), &QPushButton::clicked, this, whenGuarded([this] { AddVal_Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guardedSlot([this] { Timer1_Timer(); }));
+    connect(static_cast<QPushButton *>(AddVal), &QPushButton::clicked, this, guardedSlot([this] { AddVal_Click(); }));
     onClick(cerrar, [this] { cerrar_Click(); });
     onClick(minimizar, [this] { minimizar_Click(); });
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
     onClick(Label6, [this] { Label6_Click(); });
-    connect(menu_seleccionar, &QAction::triggered, this, whenGuarded([this] { menu_seleccionar_Click(); }));
-    connect(menu_ultimo, &QAction::triggered, this, whenGuarded([this] { menu_ultimo_Click(); }));
-    connect(menu_intervalo, &QAction::triggered, this, whenGuarded([this] { menu_intervalo_Click(); }));
+    connect(menu_seleccionar, &QAction::triggered, this, guardedSlot([this] { menu_seleccionar_Click(); }));
+    connect(menu_ultimo, &QAction::triggered, this, guardedSlot([this] { menu_ultimo_Click(); }));
+    connect(menu_intervalo, &QAction::triggered, this, guardedSlot([this] { menu_intervalo_Click(); }));
     connect(menu_salir, &QAction::triggered, this, [this] { menu_salir_Click(); });
     connect(menu_imprimir, &QAction::triggered, this, [this] { menu_imprimir_Click(); });
     for (QLabel *l : {Suben, Bajan, Repiten})

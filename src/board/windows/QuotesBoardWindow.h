@@ -29,14 +29,6 @@ class QRadioButton;
 class QScrollBar;
 class QTimer;
 
-// A slot that runs a handler without the signal's arguments under the slot
-// guard.
-template <class Handler>
-auto whenGuarded(Handler handler)
-{
-    return [handler = std::move(handler)]() mutable { guarded(handler); };
-}
-
 class QuotesBoardWindow : public QDialog {
     Q_OBJECT
 public:

@@ -196,5 +196,5 @@ void HoldingEditor::Label5_Click()
 void HoldingEditor::Label6_Click()
 {
     close();
-    showOperationsHistory();
+    showOperationsHistory(this);
 }

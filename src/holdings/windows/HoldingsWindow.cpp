@@ -9,6 +9,7 @@
 #include "holdings/windows/AccessCodePrompt.h"
 #include "holdings/windows/HoldingEditor.h"
 #include "holdings/windows/LinkedWindows.h"
+#include "import/windows/StatementImportWindow.h"
 #include "ledger/windows/BuyDialog.h"
 #include "ledger/windows/SellDialog.h"
 #include "platform/Services.h"
@@ -554,7 +555,7 @@ void HoldingsWindow::html_Click()
                           int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
         return;
     }
-    services().openUrl(QUrl::fromLocalFile(path));
+    services().openProgramReport(path);
 }
 
 void HoldingsWindow::SSOption1_Click()
@@ -612,5 +613,5 @@ void HoldingsWindow::generar_valor_tolvena()
     guarded([] { HoldingsStore::generateSeriesFromQuery(); });
 }
 
-void HoldingsWindow::mostrarHistorico() { showOperationsHistory(); }
-void HoldingsWindow::mostrarImportarOp() { showStatementImport(); }
+void HoldingsWindow::mostrarHistorico() { showOperationsHistory(this); }
+void HoldingsWindow::mostrarImportarOp() { showStatementImport(this); }

@@ -1,4 +1,13 @@
 #include "holdings/windows/LinkedWindows.h"
 
-void showOperationsHistory() {}
-void showStatementImport() {}
+#include "core/SlotGuard.h"
+#include "holdings/PortfolioSeries.h"
+#include "ledger/windows/HistoryWindow.h"
+#include "platform/Services.h"
+
+void showOperationsHistory(QWidget *parent)
+{
+    HistoryWindow historico(parent);
+    historico.rebuildPortfolio = [](int &mode) { guarded([&] { RebuildPortfolioSeries(mode); }); };
+    services().showModal(&historico);
+}

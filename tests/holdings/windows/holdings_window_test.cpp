@@ -251,8 +251,8 @@ TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUse
     w.pesetas->click();
     clickWidget(w.html[0]);
     const QString path = folder.file(QStringLiteral("tolvena.htm"));
-    ASSERT_EQ(fake->opened.size(), 1u);
-    EXPECT_EQ(fake->opened[0], QUrl::fromLocalFile(path));
+    ASSERT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports[0], path);
     QFile report(path);
     ASSERT_TRUE(report.open(QIODevice::ReadOnly));
     const QByteArray page = report.readAll();
@@ -265,7 +265,7 @@ TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUse
     QFile::remove(path);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tolvena.htm")));
     w.html_Click();
-    EXPECT_EQ(fake->opened.size(), 1u);
+    EXPECT_EQ(fake->reports.size(), 1u);
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("No se ha podido escribir el informe ") + path);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
