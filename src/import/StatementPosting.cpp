@@ -1,5 +1,7 @@
 #include "import/StatementPosting.h"
 
+#include "core/Globals.h"
+
 #include "core/CompanyLookup.h"
 #include "ledger/Postings.h"
 #include "platform/Database.h"
@@ -121,3 +123,11 @@ QStringList statementCompanyNames(Database &db)
         names << (st.isNull(0) ? QString() : st.text(0));
     return names;
 }
+
+int postStatementRows(const std::vector<StatementRow> &rows, const StatementPosting &posting,
+                      const StatementNoticeSink &notify)
+{
+    return postStatementRows(gDB(), rows, posting, notify);
+}
+
+QStringList statementCompanyNames() { return statementCompanyNames(gDB()); }

@@ -59,3 +59,8 @@ int postStatementRows(Database &db, const std::vector<StatementRow> &rows, const
 
 // The short names the company box offers: every company's ABREVIATURA11.
 QStringList statementCompanyNames(Database &db);
+
+// The same on the program database: the statement window's door to the data.
+int postStatementRows(const std::vector<StatementRow> &rows, const StatementPosting &posting,
+                      const StatementNoticeSink &notify);
+QStringList statementCompanyNames();

@@ -1,5 +1,7 @@
 #include "ledger/HistoryStore.h"
 
+#include "core/Globals.h"
+
 #include "core/CompanyLookup.h"
 #include "platform/Database.h"
 #include "text/RegionalNumbers.h"
@@ -127,3 +129,18 @@ bool updateOperation(Database &db, qint64 user, qint64 id, const OperationEdit &
                    {e.fecha, e.operacionNum, e.cantidad, e.valor, e.precio, e.total, e.descripcion, e.entidad, id,
                     user}) > 0;
 }
+
+Recordset openUserHistory(const HistoryFilter &filter, HistoryOrder order)
+{
+    return openHistory(gDB(), g().user, filter, order);
+}
+
+std::vector<qint64> userHistoryCompanies() { return historyCompanies(gDB(), g().user); }
+
+std::vector<QString> programCompanyShortNames() { return companyShortNames(gDB()); }
+
+bool deleteUserOperation(qint64 id) { return deleteOperation(gDB(), g().user, id); }
+
+int deleteUserOperations(const std::vector<qint64> &ids) { return deleteOperations(gDB(), g().user, ids); }
+
+bool updateUserOperation(qint64 id, const OperationEdit &edit) { return updateOperation(gDB(), g().user, id, edit); }

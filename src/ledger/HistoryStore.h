@@ -93,3 +93,12 @@ struct OperationEdit {
 
 // Rewrites the user's operation with that key; false when there was none.
 bool updateOperation(Database &db, qint64 user, qint64 id, const OperationEdit &edit);
+
+// The same on the program database for the logged-in user: the history
+// windows' door to the data.
+Recordset openUserHistory(const HistoryFilter &filter, HistoryOrder order);
+std::vector<qint64> userHistoryCompanies();
+std::vector<QString> programCompanyShortNames();
+bool deleteUserOperation(qint64 id);
+int deleteUserOperations(const std::vector<qint64> &ids);
+bool updateUserOperation(qint64 id, const OperationEdit &edit);

@@ -1,8 +1,10 @@
 // The board's rows: the pool of label rows, the redraw that queries the
+
 // current tab, and the fill that writes one result into the rows.
 #include "board/windows/QuotesBoardWindow.h"
 
 #include "board/BoardCells.h"
+#include "board/BoardStore.h"
 #include "board/windows/BoardArrowCell.h"
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
@@ -102,7 +104,7 @@ void QuotesBoardWindow::dibujar()
     BusyCursor busy;
     const BoardRequest request =
         BoardRequest::fromTexts(Valores->text(), Intervalo->text(), Ordenar->text(), desc->text(), companyCode_);
-    BoardPage page = readBoard(gDB(), request);
+    BoardPage page = readBoardPage(request);
     Bajan->setText(boardCountText(page.falling));
     Repiten->setText(boardCountText(page.unchanged));
     Suben->setText(boardCountText(page.rising));

@@ -1,5 +1,7 @@
 #include "board/windows/QuotesBoardWindow.h"
 
+#include "board/BoardStore.h"
+
 #include "core/CompanyLookup.h"
 #include "core/CurrentUser.h"
 #include "core/Globals.h"
@@ -371,7 +373,7 @@ void QuotesBoardWindow::Form_Load()
         sizeViewport();
     });
 
-    guarded([this] { dates_ = TradingDateCursor(loadTradingDates(gDB())); });
+    guarded([this] { dates_ = TradingDateCursor(boardTradingDates()); });
     guarded([this] { showIntervalBounds(); });
     showDate();
     Timer1->start();
@@ -460,7 +462,7 @@ void QuotesBoardWindow::Text1_Change()
 {
     const QDate date = readTypedDate(Fecha->text());
     if (date.isValid())
-        setCurrentTradingDate(gDB(), date);
+        setBoardTradingDate(date);
     dibujar();
 }
 
@@ -546,7 +548,7 @@ void QuotesBoardWindow::menu_ultimo_Click() { setBoxText(Intervalo, QStringLiter
 void QuotesBoardWindow::menu_intervalo_Click()
 {
     const std::shared_ptr<CurrentUser> user = g().usuario ? g().usuario : std::make_shared<CurrentUser>();
-    setBoardInterval(gDB(), user->FechaInicial(), user->FechaFinal());
+    setBoardIntervalDates(user->FechaInicial(), user->FechaFinal());
     setBoxText(Intervalo, QStringLiteral("2"));
 }
 

@@ -6,6 +6,7 @@
 #include "core/windows/FolderPicker.h"
 #include "import/StatementMarker.h"
 #include "import/StatementPosting.h"
+#include "ledger/TradingStore.h"
 #include "import/windows/StatementGrid.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -158,7 +159,7 @@ void StatementImportWindow::Form_Load()
 void StatementImportWindow::fillCompanies()
 {
     Combo1->Clear();
-    const QStringList names = statementCompanyNames(gDB());
+    const QStringList names = statementCompanyNames();
     cargar_operadores();
     for (const QString &name : names)
         Combo1->Additem(name);
@@ -174,7 +175,7 @@ void StatementImportWindow::Mostrar(const QString &text)
 
 void StatementImportWindow::cargar_operadores()
 {
-    operadores_ = loadBrokers(gDB());
+    operadores_ = brokerList();
     Combo2->Clear();
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
@@ -313,7 +314,7 @@ void StatementImportWindow::Command3_Click()
         posting.company = Combo1->Text();
         posting.broker = codigoOperador_;
         posting.kind = kind == QLatin1String("SCL") ? StatementKind::Statement : StatementKind::ScreenListing;
-        postStatementRows(gDB(), grid->rows(), posting,
+        postStatementRows(grid->rows(), posting,
                           [this](const StatementNotice &n) { tell(n.text, n.style, n.title); });
     }
     grid->destruir();

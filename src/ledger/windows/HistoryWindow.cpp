@@ -298,7 +298,7 @@ void HistoryWindow::Form_Load()
 
 void HistoryWindow::llenarfiltro()
 {
-    for (qint64 code : historyCompanies(gDB(), g().user))
+    for (qint64 code : userHistoryCompanies())
         Filtro->Additem(CompanyAbbrev11(code));
 }
 
@@ -310,7 +310,7 @@ void HistoryWindow::Llenar_tabla(std::optional<HistoryOrder> order, const Histor
 {
     if (order)
         orden_ = *order;
-    g().historico = openHistory(gDB(), g().user, filter, orden_);
+    g().historico = openUserHistory(filter, orden_);
     Recordset &rs = g().historico;
     int listed = 0;
     if (rs.RecordCount() > 0) {
@@ -435,7 +435,7 @@ void HistoryWindow::Borrar_Click(int Index)
     rs.setAbsolutePosition(Index - 1);
     if (rs.eof())
         return;
-    deleteOperation(gDB(), g().user, operationAt(rs).id);
+    deleteUserOperation(operationAt(rs).id);
     Llenar_tabla(std::nullopt, HistoryFilter::none());
 }
 
@@ -449,7 +449,7 @@ void HistoryWindow::BorrarTodo_Click()
     if (rs.RecordCount() > 0)
         for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
             ids.push_back(operationAt(rs).id);
-    deleteOperations(gDB(), g().user, ids);
+    deleteUserOperations(ids);
     Llenar_tabla(std::nullopt, HistoryFilter::none());
 }
 

@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "ledger/HistoryStore.h"
+#include "ledger/TradingStore.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
@@ -116,7 +117,7 @@ OperationEditor::OperationEditor(QWidget *parent)
 void OperationEditor::Form_Load()
 {
     guarded([this] {
-        operadores_ = loadBrokers(gDB());
+        operadores_ = brokerList();
         LLenarCombos();
         const Recordset &rs = g().historico;
         if (!rs.isOpen() || rs.eof() || rs.bof())
@@ -143,7 +144,7 @@ void OperationEditor::LLenarCombos()
     Operacion->Additem(QStringLiteral("Compra"));
     Operacion->Additem(QStringLiteral("Venta"));
     Valor->Clear();
-    for (const QString &name : companyShortNames(gDB()))
+    for (const QString &name : programCompanyShortNames())
         Valor->Additem(name);
     Valor->Additem(QStringLiteral(" "));
     Entidad->Clear();
@@ -170,7 +171,7 @@ void OperationEditor::Aceptar_Click()
             Fecha->setFocus();
         return;
     }
-    if (id_ && !updateOperation(gDB(), g().user, *id_, edit))
+    if (id_ && !updateUserOperation(*id_, edit))
         services().msgBox(QStringLiteral("La operación ya no existe; no se ha modificado nada."),
                           int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
     close();
