@@ -154,4 +154,99 @@ TEST_F(DatabaseTest, RecordsetWritesThrough)
     EXPECT_EQ(filtered.integer("Codigo"), 7);
 }
 
+// The count is kept through every change rather than counted at each test of
+// the ends, so it must follow additions, deletions, filters and requeries.
+TEST_F(DatabaseTest, RecordsetKeepsItsCountThroughChanges)
+{
+    Recordset rs = Recordset::table(*db, "empresas", {}, {}, "Codigo");
+    rs.AddNew();
+    rs.setField("Codigo", 4);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 4);
+
+    // Deleting every row while walking leaves both ends set.
+    int deleted = 0;
+    rs.MoveFirst();
+    while (!rs.eof()) {
+        rs.Delete();
+        ++deleted;
+        rs.MoveNext();
+        EXPECT_EQ(rs.RecordCount(), 4 - deleted);
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_TRUE(rs.bof());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.Filter([](const Recordset &) { return true; }).RecordCount(), 0);
+
+    rs.AddNew();
+    rs.setField("Codigo", 5);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_FALSE(rs.eof());
+    EXPECT_EQ(rs.integer("Codigo"), 5);
+
+    db->exec("INSERT INTO empresas (Codigo) VALUES (6), (7)");
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    Recordset odd = rs.Filter([](const Recordset &r) { return r.integer("Codigo") % 2 == 1; });
+    EXPECT_EQ(odd.RecordCount(), 2);
+    odd.MoveLast();
+    odd.Delete();
+    EXPECT_EQ(odd.RecordCount(), 1);
+    EXPECT_EQ(rs.RecordCount(), 3); // the snapshot it came from keeps its rows
+}
+
+// Values of every kind survive the compact storage, over more rows than one
+// block holds, through filters, edits and a second load that reuses the
+// first one's memory.
+TEST_F(DatabaseTest, RecordsetKeepsEveryValueOfALargeSnapshot)
+{
+    db->execScript("CREATE TABLE muchas (n INTEGER, t TEXT, r REAL, x);");
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->exec("INSERT INTO muchas VALUES (?, ?, ?, ?)",
+                     {i, i % 3 ? QStringLiteral("fila %1 ñ").arg(i) : QString(""), i + 0.5,
+                      i % 5 ? QVariant() : QVariant(QStringLiteral("x"))});
+        t.commit();
+    }
+    auto check = [](const Recordset &rs, int i) {
+        EXPECT_EQ(rs.field("n").toLongLong(), i);
+        const QVariant t = rs.field("t");
+        EXPECT_EQ(t.typeId(), QMetaType::QString) << i;
+        EXPECT_EQ(t.toString(), i % 3 ? QStringLiteral("fila %1 ñ").arg(i) : QString()) << i;
+        EXPECT_EQ(rs.field("r").toDouble(), i + 0.5) << i;
+        EXPECT_EQ(rs.field("x").isValid(), i % 5 == 0) << i;
+    };
+    {
+        Recordset rs = Recordset::table(*db, "muchas", {}, {}, "n");
+        int i = 0;
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
+            check(rs, i++);
+        EXPECT_EQ(i, 3000);
+
+        Recordset odd = rs.Filter([](const Recordset &r) { return r.integer("n") % 2 == 1; });
+        EXPECT_EQ(odd.RecordCount(), 1500);
+        i = 1;
+        for (odd.MoveFirst(); !odd.eof(); odd.MoveNext(), i += 2)
+            check(odd, i);
+
+        rs.MoveLast();
+        rs.Edit();
+        rs.setField("t", QStringLiteral("última"));
+        rs.setField("x", QVariant());
+        rs.Update();
+        EXPECT_EQ(rs.text("t"), QStringLiteral("última"));
+        EXPECT_FALSE(rs.field("x").isValid());
+        rs.MovePrevious();
+        check(rs, 2998);
+    }
+    Recordset again = Recordset::query(*db, "SELECT n, t, r, x FROM muchas WHERE n < 40 ORDER BY n");
+    int i = 0;
+    for (; !again.eof(); again.MoveNext())
+        check(again, i++);
+    EXPECT_EQ(i, 40);
+}
+
 } // namespace
