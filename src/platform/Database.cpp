@@ -9,6 +9,69 @@
 DatabaseError::DatabaseError(int code, const QString &message)
     : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
 
+QString DatabaseError::userText() const { return code_ == 0 ? message_ : engineErrorText(code_); }
+
+QString DatabaseError::detailedText() const
+{
+    if (code_ == 0)
+        return message_;
+    return engineErrorText(code_) + QStringLiteral(" [") + message_ + QLatin1Char(']');
+}
+
+QString engineErrorText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_OK:
+        return QString();
+    case SQLITE_ERROR:
+        return QStringLiteral("La base de datos no acepta la instrucción.");
+    case SQLITE_INTERNAL:
+        return QStringLiteral("Error interno del motor de la base de datos.");
+    case SQLITE_PERM:
+        return QStringLiteral("No hay permiso para acceder a la base de datos.");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("La operación con la base de datos se ha interrumpido.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memoria insuficiente para la base de datos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos es de sólo lectura: no se puede escribir en ella.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de lectura o escritura en el archivo de la base de datos.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("El archivo de la base de datos está dañado.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no se puede escribir en la base de datos.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos.");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("No se puede bloquear el archivo de la base de datos.");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("La estructura de la base de datos ha cambiado durante la operación.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("El dato es demasiado grande para la base de datos.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("La base de datos rechaza el dato: está repetido, falta o no es válido.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("El tipo del dato no es el de la columna.");
+    case SQLITE_MISUSE:
+        return QStringLiteral("La base de datos se ha usado de forma incorrecta.");
+    case SQLITE_NOLFS:
+        return QStringLiteral("El archivo de la base de datos es demasiado grande para este sistema.");
+    case SQLITE_AUTH:
+        return QStringLiteral("Acceso no autorizado a la base de datos.");
+    case SQLITE_RANGE:
+        return QStringLiteral("Parámetro fuera de rango en la instrucción de la base de datos.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo no es una base de datos del programa, está dañado o la clave no es la correcta.");
+    default:
+        return QStringLiteral("Error de la base de datos (código %1).").arg(code);
+    }
+}
+
 // ---------------------------------------------------------------- text folding
 
 QString foldCase(const QString &s) { return s.toCaseFolded(); }
@@ -269,7 +332,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
 std::unique_ptr<Database> Database::create(const QString &path, const QString &key)
 {
     if (QFileInfo::exists(path))
-        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+        throw DatabaseError(0, QStringLiteral("El archivo '%1' ya existe.").arg(path));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -13,12 +13,24 @@ struct sqlite3_stmt;
 
 class Database;
 
-// Raised for any failure of the engine; carries the engine's message.
+// The Spanish description of an engine result code, chosen by its primary
+// code (the low byte, so extended codes read as their primary one); empty for
+// 0, the code the program gives its own messages.
+QString engineErrorText(int code);
+
+// Raised for any failure of the engine, with the engine's code and its own
+// (English) message; raised with code 0 for the program's own messages.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(int code, const QString &message);
     int code() const { return code_; }
     QString message() const { return message_; }
+    // What the user reads: the Spanish description of the engine's code, or
+    // the program's own message.
+    QString userText() const;
+    // The user text followed by the engine's own text in brackets, for logs.
+    QString detailedText() const;
+
 
 private:
     int code_;

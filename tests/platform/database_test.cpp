@@ -1,9 +1,11 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 #include <QFile>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -94,6 +96,43 @@ TEST_F(DatabaseTest, ErrorsCarryTheEngineMessage)
     } catch (const DatabaseError &e) {
         EXPECT_TRUE(e.message().contains("no_existe"));
     }
+}
+
+// The user reads the engine's errors in Spanish; the engine's own text stays
+// for the log, after the Spanish one.
+TEST_F(DatabaseTest, EngineErrorsReadInSpanish)
+{
+    db->execScript("PRAGMA query_only = ON;");
+    try {
+        db->exec("DELETE FROM empresas");
+        FAIL() << "no error";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), SQLITE_READONLY);
+        EXPECT_EQ(e.userText(), QStringLiteral("La base de datos es de sólo lectura: no se puede escribir en ella."));
+        EXPECT_EQ(e.detailedText(), e.userText() + QStringLiteral(" [attempt to write a readonly database]"));
+    }
+    const DatabaseError own(0, QStringLiteral("No hay ningún registro activo."));
+    EXPECT_EQ(own.userText(), own.message());
+    EXPECT_EQ(own.detailedText(), own.message());
+
+    const int codes[] = {SQLITE_ERROR,  SQLITE_PERM,   SQLITE_BUSY,       SQLITE_NOMEM,  SQLITE_READONLY,
+                         SQLITE_IOERR,  SQLITE_CORRUPT, SQLITE_FULL,      SQLITE_CANTOPEN, SQLITE_CONSTRAINT,
+                         SQLITE_MISMATCH, SQLITE_TOOBIG, SQLITE_NOTADB};
+    QStringList seen;
+    for (int code : codes) {
+        const QString text = engineErrorText(code);
+        EXPECT_FALSE(text.isEmpty()) << code;
+        EXPECT_FALSE(text.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive)) << code;
+        EXPECT_FALSE(seen.contains(text)) << code;
+        seen << text;
+    }
+    // Extended codes read as their primary code; a code without a text of its
+    // own still says which it is.
+    EXPECT_EQ(engineErrorText(SQLITE_READONLY_DBMOVED), engineErrorText(SQLITE_READONLY));
+    EXPECT_EQ(engineErrorText(SQLITE_CONSTRAINT_UNIQUE), engineErrorText(SQLITE_CONSTRAINT));
+    EXPECT_EQ(engineErrorText(SQLITE_LOCKED), engineErrorText(SQLITE_BUSY));
+    EXPECT_TRUE(engineErrorText(99).contains(QStringLiteral("99")));
+    EXPECT_TRUE(engineErrorText(0).isEmpty());
 }
 
 TEST_F(DatabaseTest, RecordsetCursorAndFind)
