@@ -289,6 +289,37 @@ static bool applyKey(sqlite3 *db, const QString &key)
     return sqlite3_key(db, k.constData(), k.size()) == SQLITE_OK;
 }
 
+// The tables that every program file has and that the start-up reads.
+static const char *const kProgramTables[] = {"bolsa", "Codigo_Empresas", "Usuario", "Usuario_actual"};
+
+// True when the opened file carries the program's schema version and tables.
+// Reads only: an empty file, which the engine takes for an empty database,
+// stays empty.
+static bool holdsProgramSchema(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const bool versionOk = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == Database::SchemaVersion;
+    sqlite3_finalize(st);
+    if (!versionOk)
+        return false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return false;
+    bool all = true;
+    for (const char *table : kProgramTables) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            all = false;
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    return all;
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key,
                                          OpenStatus *status, QString *message)
 {
@@ -307,17 +338,18 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        return fail(OpenStatus::Failed, m);
+        return fail(OpenStatus::Failed, engineErrorText(rc));
     }
     if (!applyKey(db, key)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
     }
-    // The key is only checked when the first page is read.
+    // The key is only checked when the first page is read. A file that is
+    // not the program's is refused as a damaged one, before anything could
+    // write to it.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK || !holdsProgramSchema(db)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::WrongKeyOrDamaged,
                     QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path));

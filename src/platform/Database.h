@@ -31,7 +31,6 @@ public:
     // The user text followed by the engine's own text in brackets, for logs.
     QString detailedText() const;
 
-
 private:
     int code_;
     QString message_;
@@ -80,8 +79,14 @@ class Database {
 public:
     enum class OpenStatus { Ok, NotFound, WrongKeyOrDamaged, Failed };
 
-    // Opens an existing file read-write with its key. A missing file is never
-    // created. On failure returns null and sets status and message.
+    // The `PRAGMA user_version` that data/schema.sql gives the program's file.
+    static constexpr int SchemaVersion = 1;
+
+    // Opens an existing file of the program read-write with its key. A missing
+    // file is never created. A file that the key does not open, or that does
+    // not hold the program's schema (an empty file, another program's
+    // database), is WrongKeyOrDamaged and is left exactly as it was. On
+    // failure returns null and sets status and message.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
     // Creates a new encrypted file (used by the database builder and tests).

@@ -3,7 +3,9 @@
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -21,22 +23,94 @@ struct DatabaseTest : ::testing::Test {
     }
 };
 
-TEST_F(DatabaseTest, OpenDistinguishesMissingFileFromWrongKey)
+QByteArray bytesOf(const QString &path)
 {
-    db.reset();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A plain SQLite file of some other program: no key, its own table.
+void writePlainSqlite(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE notas (texto TEXT); INSERT INTO notas VALUES ('hola');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(raw);
+}
+
+TEST(DatabaseOpen, DistinguishesMissingFileAndWrongKey)
+{
+    TestProgramFolder folder; // base1.mdb with the program's schema
+    folder.db()->exec("INSERT INTO Codigo_Empresas (Codigo, NOMBRE) VALUES (1, 'Telefónica')");
+    folder.closeDatabase();
+    const QString key = TestProgramFolder::password();
     Database::OpenStatus status{};
     QString message;
-    EXPECT_EQ(Database::open(folder.file("nada.mdb"), "secreto", &status, &message), nullptr);
+    EXPECT_EQ(Database::open(folder.file("nada.mdb"), key, &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::NotFound);
     EXPECT_FALSE(QFile::exists(folder.file("nada.mdb")));
 
     EXPECT_EQ(Database::open(folder.databasePath(), "otra", &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged);
+    EXPECT_EQ(message, QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(folder.databasePath()));
 
-    auto reopened = Database::open(folder.databasePath(), "secreto", &status);
+    auto reopened = Database::open(folder.databasePath(), key, &status);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(status, Database::OpenStatus::Ok);
-    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM empresas").toInt(), 3);
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM Codigo_Empresas").toInt(), 1);
+}
+
+// Whatever is not the program's file is refused as a wrong key is, and the
+// file keeps every byte (no header written into an empty file, no journal).
+TEST(DatabaseOpen, RefusesAFileThatIsNotTheProgramsAndLeavesItAsItWas)
+{
+    const QString key = TestProgramFolder::password();
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"empty", [](const QString &p) { writeBytes(p, QByteArray()); }},
+        {"garbage", [](const QString &p) { writeBytes(p, QByteArray(8192, 'x')); }},
+        {"plain SQLite of another program", writePlainSqlite},
+        {"encrypted with the key, another schema",
+         [&key](const QString &p) { Database::create(p, key)->execScript("CREATE TABLE notas (texto TEXT);"); }},
+        {"the program's tables, no schema version",
+         [&key](const QString &p) {
+             auto db = Database::create(p, key);
+             db->execScript(TestProgramFolder::schemaSql());
+             db->execScript("PRAGMA user_version = 0;");
+         }},
+        {"the schema version, a key table missing",
+         [&key](const QString &p) {
+             auto db = Database::create(p, key);
+             db->execScript(TestProgramFolder::schemaSql());
+             db->execScript("DROP TABLE Usuario_actual;");
+         }},
+    };
+    for (const Case &c : cases) {
+        TestProgramFolder folder(false);
+        const QString path = folder.databasePath();
+        c.make(path);
+        const QByteArray before = bytesOf(path);
+        const QStringList entries = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        Database::OpenStatus status{};
+        QString message;
+        EXPECT_EQ(Database::open(path, key, &status, &message), nullptr) << c.name;
+        EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged) << c.name;
+        EXPECT_EQ(message, QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path)) << c.name;
+        EXPECT_EQ(bytesOf(path), before) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), entries) << c.name;
+    }
 }
 
 TEST_F(DatabaseTest, FileIsNotPlainSqlite)
