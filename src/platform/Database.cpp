@@ -333,6 +333,8 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return fail(OpenStatus::NotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    if (key.isEmpty())
+        return fail(OpenStatus::NoKey, QStringLiteral("Falta la clave de la base de datos."));
 
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
@@ -365,6 +367,8 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &k
 {
     if (QFileInfo::exists(path))
         throw DatabaseError(0, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+    if (key.isEmpty())
+        throw DatabaseError(0, QStringLiteral("Falta la clave de la base de datos."));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

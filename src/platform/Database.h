@@ -77,19 +77,21 @@ private:
 
 class Database {
 public:
-    enum class OpenStatus { Ok, NotFound, WrongKeyOrDamaged, Failed };
+    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, Failed };
 
     // The `PRAGMA user_version` that data/schema.sql gives the program's file.
     static constexpr int SchemaVersion = 1;
 
     // Opens an existing file of the program read-write with its key. A missing
-    // file is never created. A file that the key does not open, or that does
-    // not hold the program's schema (an empty file, another program's
-    // database), is WrongKeyOrDamaged and is left exactly as it was. On
-    // failure returns null and sets status and message.
+    // file is never created, and an empty key is refused (the file is always
+    // encrypted). A file that the key does not open, or that does not hold the
+    // program's schema (an empty file, another program's database), is
+    // WrongKeyOrDamaged and is left exactly as it was. On failure returns null
+    // and sets status and message.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
-    // Creates a new encrypted file (used by the database builder and tests).
+    // Creates a new encrypted file (used by the database builder and tests);
+    // an empty key is refused.
     static std::unique_ptr<Database> create(const QString &path, const QString &key);
 
     ~Database();

@@ -48,7 +48,7 @@ void writePlainSqlite(const QString &path)
     sqlite3_close_v2(raw);
 }
 
-TEST(DatabaseOpen, DistinguishesMissingFileAndWrongKey)
+TEST(DatabaseOpen, DistinguishesMissingFileMissingKeyAndWrongKey)
 {
     TestProgramFolder folder; // base1.mdb with the program's schema
     folder.db()->exec("INSERT INTO Codigo_Empresas (Codigo, NOMBRE) VALUES (1, 'Telefónica')");
@@ -59,6 +59,9 @@ TEST(DatabaseOpen, DistinguishesMissingFileAndWrongKey)
     EXPECT_EQ(Database::open(folder.file("nada.mdb"), key, &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::NotFound);
     EXPECT_FALSE(QFile::exists(folder.file("nada.mdb")));
+
+    EXPECT_EQ(Database::open(folder.databasePath(), QString(), &status, &message), nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::NoKey);
 
     EXPECT_EQ(Database::open(folder.databasePath(), "otra", &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged);
