@@ -1,5 +1,8 @@
-// Inserting quote rows: our database layer against the raw engine API.
+// Inserting quote rows, and walking them: our database layer against the raw
+// engine API.
 #include "bench_support.h"
+
+#include "platform/Recordset.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -60,6 +63,85 @@ void BM_InsertQuotes_Raw(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * int64_t(rows50k().size()));
 }
 BENCHMARK(BM_InsertQuotes_Raw)->Unit(benchmark::kMillisecond);
+
+// A folder whose bolsa holds 20,000 quote rows (40 companies over 500 days),
+// made once for the walks below.
+bench::BenchFolder &walkFolder()
+{
+    static bench::BenchFolder *folder = [] {
+        auto *f = new bench::BenchFolder;
+        Transaction t(f->db());
+        bench::insertQuotes(f->db(), bench::makeQuotes(40, 500));
+        t.commit();
+        return f;
+    }();
+    return *folder;
+}
+
+const char *kWalk = "SELECT * FROM bolsa ORDER BY Valor, Fecha";
+constexpr int kWalkRows = 20000;
+
+// Opens the rows as a recordset and walks them with the cursor, testing
+// eof() at every step as the windows' loops do.
+void BM_RecordsetWalk20000(benchmark::State &state)
+{
+    Database &db = walkFolder().db();
+    for (auto _ : state) {
+        Recordset rs = Recordset::query(db, QString::fromLatin1(kWalk));
+        double sum = 0;
+        int rows = 0;
+        rs.MoveFirst();
+        while (!rs.eof()) {
+            sum += rs.number(QStringLiteral("Ultimo"));
+            ++rows;
+            rs.MoveNext();
+        }
+        if (rows != kWalkRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWalkRows);
+}
+BENCHMARK(BM_RecordsetWalk20000)->Unit(benchmark::kMillisecond);
+
+// The same rows stepped through with the engine's own calls, each column of
+// each row read as the recordset reads it.
+void BM_RecordsetWalk20000_Raw(benchmark::State &state)
+{
+    sqlite3 *db = walkFolder().db().handle();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db, kWalk, -1, &st, nullptr);
+        const int columns = sqlite3_column_count(st);
+        double sum = 0;
+        int rows = 0;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            for (int c = 0; c < columns; ++c) {
+                switch (sqlite3_column_type(st, c)) {
+                case SQLITE_INTEGER:
+                    sum += double(sqlite3_column_int64(st, c));
+                    break;
+                case SQLITE_FLOAT:
+                    sum += sqlite3_column_double(st, c);
+                    break;
+                case SQLITE_TEXT:
+                    sum += sqlite3_column_bytes(st, c);
+                    benchmark::DoNotOptimize(sqlite3_column_text(st, c));
+                    break;
+                default:
+                    break;
+                }
+            }
+            ++rows;
+        }
+        sqlite3_finalize(st);
+        if (rows != kWalkRows)
+            state.SkipWithError("wrong row count");
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kWalkRows);
+}
+BENCHMARK(BM_RecordsetWalk20000_Raw)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -49,7 +49,7 @@ extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
     if (!harness->folder.isValid())
         std::abort();
     Settings::setProgramFolder(harness->folder.path());
-    const QString password = Settings::defaultValue(QString::fromLatin1(Settings::DatabasePassword)).toString();
+    const QString password = QStringLiteral("clave-del-fuzzer");
     const QString dbPath = harness->folder.filePath(QStringLiteral("base1.mdb"));
     DatabaseBuilder::build(dbPath, password, schemaSql(), {});
 

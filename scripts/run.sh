@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the program, makes its database file when
-# it is missing, and starts it.
+# it is missing, and starts it. An existing tolvena.ini beside the program is
+# never replaced; makedb adds a key of its own to it when it has none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

@@ -1,8 +1,10 @@
 // Builds the database file base1.mdb that comes with the program: the schema,
-// the stored queries and the reference data, encrypted with the database
-// password of the settings. Usage: makedb FOLDER
+// the stored queries and the reference data, encrypted with the key of the
+// folder's tolvena.ini. A settings file without a key gets a new random one
+// (a missing file is created for it, readable by its owner only), so that
+// every install has a key of its own. Usage: makedb FOLDER
 #include "platform/DatabaseBuilder.h"
-#include "platform/Settings.h"
+#include "platform/ProgramDatabase.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,10 +33,14 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "makedb: %s already exists; it is left as it is\n", qPrintable(path));
         return 1;
     }
-    Settings::setProgramFolder(folder);
+    QString error;
+    const QString key = ProgramDatabase::ensureKey(QDir(folder).filePath(QStringLiteral("tolvena.ini")), &error);
+    if (key.isEmpty()) {
+        std::fprintf(stderr, "makedb: %s\n", qPrintable(error));
+        return 1;
+    }
     try {
-        DatabaseBuilder::build(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)),
-                               resourceText(QStringLiteral("schema.sql")),
+        DatabaseBuilder::build(path, key, resourceText(QStringLiteral("schema.sql")),
                                DatabaseBuilder::readReferenceTables(QStringLiteral(":/reference")));
     } catch (const DatabaseError &e) {
         std::fprintf(stderr, "makedb: %s\n", e.what());

@@ -21,10 +21,14 @@ QString locationText(double location)
     return s == QLatin1String("-0") ? QStringLiteral("0") : s;
 }
 
-void describeCurrent(int *number, QString *description)
+// The current error's number, the description the box shows and the one
+// the log keeps (the same but for the engine's errors, whose own text follows
+// the Spanish one in the log).
+void describeCurrent(int *number, QString *description, QString *logged)
 {
     *number = 0;
     description->clear();
+    logged->clear();
     const std::exception_ptr current = std::current_exception();
     if (!current)
         return;
@@ -32,7 +36,9 @@ void describeCurrent(int *number, QString *description)
         std::rethrow_exception(current);
     } catch (const DatabaseError &e) {
         *number = e.code();
-        *description = e.message();
+        *description = e.userText();
+        *logged = e.detailedText();
+        return;
     } catch (const std::overflow_error &e) {
         *number = 6;
         *description = QString::fromUtf8(e.what());
@@ -48,6 +54,30 @@ void describeCurrent(int *number, QString *description)
     } catch (...) {
         *number = 5;
         *description = QStringLiteral("Error no identificado");
+    }
+    *logged = *description;
+}
+
+void report(double location, int number, const QString &description, const QString &logged)
+{
+    // A failure inside the reporter is never reported.
+    try {
+        Globals::State &g = Globals::state();
+        if (g.errIgnorado && *g.errIgnorado == location)
+            return;
+        const int answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
+                                             QStringLiteral("Atención"));
+        if (answer == Msg::Abort) {
+            services().exitProgram(1);
+            return;
+        }
+        if (answer == Msg::Ignore)
+            g.errIgnorado = location;
+        if (g.programFolder.isEmpty())
+            return;
+        const QString line = errorLogLine(services().now(), number, logged, location);
+        writeTextLines(QDir(g.programFolder).filePath(QStringLiteral("error.txt")), {line});
+    } catch (...) {
     }
 }
 
@@ -65,30 +95,12 @@ QString errorLogLine(const QDateTime &when, int number, const QString &descripti
 void ReportError(double location)
 {
     int number = 0;
-    QString description;
-    describeCurrent(&number, &description);
-    ReportError(location, number, description);
+    QString description, logged;
+    describeCurrent(&number, &description, &logged);
+    report(location, number, description, logged);
 }
 
 void ReportError(double location, int number, const QString &description)
 {
-    // A failure inside the reporter is never reported.
-    try {
-        Globals::State &g = Globals::state();
-        if (g.errIgnorado && *g.errIgnorado == location)
-            return;
-        const int answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
-                                             QStringLiteral("Atención"));
-        if (answer == Msg::Abort) {
-            services().exitProgram(1);
-            return;
-        }
-        if (answer == Msg::Ignore)
-            g.errIgnorado = location;
-        if (g.programFolder.isEmpty())
-            return;
-        const QString line = errorLogLine(services().now(), number, description, location);
-        writeTextLines(QDir(g.programFolder).filePath(QStringLiteral("error.txt")), {line});
-    } catch (...) {
-    }
+    report(location, number, description, description);
 }

@@ -7,9 +7,12 @@
 #include <QString>
 
 // Reports the exception being handled; call it inside the catch handler.
-// Database errors give their engine code and message; other exceptions the
-// old toolkit's numbers (6 overflow, 7 out of memory, 9 out of range, 5 any
-// other) with their own text.
+// Database errors give their engine code: the box shows the Spanish
+// description of that code, and the log's description field holds it
+// followed by the engine's own text in brackets (the program's own database
+// messages, code 0, are shown and logged as they are). Other exceptions give
+// the old toolkit's numbers (6 overflow, 7 out of memory, 9 out of range, 5
+// any other) with their own text.
 void ReportError(double location);
 // Reports an error given by number and description. Never throws:
 //  - a location the user chose to ignore shows nothing and logs nothing;

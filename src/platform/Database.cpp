@@ -9,6 +9,69 @@
 DatabaseError::DatabaseError(int code, const QString &message)
     : std::runtime_error(message.toStdString()), code_(code), message_(message) {}
 
+QString DatabaseError::userText() const { return code_ == 0 ? message_ : engineErrorText(code_); }
+
+QString DatabaseError::detailedText() const
+{
+    if (code_ == 0)
+        return message_;
+    return engineErrorText(code_) + QStringLiteral(" [") + message_ + QLatin1Char(']');
+}
+
+QString engineErrorText(int code)
+{
+    switch (code & 0xff) {
+    case SQLITE_OK:
+        return QString();
+    case SQLITE_ERROR:
+        return QStringLiteral("La base de datos no acepta la instrucción.");
+    case SQLITE_INTERNAL:
+        return QStringLiteral("Error interno del motor de la base de datos.");
+    case SQLITE_PERM:
+        return QStringLiteral("No hay permiso para acceder a la base de datos.");
+    case SQLITE_ABORT:
+    case SQLITE_INTERRUPT:
+        return QStringLiteral("La operación con la base de datos se ha interrumpido.");
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
+    case SQLITE_NOMEM:
+        return QStringLiteral("Memoria insuficiente para la base de datos.");
+    case SQLITE_READONLY:
+        return QStringLiteral("La base de datos es de sólo lectura: no se puede escribir en ella.");
+    case SQLITE_IOERR:
+        return QStringLiteral("Error de lectura o escritura en el archivo de la base de datos.");
+    case SQLITE_CORRUPT:
+        return QStringLiteral("El archivo de la base de datos está dañado.");
+    case SQLITE_FULL:
+        return QStringLiteral("El disco está lleno: no se puede escribir en la base de datos.");
+    case SQLITE_CANTOPEN:
+        return QStringLiteral("No se puede abrir el archivo de la base de datos.");
+    case SQLITE_PROTOCOL:
+        return QStringLiteral("No se puede bloquear el archivo de la base de datos.");
+    case SQLITE_SCHEMA:
+        return QStringLiteral("La estructura de la base de datos ha cambiado durante la operación.");
+    case SQLITE_TOOBIG:
+        return QStringLiteral("El dato es demasiado grande para la base de datos.");
+    case SQLITE_CONSTRAINT:
+        return QStringLiteral("La base de datos rechaza el dato: está repetido, falta o no es válido.");
+    case SQLITE_MISMATCH:
+        return QStringLiteral("El tipo del dato no es el de la columna.");
+    case SQLITE_MISUSE:
+        return QStringLiteral("La base de datos se ha usado de forma incorrecta.");
+    case SQLITE_NOLFS:
+        return QStringLiteral("El archivo de la base de datos es demasiado grande para este sistema.");
+    case SQLITE_AUTH:
+        return QStringLiteral("Acceso no autorizado a la base de datos.");
+    case SQLITE_RANGE:
+        return QStringLiteral("Parámetro fuera de rango en la instrucción de la base de datos.");
+    case SQLITE_NOTADB:
+        return QStringLiteral("El archivo no es una base de datos del programa, está dañado o la clave no es la correcta.");
+    default:
+        return QStringLiteral("Error de la base de datos (código %1).").arg(code);
+    }
+}
+
 // ---------------------------------------------------------------- text folding
 
 QString foldCase(const QString &s) { return s.toCaseFolded(); }
@@ -226,6 +289,37 @@ static bool applyKey(sqlite3 *db, const QString &key)
     return sqlite3_key(db, k.constData(), k.size()) == SQLITE_OK;
 }
 
+// The tables that every program file has and that the start-up reads.
+static const char *const kProgramTables[] = {"bolsa", "Codigo_Empresas", "Usuario", "Usuario_actual"};
+
+// True when the opened file carries the program's schema version and tables.
+// Reads only: an empty file, which the engine takes for an empty database,
+// stays empty.
+static bool holdsProgramSchema(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    if (sqlite3_prepare_v2(db, "PRAGMA user_version", -1, &st, nullptr) != SQLITE_OK)
+        return false;
+    const bool versionOk = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == Database::SchemaVersion;
+    sqlite3_finalize(st);
+    if (!versionOk)
+        return false;
+    if (sqlite3_prepare_v2(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE", -1,
+                           &st, nullptr) != SQLITE_OK)
+        return false;
+    bool all = true;
+    for (const char *table : kProgramTables) {
+        sqlite3_reset(st);
+        sqlite3_bind_text(st, 1, table, -1, SQLITE_STATIC);
+        if (sqlite3_step(st) != SQLITE_ROW) {
+            all = false;
+            break;
+        }
+    }
+    sqlite3_finalize(st);
+    return all;
+}
+
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key,
                                          OpenStatus *status, QString *message)
 {
@@ -239,22 +333,25 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     QFileInfo info(path);
     if (!info.exists() || !info.isFile())
         return fail(OpenStatus::NotFound, QStringLiteral("No se encuentra el archivo '%1'.").arg(path));
+    if (key.isEmpty())
+        return fail(OpenStatus::NoKey, QStringLiteral("Falta la clave de la base de datos."));
 
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK) {
-        QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
-        return fail(OpenStatus::Failed, m);
+        return fail(OpenStatus::Failed, engineErrorText(rc));
     }
     if (!applyKey(db, key)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
     }
-    // The key is only checked when the first page is read.
+    // The key is only checked when the first page is read. A file that is
+    // not the program's is refused as a damaged one, before anything could
+    // write to it.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK) {
+    if (rc != SQLITE_OK || !holdsProgramSchema(db)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::WrongKeyOrDamaged,
                     QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path));
@@ -269,7 +366,9 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
 std::unique_ptr<Database> Database::create(const QString &path, const QString &key)
 {
     if (QFileInfo::exists(path))
-        throw DatabaseError(SQLITE_CANTOPEN, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+        throw DatabaseError(0, QStringLiteral("El archivo '%1' ya existe.").arg(path));
+    if (key.isEmpty())
+        throw DatabaseError(0, QStringLiteral("Falta la clave de la base de datos."));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
     int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

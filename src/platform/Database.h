@@ -13,12 +13,23 @@ struct sqlite3_stmt;
 
 class Database;
 
-// Raised for any failure of the engine; carries the engine's message.
+// The Spanish description of an engine result code, chosen by its primary
+// code (the low byte, so extended codes read as their primary one); empty for
+// 0, the code the program gives its own messages.
+QString engineErrorText(int code);
+
+// Raised for any failure of the engine, with the engine's code and its own
+// (English) message; raised with code 0 for the program's own messages.
 class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(int code, const QString &message);
     int code() const { return code_; }
     QString message() const { return message_; }
+    // What the user reads: the Spanish description of the engine's code, or
+    // the program's own message.
+    QString userText() const;
+    // The user text followed by the engine's own text in brackets, for logs.
+    QString detailedText() const;
 
 private:
     int code_;
@@ -66,13 +77,21 @@ private:
 
 class Database {
 public:
-    enum class OpenStatus { Ok, NotFound, WrongKeyOrDamaged, Failed };
+    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, Failed };
 
-    // Opens an existing file read-write with its key. A missing file is never
-    // created. On failure returns null and sets status and message.
+    // The `PRAGMA user_version` that data/schema.sql gives the program's file.
+    static constexpr int SchemaVersion = 1;
+
+    // Opens an existing file of the program read-write with its key. A missing
+    // file is never created, and an empty key is refused (the file is always
+    // encrypted). A file that the key does not open, or that does not hold the
+    // program's schema (an empty file, another program's database), is
+    // WrongKeyOrDamaged and is left exactly as it was. On failure returns null
+    // and sets status and message.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
-    // Creates a new encrypted file (used by the database builder and tests).
+    // Creates a new encrypted file (used by the database builder and tests);
+    // an empty key is refused.
     static std::unique_ptr<Database> create(const QString &path, const QString &key);
 
     ~Database();

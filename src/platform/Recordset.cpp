@@ -45,7 +45,6 @@ void Recordset::load(Statement &st, bool keyed)
 {
     columns_.clear();
     index_.clear();
-    rows_.clear();
     const int first = keyed ? 1 : 0;
     const int n = st.columnCount();
     for (int i = first; i < n; ++i) {
@@ -55,15 +54,10 @@ void Recordset::load(Statement &st, bool keyed)
         if (!index_.contains(folded))
             index_.insert(folded, i - first);
     }
-    while (st.step()) {
-        Row row;
-        row.values.reserve(n - first);
-        for (int i = first; i < n; ++i)
-            row.values << st.value(i);
-        if (keyed)
-            row.key = st.int64(0);
-        rows_.push_back(std::move(row));
-    }
+    rows_.reset(n - first);
+    while (st.step())
+        rows_.append(&st, first, keyed ? st.int64(0) : 0);
+    live_ = rows_.size();
     cursor_ = nextLive(0, 1);
     mode_ = EditMode::None;
     buffer_.clear();
@@ -81,38 +75,30 @@ void Recordset::Requery()
 int Recordset::nextLive(int from, int step) const
 {
     int i = from;
-    while (i >= 0 && i < int(rows_.size()) && rows_[size_t(i)].deleted)
+    while (i >= 0 && i < rows_.size() && rows_.isDeleted(i))
         i += step;
     if (i < 0)
         return -1;
-    if (i >= int(rows_.size()))
-        return int(rows_.size());
+    if (i >= rows_.size())
+        return rows_.size();
     return i;
 }
 
-int Recordset::RecordCount() const
-{
-    int n = 0;
-    for (const Row &r : rows_)
-        n += r.deleted ? 0 : 1;
-    return n;
-}
-
-bool Recordset::bof() const { return cursor_ < 0 || RecordCount() == 0; }
-bool Recordset::eof() const { return cursor_ >= int(rows_.size()) || RecordCount() == 0; }
+bool Recordset::bof() const { return cursor_ < 0 || live_ == 0; }
+bool Recordset::eof() const { return cursor_ >= rows_.size() || live_ == 0; }
 
 void Recordset::MoveFirst() { cursor_ = nextLive(0, 1); }
 
 void Recordset::MoveLast()
 {
-    cursor_ = nextLive(int(rows_.size()) - 1, -1);
+    cursor_ = nextLive(rows_.size() - 1, -1);
     if (cursor_ < 0)
-        cursor_ = int(rows_.size());
+        cursor_ = rows_.size();
 }
 
 void Recordset::MoveNext()
 {
-    if (cursor_ < int(rows_.size()))
+    if (cursor_ < rows_.size())
         cursor_ = nextLive(cursor_ + 1, 1);
 }
 
@@ -132,11 +118,11 @@ void Recordset::Move(int n)
 
 int Recordset::AbsolutePosition() const
 {
-    if (cursor_ < 0 || cursor_ >= int(rows_.size()))
+    if (cursor_ < 0 || cursor_ >= rows_.size())
         return -1;
     int pos = 0;
     for (int i = 0; i < cursor_; ++i)
-        pos += rows_[size_t(i)].deleted ? 0 : 1;
+        pos += rows_.isDeleted(i) ? 0 : 1;
     return pos;
 }
 
@@ -151,11 +137,11 @@ int Recordset::fieldIndex(const QString &name) const
     return index_.value(name.toCaseFolded(), -1);
 }
 
-const Recordset::Row *Recordset::current() const
+int Recordset::current() const
 {
-    if (cursor_ < 0 || cursor_ >= int(rows_.size()) || rows_[size_t(cursor_)].deleted)
-        return nullptr;
-    return &rows_[size_t(cursor_)];
+    if (cursor_ < 0 || cursor_ >= rows_.size() || rows_.isDeleted(cursor_))
+        return -1;
+    return cursor_;
 }
 
 QVariant Recordset::field(int index) const
@@ -166,10 +152,10 @@ QVariant Recordset::field(int index) const
         return buffer_.value(index);
     if (mode_ == EditMode::Add)
         return QVariant();
-    const Row *row = current();
-    if (!row)
+    const int row = current();
+    if (row < 0)
         throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
-    return row->values.value(index);
+    return rows_.value(row, index);
 }
 
 QVariant Recordset::field(const QString &name) const
@@ -196,7 +182,7 @@ void Recordset::AddNew()
 void Recordset::Edit()
 {
     requireEditable();
-    if (!current())
+    if (current() < 0)
         throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
     mode_ = EditMode::Edit;
     buffer_.clear();
@@ -237,7 +223,7 @@ void Recordset::Update()
         db_->exec(sql, values);
         key = db_->lastInsertId();
     } else {
-        key = rows_[size_t(cursor_)].key;
+        key = rows_.key(cursor_);
         if (!names.isEmpty()) {
             QStringList sets;
             for (const QString &n : names)
@@ -250,17 +236,13 @@ void Recordset::Update()
     // Read the row back so defaults and conversions show as stored.
     Statement st(*db_, QStringLiteral("SELECT * FROM %1 WHERE rowid=?").arg(quoted(table_)));
     st.bindInt64(1, key);
-    Row row;
-    row.key = key;
-    if (st.step()) {
-        for (int i = 0; i < st.columnCount(); ++i)
-            row.values << st.value(i);
-    }
+    const Statement *stored = st.step() ? &st : nullptr;
     if (mode_ == EditMode::Add) {
-        rows_.push_back(std::move(row));
+        rows_.append(stored, 0, key);
+        ++live_;
         // As with the old engine, the cursor stays on the row it was on.
     } else {
-        rows_[size_t(cursor_)] = std::move(row);
+        rows_.assign(cursor_, stored, 0);
     }
     mode_ = EditMode::None;
     buffer_.clear();
@@ -275,18 +257,18 @@ void Recordset::CancelUpdate()
 void Recordset::Delete()
 {
     requireEditable();
-    if (!current())
+    if (current() < 0)
         throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
-    Row &row = rows_[size_t(cursor_)];
-    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table_)), {row.key});
-    row.deleted = true;
+    db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table_)), {rows_.key(cursor_)});
+    rows_.markDeleted(cursor_);
+    --live_;
 }
 
 bool Recordset::scan(int from, int step, const Predicate &pred)
 {
     const int saved = cursor_;
-    for (int i = from; i >= 0 && i < int(rows_.size()); i += step) {
-        if (rows_[size_t(i)].deleted)
+    for (int i = from; i >= 0 && i < rows_.size(); i += step) {
+        if (rows_.isDeleted(i))
             continue;
         cursor_ = i;
         if (pred(*this)) {
@@ -301,7 +283,7 @@ bool Recordset::scan(int from, int step, const Predicate &pred)
 
 bool Recordset::FindFirst(const Predicate &pred) { return scan(0, 1, pred); }
 bool Recordset::FindNext(const Predicate &pred) { return scan(cursor_ + 1, 1, pred); }
-bool Recordset::FindLast(const Predicate &pred) { return scan(int(rows_.size()) - 1, -1, pred); }
+bool Recordset::FindLast(const Predicate &pred) { return scan(rows_.size() - 1, -1, pred); }
 
 Recordset Recordset::Filter(const Predicate &pred) const
 {
@@ -312,16 +294,18 @@ Recordset Recordset::Filter(const Predicate &pred) const
     out.table_ = table_;
     out.columns_ = columns_;
     out.index_ = index_;
+    out.rows_.reset(rows_.width());
     Recordset &self = const_cast<Recordset &>(*this);
     const int saved = cursor_;
-    for (int i = 0; i < int(rows_.size()); ++i) {
-        if (rows_[size_t(i)].deleted)
+    for (int i = 0; i < rows_.size(); ++i) {
+        if (rows_.isDeleted(i))
             continue;
         self.cursor_ = i;
         if (pred(*this))
-            out.rows_.push_back(rows_[size_t(i)]);
+            out.rows_.appendCopy(rows_, i);
     }
     self.cursor_ = saved;
+    out.live_ = out.rows_.size(); // only live rows were copied
     out.cursor_ = out.nextLive(0, 1);
     return out;
 }

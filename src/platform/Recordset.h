@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/Database.h"
+#include "platform/RowStore.h"
 
 #include <QHash>
 #include <QStringList>
@@ -25,7 +26,9 @@ public:
                            const QVariantList &params = {}, const QString &orderBy = {});
 
     bool isOpen() const { return db_ != nullptr; }
-    int RecordCount() const;
+    // The live rows, kept up to date by every change, so that a walk that
+    // tests bof()/eof() at each step stays linear.
+    int RecordCount() const { return live_; }
     bool bof() const;
     bool eof() const;
     void MoveFirst();
@@ -70,16 +73,12 @@ public:
     void Requery();
 
 private:
-    struct Row {
-        QVariantList values;
-        qint64 key = 0;
-        bool deleted = false;
-    };
     enum class EditMode { None, Add, Edit };
 
     void load(Statement &st, bool keyed);
     int nextLive(int from, int step) const;
-    const Row *current() const;
+    // The row under the cursor, or -1 when it is off the ends or deleted.
+    int current() const;
     bool scan(int from, int step, const Predicate &pred);
     void requireEditable() const;
 
@@ -89,7 +88,8 @@ private:
     QString table_;
     QStringList columns_;
     QHash<QString, int> index_;
-    std::vector<Row> rows_;
+    RowStore rows_;           // every row read or added, deleted ones marked
+    int live_ = 0;            // rows_ that are not deleted
     int cursor_ = 0;          // physical index; rows_.size() = EOF, -1 = BOF
     bool noMatch_ = false;
     EditMode mode_ = EditMode::None;

@@ -23,6 +23,7 @@ namespace Settings {
 
 void setProgramFolder(const QString &f) { folder() = f; }
 QString programFolder() { return folder(); }
+QString filePath() { return iniPath(); }
 
 QVariant defaultValue(const QString &key) { return defaults().value(key); }
 

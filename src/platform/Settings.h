@@ -12,6 +12,8 @@ inline constexpr const char *DatabasePassword = "database/password";
 // The program folder whose tolvena.ini is read; set at start-up and by tests.
 void setProgramFolder(const QString &folder);
 QString programFolder();
+// The program folder's tolvena.ini.
+QString filePath();
 
 QVariant value(const QString &key);
 QString text(const QString &key);

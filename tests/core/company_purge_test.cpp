@@ -10,6 +10,7 @@
 
 #include <QListWidget>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -194,7 +195,8 @@ TEST_F(Purge, TheWindowReportsAFailedMergeAndClaimsNothing)
     EXPECT_EQ(window.List1->count(), 0);
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].title, "Atención");
-    EXPECT_TRUE(fake->boxes[0].prompt.contains("refused"));
+    // The engine's refusal reads in Spanish.
+    EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + engineErrorText(SQLITE_CONSTRAINT));
 }
 
 } // namespace

@@ -110,11 +110,12 @@ TEST_F(ErrorReporterTest, ReportsTheExceptionBeingHandled)
 {
     fake->answers = {Msg::Retry, Msg::Retry};
     try {
-        throw DatabaseError(19, QStringLiteral("UNIQUE constraint failed"));
+        throw DatabaseError(0, QStringLiteral("No hay ningún registro activo."));
     } catch (...) {
         ReportError(0);
     }
-    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",19,\"UNIQUE constraint failed\",0\r\n"));
+    EXPECT_EQ(fake->boxes.back().prompt, QStringLiteral(" No hay ningún registro activo."));
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",0,\"No hay ning\xfan registro activo.\",0\r\n"));
     try {
         throw std::overflow_error("Desbordamiento");
     } catch (const std::exception &) {
@@ -122,4 +123,24 @@ TEST_F(ErrorReporterTest, ReportsTheExceptionBeingHandled)
     }
     EXPECT_EQ(fake->boxes.back().prompt, " Desbordamiento");
     EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",6,\"Desbordamiento\",7\r\n"));
+}
+
+// An engine error shows its Spanish description; the log keeps it, with the
+// engine's own words in brackets, in the one description field.
+TEST_F(ErrorReporterTest, AWriteToAReadOnlyDatabaseIsReportedInSpanish)
+{
+    TestProgramFolder base;
+    base.db()->execScript(QStringLiteral("PRAGMA query_only = ON;"));
+    fake->answers = {Msg::Retry};
+    try {
+        base.db()->exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha) VALUES (1, '2006-12-13')"));
+        FAIL() << "the write went through";
+    } catch (...) {
+        ReportError(0);
+    }
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" La base de datos es de sólo lectura: no se puede escribir en ella."));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",8,\"La base de datos es de s\xf3lo lectura: no se puede "
+                                "escribir en ella. [attempt to write a readonly database]\",0\r\n"));
 }

@@ -24,9 +24,10 @@ TEST(Csv, FieldsQuotesAndLineEnds)
 
 struct BuilderTest : ::testing::Test {
     TestProgramFolder folder{false};
-    const QString schema = QStringLiteral(
-        "CREATE TABLE empresas (Codigo INTEGER PRIMARY KEY, Nombre TEXT, Precio REAL);"
-        "CREATE TABLE ibex (VALOR INTEGER);");
+    // The program's schema (so that the file opens as the program's) and a
+    // table of the test's own.
+    const QString schema = TestProgramFolder::schemaSql() + QStringLiteral(
+        "CREATE TABLE empresas (Codigo INTEGER PRIMARY KEY, Nombre TEXT, Precio REAL);");
 };
 
 TEST_F(BuilderTest, LoadsEveryTableWithItsTypes)

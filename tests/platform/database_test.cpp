@@ -1,9 +1,13 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
+#include <QDir>
 #include <QFile>
+#include <functional>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -19,22 +23,97 @@ struct DatabaseTest : ::testing::Test {
     }
 };
 
-TEST_F(DatabaseTest, OpenDistinguishesMissingFileFromWrongKey)
+QByteArray bytesOf(const QString &path)
 {
-    db.reset();
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+void writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    ASSERT_EQ(f.write(bytes), bytes.size());
+}
+
+// A plain SQLite file of some other program: no key, its own table.
+void writePlainSqlite(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    ASSERT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr),
+              SQLITE_OK);
+    EXPECT_EQ(sqlite3_exec(raw, "CREATE TABLE notas (texto TEXT); INSERT INTO notas VALUES ('hola');", nullptr,
+                           nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close_v2(raw);
+}
+
+TEST(DatabaseOpen, DistinguishesMissingFileMissingKeyAndWrongKey)
+{
+    TestProgramFolder folder; // base1.mdb with the program's schema
+    folder.db()->exec("INSERT INTO Codigo_Empresas (Codigo, NOMBRE) VALUES (1, 'Telefónica')");
+    folder.closeDatabase();
+    const QString key = TestProgramFolder::password();
     Database::OpenStatus status{};
     QString message;
-    EXPECT_EQ(Database::open(folder.file("nada.mdb"), "secreto", &status, &message), nullptr);
+    EXPECT_EQ(Database::open(folder.file("nada.mdb"), key, &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::NotFound);
     EXPECT_FALSE(QFile::exists(folder.file("nada.mdb")));
 
+    EXPECT_EQ(Database::open(folder.databasePath(), QString(), &status, &message), nullptr);
+    EXPECT_EQ(status, Database::OpenStatus::NoKey);
+
     EXPECT_EQ(Database::open(folder.databasePath(), "otra", &status, &message), nullptr);
     EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged);
+    EXPECT_EQ(message, QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(folder.databasePath()));
 
-    auto reopened = Database::open(folder.databasePath(), "secreto", &status);
+    auto reopened = Database::open(folder.databasePath(), key, &status);
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(status, Database::OpenStatus::Ok);
-    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM empresas").toInt(), 3);
+    EXPECT_EQ(reopened->scalar("SELECT count(*) FROM Codigo_Empresas").toInt(), 1);
+}
+
+// Whatever is not the program's file is refused as a wrong key is, and the
+// file keeps every byte (no header written into an empty file, no journal).
+TEST(DatabaseOpen, RefusesAFileThatIsNotTheProgramsAndLeavesItAsItWas)
+{
+    const QString key = TestProgramFolder::password();
+    struct Case {
+        const char *name;
+        std::function<void(const QString &)> make;
+    } cases[] = {
+        {"empty", [](const QString &p) { writeBytes(p, QByteArray()); }},
+        {"garbage", [](const QString &p) { writeBytes(p, QByteArray(8192, 'x')); }},
+        {"plain SQLite of another program", writePlainSqlite},
+        {"encrypted with the key, another schema",
+         [&key](const QString &p) { Database::create(p, key)->execScript("CREATE TABLE notas (texto TEXT);"); }},
+        {"the program's tables, no schema version",
+         [&key](const QString &p) {
+             auto db = Database::create(p, key);
+             db->execScript(TestProgramFolder::schemaSql());
+             db->execScript("PRAGMA user_version = 0;");
+         }},
+        {"the schema version, a key table missing",
+         [&key](const QString &p) {
+             auto db = Database::create(p, key);
+             db->execScript(TestProgramFolder::schemaSql());
+             db->execScript("DROP TABLE Usuario_actual;");
+         }},
+    };
+    for (const Case &c : cases) {
+        TestProgramFolder folder(false);
+        const QString path = folder.databasePath();
+        c.make(path);
+        const QByteArray before = bytesOf(path);
+        const QStringList entries = QDir(folder.path()).entryList(QDir::Files | QDir::Hidden);
+        Database::OpenStatus status{};
+        QString message;
+        EXPECT_EQ(Database::open(path, key, &status, &message), nullptr) << c.name;
+        EXPECT_EQ(status, Database::OpenStatus::WrongKeyOrDamaged) << c.name;
+        EXPECT_EQ(message, QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path)) << c.name;
+        EXPECT_EQ(bytesOf(path), before) << c.name;
+        EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), entries) << c.name;
+    }
 }
 
 TEST_F(DatabaseTest, FileIsNotPlainSqlite)
@@ -96,6 +175,43 @@ TEST_F(DatabaseTest, ErrorsCarryTheEngineMessage)
     }
 }
 
+// The user reads the engine's errors in Spanish; the engine's own text stays
+// for the log, after the Spanish one.
+TEST_F(DatabaseTest, EngineErrorsReadInSpanish)
+{
+    db->execScript("PRAGMA query_only = ON;");
+    try {
+        db->exec("DELETE FROM empresas");
+        FAIL() << "no error";
+    } catch (const DatabaseError &e) {
+        EXPECT_EQ(e.code(), SQLITE_READONLY);
+        EXPECT_EQ(e.userText(), QStringLiteral("La base de datos es de sólo lectura: no se puede escribir en ella."));
+        EXPECT_EQ(e.detailedText(), e.userText() + QStringLiteral(" [attempt to write a readonly database]"));
+    }
+    const DatabaseError own(0, QStringLiteral("No hay ningún registro activo."));
+    EXPECT_EQ(own.userText(), own.message());
+    EXPECT_EQ(own.detailedText(), own.message());
+
+    const int codes[] = {SQLITE_ERROR,  SQLITE_PERM,   SQLITE_BUSY,       SQLITE_NOMEM,  SQLITE_READONLY,
+                         SQLITE_IOERR,  SQLITE_CORRUPT, SQLITE_FULL,      SQLITE_CANTOPEN, SQLITE_CONSTRAINT,
+                         SQLITE_MISMATCH, SQLITE_TOOBIG, SQLITE_NOTADB};
+    QStringList seen;
+    for (int code : codes) {
+        const QString text = engineErrorText(code);
+        EXPECT_FALSE(text.isEmpty()) << code;
+        EXPECT_FALSE(text.contains(QString::fromUtf8(sqlite3_errstr(code)), Qt::CaseInsensitive)) << code;
+        EXPECT_FALSE(seen.contains(text)) << code;
+        seen << text;
+    }
+    // Extended codes read as their primary code; a code without a text of its
+    // own still says which it is.
+    EXPECT_EQ(engineErrorText(SQLITE_READONLY_DBMOVED), engineErrorText(SQLITE_READONLY));
+    EXPECT_EQ(engineErrorText(SQLITE_CONSTRAINT_UNIQUE), engineErrorText(SQLITE_CONSTRAINT));
+    EXPECT_EQ(engineErrorText(SQLITE_LOCKED), engineErrorText(SQLITE_BUSY));
+    EXPECT_TRUE(engineErrorText(99).contains(QStringLiteral("99")));
+    EXPECT_TRUE(engineErrorText(0).isEmpty());
+}
+
 TEST_F(DatabaseTest, RecordsetCursorAndFind)
 {
     Recordset rs = Recordset::table(*db, "empresas", {}, {}, "Codigo");
@@ -152,6 +268,101 @@ TEST_F(DatabaseTest, RecordsetWritesThrough)
     Recordset filtered = rs.Filter([](const Recordset &r) { return r.integer("Codigo") > 3; });
     EXPECT_EQ(filtered.RecordCount(), 1);
     EXPECT_EQ(filtered.integer("Codigo"), 7);
+}
+
+// The count is kept through every change rather than counted at each test of
+// the ends, so it must follow additions, deletions, filters and requeries.
+TEST_F(DatabaseTest, RecordsetKeepsItsCountThroughChanges)
+{
+    Recordset rs = Recordset::table(*db, "empresas", {}, {}, "Codigo");
+    rs.AddNew();
+    rs.setField("Codigo", 4);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 4);
+
+    // Deleting every row while walking leaves both ends set.
+    int deleted = 0;
+    rs.MoveFirst();
+    while (!rs.eof()) {
+        rs.Delete();
+        ++deleted;
+        rs.MoveNext();
+        EXPECT_EQ(rs.RecordCount(), 4 - deleted);
+    }
+    EXPECT_EQ(deleted, 4);
+    EXPECT_TRUE(rs.bof());
+    EXPECT_TRUE(rs.eof());
+    EXPECT_EQ(rs.Filter([](const Recordset &) { return true; }).RecordCount(), 0);
+
+    rs.AddNew();
+    rs.setField("Codigo", 5);
+    rs.Update();
+    EXPECT_EQ(rs.RecordCount(), 1);
+    rs.MoveFirst();
+    EXPECT_FALSE(rs.eof());
+    EXPECT_EQ(rs.integer("Codigo"), 5);
+
+    db->exec("INSERT INTO empresas (Codigo) VALUES (6), (7)");
+    rs.Requery();
+    EXPECT_EQ(rs.RecordCount(), 3);
+    Recordset odd = rs.Filter([](const Recordset &r) { return r.integer("Codigo") % 2 == 1; });
+    EXPECT_EQ(odd.RecordCount(), 2);
+    odd.MoveLast();
+    odd.Delete();
+    EXPECT_EQ(odd.RecordCount(), 1);
+    EXPECT_EQ(rs.RecordCount(), 3); // the snapshot it came from keeps its rows
+}
+
+// Values of every kind survive the compact storage, over more rows than one
+// block holds, through filters, edits and a second load that reuses the
+// first one's memory.
+TEST_F(DatabaseTest, RecordsetKeepsEveryValueOfALargeSnapshot)
+{
+    db->execScript("CREATE TABLE muchas (n INTEGER, t TEXT, r REAL, x);");
+    {
+        Transaction t(*db);
+        for (int i = 0; i < 3000; ++i)
+            db->exec("INSERT INTO muchas VALUES (?, ?, ?, ?)",
+                     {i, i % 3 ? QStringLiteral("fila %1 ñ").arg(i) : QString(""), i + 0.5,
+                      i % 5 ? QVariant() : QVariant(QStringLiteral("x"))});
+        t.commit();
+    }
+    auto check = [](const Recordset &rs, int i) {
+        EXPECT_EQ(rs.field("n").toLongLong(), i);
+        const QVariant t = rs.field("t");
+        EXPECT_EQ(t.typeId(), QMetaType::QString) << i;
+        EXPECT_EQ(t.toString(), i % 3 ? QStringLiteral("fila %1 ñ").arg(i) : QString()) << i;
+        EXPECT_EQ(rs.field("r").toDouble(), i + 0.5) << i;
+        EXPECT_EQ(rs.field("x").isValid(), i % 5 == 0) << i;
+    };
+    {
+        Recordset rs = Recordset::table(*db, "muchas", {}, {}, "n");
+        int i = 0;
+        for (rs.MoveFirst(); !rs.eof(); rs.MoveNext())
+            check(rs, i++);
+        EXPECT_EQ(i, 3000);
+
+        Recordset odd = rs.Filter([](const Recordset &r) { return r.integer("n") % 2 == 1; });
+        EXPECT_EQ(odd.RecordCount(), 1500);
+        i = 1;
+        for (odd.MoveFirst(); !odd.eof(); odd.MoveNext(), i += 2)
+            check(odd, i);
+
+        rs.MoveLast();
+        rs.Edit();
+        rs.setField("t", QStringLiteral("última"));
+        rs.setField("x", QVariant());
+        rs.Update();
+        EXPECT_EQ(rs.text("t"), QStringLiteral("última"));
+        EXPECT_FALSE(rs.field("x").isValid());
+        rs.MovePrevious();
+        check(rs, 2998);
+    }
+    Recordset again = Recordset::query(*db, "SELECT n, t, r, x FROM muchas WHERE n < 40 ORDER BY n");
+    int i = 0;
+    for (; !again.eof(); again.MoveNext())
+        check(again, i++);
+    EXPECT_EQ(i, 40);
 }
 
 } // namespace

@@ -13,11 +13,16 @@ QString TestProgramFolder::schemaSql()
     return QString::fromUtf8(f.readAll());
 }
 
-QString TestProgramFolder::password() { return Settings::defaultValue(QString::fromLatin1(Settings::DatabasePassword)).toString(); }
+QString TestProgramFolder::password() { return QStringLiteral("clave-de-las-pruebas"); }
 
 TestProgramFolder::TestProgramFolder(bool withDatabase)
 {
     Settings::setProgramFolder(dir_.path());
+    QFile ini(file(QStringLiteral("tolvena.ini")));
+    if (!ini.open(QIODevice::WriteOnly) ||
+        ini.write("[database]\npassword=" + password().toUtf8() + "\n") < 0)
+        throw std::runtime_error("tolvena.ini cannot be written");
+    ini.close();
     if (withDatabase) {
         db_ = Database::create(databasePath(), password());
         db_->execScript(schemaSql());

@@ -1,5 +1,5 @@
-// A temporary program folder for a test: its own tolvena.ini defaults, and a
-// fresh encrypted base1.mdb built from data/schema.sql.
+// A temporary program folder for a test: a tolvena.ini holding the tests'
+// database key, and a fresh encrypted base1.mdb built from data/schema.sql.
 #pragma once
 
 #include "platform/Database.h"
@@ -25,6 +25,7 @@ public:
     std::unique_ptr<Database> takeDatabase() { return std::move(db_); }
 
     static QString schemaSql();
+    // The database key that the folder's tolvena.ini holds.
     static QString password();
 
 private:

@@ -9,6 +9,7 @@
 #include "core/UserAccounts.h"
 #include "core/windows/LoginWindow.h"
 #include "core/windows/MissingDatabaseDialog.h"
+#include "platform/ProgramDatabase.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "widgets/FormLayout.h"
@@ -50,8 +51,7 @@ void MainWindow::Form_Load()
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     Database::OpenStatus status = Database::OpenStatus::Ok;
     QString message;
-    std::unique_ptr<Database> db =
-        Database::open(path, Settings::text(QString::fromLatin1(Settings::DatabasePassword)), &status, &message);
+    std::unique_ptr<Database> db = ProgramDatabase::open(path, &status, &message);
     if (!db) {
         if (status == Database::OpenStatus::NotFound) {
             Timer1->stop();
@@ -60,10 +60,7 @@ void MainWindow::Form_Load()
             services().showModal(dialog);
         } else {
             // Running on without the database would fail at every step.
-            services().msgBox(QStringLiteral("No se puede abrir la base de datos %1.\n"
-                                             "La clave de la base de datos no es la correcta o el archivo está dañado.")
-                                  .arg(QDir::toNativeSeparators(path)),
-                              Msg::Critical, QStringLiteral("Atención"));
+            services().msgBox(message, Msg::Critical, QStringLiteral("Atención"));
         }
         // Whatever way the dialog was closed, there is nothing to run without the file.
         services().exitProgram(status == Database::OpenStatus::NotFound ? 0 : 1);

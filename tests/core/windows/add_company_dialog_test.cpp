@@ -12,6 +12,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -155,7 +156,7 @@ TEST_F(CompanyTable, ARefusedSaveIsReportedAndTheDialogStaysOpen)
     EXPECT_EQ(dialog.NOMBRE->text(), "NUEVA");
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::AbortRetryIgnore) + Msg::Critical);
-    EXPECT_TRUE(fake->boxes[0].prompt.contains("refused"));
+    EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + engineErrorText(SQLITE_CONSTRAINT));
     EXPECT_EQ(count(), 0);
 }
 

@@ -22,6 +22,7 @@
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -165,7 +166,7 @@ TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
     EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("11/01/2006")});
     EXPECT_EQ(texts(w.fallo), QStringList({QStringLiteral("09/01/2006"), QStringLiteral("10/01/2006")}));
     ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_TRUE(fake->boxes[0].prompt.contains(QStringLiteral("disco lleno")));
+    EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + engineErrorText(SQLITE_CONSTRAINT));
     EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
     EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
     EXPECT_EQ(txtFiles(), QStringList{QStringLiteral("100106.txt")});

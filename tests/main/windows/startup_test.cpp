@@ -19,6 +19,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -127,23 +128,76 @@ TEST_F(StartupTest, AMissingDatabaseShowsNoHayAndEndsWithoutCreatingTheFile)
     EXPECT_EQ(p.downloads, 0);
 }
 
+// A file the key does not open, or that is not the program's, is named with
+// the setting that holds the key; the program ends and the file is untouched.
 TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndEndsTheProgram)
 {
-    makeFolder(false);
+    const std::pair<const char *, std::function<void(const QString &)>> cases[] = {
+        {"garbage", [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+             f.write(QByteArray(8192, 'x'));
+         }},
+        {"empty", [](const QString &p) {
+             QFile f(p);
+             ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+         }},
+        {"another database with the key", [](const QString &p) {
+             Database::create(p, TestProgramFolder::password())->execScript(QStringLiteral("CREATE TABLE notas (texto TEXT);"));
+         }},
+    };
+    for (const auto &[name, make] : cases) {
+        Globals::reset();
+        fake->boxes.clear();
+        fake->exits.clear();
+        folder.reset(); // its end clears the settings folder, so before the next one
+        makeFolder(false);
+        make(folder->databasePath());
+        QFile file(folder->databasePath());
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QByteArray before = file.readAll();
+        file.close();
+
+        TestPrincipal p;
+        p.Form_Load();
+        EXPECT_TRUE(fake->modalShown.empty()) << name;
+        ASSERT_EQ(fake->boxes.size(), 1u) << name;
+        const QString prompt = fake->boxes[0].prompt;
+        EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(folder->databasePath()))) << name;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("no es la correcta o el archivo está dañado"))) << name;
+        EXPECT_TRUE(prompt.contains(QStringLiteral("database/password"))) << name;
+        EXPECT_TRUE(prompt.contains(QDir::toNativeSeparators(folder->file(QStringLiteral("tolvena.ini"))))) << name;
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::Critical)) << name;
+        EXPECT_FALSE(prompt.contains(TestProgramFolder::password())) << name;
+        EXPECT_EQ(fake->exits, std::vector<int>{1}) << name;
+        EXPECT_EQ(g().db, nullptr) << name;
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_EQ(file.readAll(), before) << name;
+    }
+}
+
+TEST_F(StartupTest, SettingsWithoutTheKeyAreNamedAndEndTheProgram)
+{
+    makeFolder();
+    folder->closeDatabase();
     {
-        QFile f(folder->databasePath());
-        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(8192, 'x'));
+        QFile ini(folder->file(QStringLiteral("tolvena.ini")));
+        ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+        ini.write("[download]\ntimeout=1000\n");
     }
     TestPrincipal p;
     p.Form_Load();
     EXPECT_TRUE(fake->modalShown.empty());
     ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_TRUE(fake->boxes[0].prompt.contains(QDir::toNativeSeparators(folder->databasePath())));
-    EXPECT_EQ(fake->boxes[0].style, int(Msg::Critical));
-    EXPECT_FALSE(fake->boxes[0].prompt.contains(TestProgramFolder::password()));
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("No se puede abrir la base de datos %1.\n"
+                             "Falta su clave: el valor database/password del archivo de configuración %2.")
+                  .arg(QDir::toNativeSeparators(folder->databasePath()),
+                       QDir::toNativeSeparators(folder->file(QStringLiteral("tolvena.ini")))));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
     EXPECT_EQ(fake->exits, std::vector<int>{1});
     EXPECT_EQ(g().db, nullptr);
+    EXPECT_EQ(p.downloads, 0);
 }
 
 TEST_F(StartupTest, TheWorkFoldersAreMadeWhenMissingAndAnyEntryOfTheirNameIsLeftAlone)
