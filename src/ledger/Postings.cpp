@@ -59,7 +59,7 @@ std::optional<PostingResult> refuseInvalid(const PostingValues &v)
 PostingResult failed(const DatabaseError &e)
 {
     return {PostingResult::Status::Failed,
-            QStringLiteral("No se ha podido grabar el apunte; no se ha guardado nada.\n") + e.message()};
+            QStringLiteral("No se ha podido grabar el apunte; no se ha guardado nada.\n") + e.userText()};
 }
 
 QString describe(const QString &kind, const QString &dateText, const QString &quantityText,

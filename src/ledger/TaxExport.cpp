@@ -67,7 +67,7 @@ bool ExportarRenta(const QString &programFolder, const std::vector<HistoryLine> 
     const QString path = exportDatabasePath(programFolder);
     Database::OpenStatus status = Database::OpenStatus::Ok;
     std::unique_ptr<Database> exportDb =
-        Database::open(path, Settings::text(QString::fromLatin1(ExportDatabasePasswordKey)), &status);
+        Database::openOther(path, Settings::text(QString::fromLatin1(ExportDatabasePasswordKey)), &status);
     if (!exportDb) {
         tell(status == Database::OpenStatus::NotFound
                  ? QStringLiteral("No se encuentra la base de datos de exportación ") + path

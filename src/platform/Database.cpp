@@ -323,6 +323,18 @@ static bool holdsProgramSchema(sqlite3 *db)
 std::unique_ptr<Database> Database::open(const QString &path, const QString &key,
                                          OpenStatus *status, QString *message)
 {
+    return openFile(path, key, status, message, true);
+}
+
+std::unique_ptr<Database> Database::openOther(const QString &path, const QString &key,
+                                              OpenStatus *status, QString *message)
+{
+    return openFile(path, key, status, message, false);
+}
+
+std::unique_ptr<Database> Database::openFile(const QString &path, const QString &key,
+                                             OpenStatus *status, QString *message, bool programSchema)
+{
     auto fail = [&](OpenStatus s, const QString &m) -> std::unique_ptr<Database> {
         if (status)
             *status = s;
@@ -351,7 +363,7 @@ std::unique_ptr<Database> Database::open(const QString &path, const QString &key
     // not the program's is refused as a damaged one, before anything could
     // write to it.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK || !holdsProgramSchema(db)) {
+    if (rc != SQLITE_OK || (programSchema && !holdsProgramSchema(db))) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::WrongKeyOrDamaged,
                     QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path));

@@ -90,6 +90,11 @@ public:
     // and sets status and message.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
+    // Opens an existing encrypted file of another program (the tax-return
+    // export database) the same way, but without asking for this program's
+    // schema: only a key that does not open it is WrongKeyOrDamaged.
+    static std::unique_ptr<Database> openOther(const QString &path, const QString &key,
+                                               OpenStatus *status = nullptr, QString *message = nullptr);
     // Creates a new encrypted file (used by the database builder and tests);
     // an empty key is refused.
     static std::unique_ptr<Database> create(const QString &path, const QString &key);
@@ -120,6 +125,8 @@ public:
 
 private:
     Database(sqlite3 *db, const QString &path);
+    static std::unique_ptr<Database> openFile(const QString &path, const QString &key, OpenStatus *status,
+                                              QString *message, bool programSchema);
     static void registerFunctions(sqlite3 *db);
 
     sqlite3 *db_;

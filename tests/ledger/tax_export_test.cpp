@@ -25,7 +25,7 @@ struct TaxExportTest : ProgramFixture {
                            "Operacion TEXT, ntitulos1 REAL, importee REAL);") +
                        extra);
     }
-    std::unique_ptr<Database> exported() { return Database::open(path(), QStringLiteral("QUBINOX7318")); }
+    std::unique_ptr<Database> exported() { return Database::openOther(path(), QStringLiteral("QUBINOX7318")); }
     int count(Database &db, const char *table)
     {
         return db.scalar(QStringLiteral("SELECT count(*) FROM ") + table).toInt();

@@ -3,12 +3,17 @@
 // would, whoever runs the test (root writes a read-only file all the same).
 #pragma once
 
+#include <sqlite3.h>
+
 #include "platform/Database.h"
 
 #include <QStringList>
 
 // The text the refused statements fail with.
 inline QString refusedWriteText() { return QStringLiteral("escritura rechazada"); }
+// What the error box shows for such a refusal: the engine's constraint
+// error, read in Spanish.
+inline QString refusedWriteBoxText() { return QLatin1Char(' ') + engineErrorText(SQLITE_CONSTRAINT); }
 
 inline void refuseWrites(Database &db, const QStringList &tables)
 {

@@ -57,7 +57,7 @@ protected:
     {
         int n = 0;
         for (const FakeServices::Box &b : fake->boxes)
-            n += b.style == int(Msg::AbortRetryIgnore) + Msg::Critical && b.prompt.contains(refusedWriteText());
+            n += b.style == int(Msg::AbortRetryIgnore) + Msg::Critical && b.prompt == refusedWriteBoxText();
         return n;
     }
 

@@ -123,7 +123,7 @@ TEST_F(SmallDialogsTest, UserDataFailuresAreReportedAndTheWindowStaysUsable)
     refuseWrites(gDB(), {QStringLiteral("Usuario")});
     clickWidget(d.Aceptar);
     ASSERT_EQ(fake->boxes.size(), 2u);
-    EXPECT_TRUE(fake->boxes[1].prompt.contains(refusedWriteText()));
+    EXPECT_EQ(fake->boxes[1].prompt, refusedWriteBoxText());
     EXPECT_TRUE(d.isVisible());
     EXPECT_EQ(d.Direccion->text(), QStringLiteral("pop.otro.es"));
 
