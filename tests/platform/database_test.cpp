@@ -1,5 +1,6 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -22,19 +23,6 @@ struct DatabaseTest : ::testing::Test {
             "INSERT INTO empresas VALUES (1,'Telefónica','TEF'),(2,'Ñ Compañía','NCO'),(3,'O''Brien','OBR');"));
     }
 };
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    ASSERT_EQ(f.write(bytes), bytes.size());
-}
 
 // A plain SQLite file of some other program: no key, its own table.
 void writePlainSqlite(const QString &path)

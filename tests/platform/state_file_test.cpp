@@ -2,6 +2,7 @@
 // permissions whatever the file had before, and a failed write that leaves
 // the old file as it was.
 #include "platform/StateFile.h"
+#include "support/FileBytes.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -18,12 +19,6 @@ unsigned modeOf(const QString &path)
 {
     struct stat st {};
     return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
 }
 
 TEST(StateFile, EntriesAreKeptReplacedAndRemovedInAnOwnerOnlyFile)
