@@ -1,21 +1,40 @@
 #include "platform/HttpDownload.h"
 
+#include "platform/HttpResponseReader.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QSaveFile>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
+#include <memory>
+
+// Each request goes over a connection of its own, asking the server to close
+// it after the answer, and HttpResponseReader reads the answer: it is the one
+// that knows whether the body arrived whole, whatever its framing.
 
 namespace {
 
+// Redirections one download follows at most.
+constexpr int MaxRedirects = 10;
+
+// The wait of the download under way.
+struct Wait {
+    QEventLoop loop;
+    bool stopped = false; // aborted or out of time
+
+    void stop()
+    {
+        stopped = true;
+        loop.quit();
+    }
+};
+
 bool waiting = false;
-// The reply of the transfer under way, while one waits.
-QNetworkReply *current = nullptr;
+Wait *current = nullptr;
 
 int timeoutMs()
 {
@@ -24,25 +43,109 @@ int timeoutMs()
     return ok && ms > 0 ? ms : DownloadSettings::DefaultTimeoutMs;
 }
 
-bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+bool isSecure(const QUrl &address) { return address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
-bool completeAnswer(QNetworkReply &reply, qint64 received, char lastByte)
+quint16 portOf(const QUrl &address) { return quint16(address.port(isSecure(address) ? 443 : 80)); }
+
+// The request for `address`: its path and query (percent-encoded, so no
+// blank or line end), its host, and no body.
+QByteArray requestFor(const QUrl &address)
 {
-    if (reply.error() != QNetworkReply::NoError)
-        return false;
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status < 200 || status > 299)
-        return false;
-    // A server that closes early without an error still told us how much to expect.
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    if (length.isValid())
-        return length.toLongLong() == received;
-    // A chunked body cut before its closing chunk ends in an error above.
-    if (reply.rawHeader("Transfer-Encoding").toLower().contains("chunked"))
-        return true;
-    // Nothing tells where the body should end: a cut one must at least not
-    // stop inside a line.
-    return received == 0 || isLineEnd(lastByte);
+    QByteArray target = address.path(QUrl::FullyEncoded).toLatin1();
+    if (target.isEmpty())
+        target = "/";
+    if (address.hasQuery())
+        target += '?' + address.query(QUrl::FullyEncoded).toLatin1();
+    QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
+    if (host.contains(':'))
+        host = '[' + host + ']';
+    if (address.port() >= 0 && address.port() != (isSecure(address) ? 443 : 80))
+        host += ':' + QByteArray::number(address.port());
+    return "GET " + target + " HTTP/1.1\r\nHost: " + host +
+           "\r\nUser-Agent: Mozilla/5.0\r\nAccept: */*\r\nConnection: close\r\n\r\n";
+}
+
+bool isRedirection(int status)
+{
+    return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
+
+enum class Hop { Delivered, Redirected, Failed };
+
+// Asks for `address` and reads the answer within `wait`. The body of a
+// complete 2xx answer goes to `target`; a redirection leaves the address it
+// names in `next`.
+Hop fetch(const QUrl &address, QSaveFile &target, Wait &wait, QUrl &next)
+{
+    HttpResponseReader reader;
+    bool ended = false;
+    bool writeFailed = false;
+    const bool secure = isSecure(address);
+    std::unique_ptr<QTcpSocket> socket = secure ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
+
+    const auto end = [&] {
+        ended = true;
+        wait.loop.quit();
+    };
+    const auto read = [&] {
+        if (ended)
+            return;
+        reader.feed(socket->readAll());
+        // The body of an answer other than 2xx is of no use.
+        if (reader.headRead() && reader.status() / 100 != 2)
+            return end();
+        const QByteArray body = reader.takeBody();
+        if (!body.isEmpty() && target.write(body) != body.size()) {
+            writeFailed = true;
+            return end();
+        }
+        if (reader.state() == HttpResponseReader::State::Complete || reader.state() == HttpResponseReader::State::Failed)
+            end();
+    };
+    const auto closed = [&] {
+        read();
+        if (ended)
+            return;
+        reader.closed();
+        end();
+    };
+    const auto send = [&] { socket->write(requestFor(address)); };
+
+    if (secure)
+        QObject::connect(static_cast<QSslSocket *>(socket.get()), &QSslSocket::encrypted, send);
+    else
+        QObject::connect(socket.get(), &QTcpSocket::connected, send);
+    QObject::connect(socket.get(), &QIODevice::readyRead, read);
+    QObject::connect(socket.get(), &QAbstractSocket::disconnected, closed);
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
+        // A close is where a body without framing ends; any other error
+        // leaves the answer as incomplete as it is.
+        if (error == QAbstractSocket::RemoteHostClosedError)
+            closed();
+        else
+            end();
+    });
+
+    if (secure)
+        static_cast<QSslSocket *>(socket.get())->connectToHostEncrypted(address.host(), portOf(address));
+    else
+        socket->connectToHost(address.host(), portOf(address));
+    // A connection may fail at once, before the loop could be quit.
+    if (!ended && !wait.stopped)
+        wait.loop.exec();
+    QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
+    socket->abort();
+
+    if (wait.stopped || writeFailed || !reader.headRead())
+        return Hop::Failed;
+    const int status = reader.status();
+    if (status / 100 == 2)
+        return reader.state() == HttpResponseReader::State::Complete ? Hop::Delivered : Hop::Failed;
+    if (isRedirection(status) && reader.hasHeader("location")) {
+        next = address.resolved(QUrl::fromEncoded(reader.header("location")));
+        return Hop::Redirected;
+    }
+    return Hop::Failed;
 }
 
 } // namespace
@@ -54,7 +157,7 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     if (waiting)
         return false;
 
-    const QUrl address(url, QUrl::StrictMode);
+    QUrl address(url, QUrl::StrictMode);
     if (!isWebAddress(address))
         return false;
 
@@ -63,46 +166,33 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
         return false;
 
     waiting = true;
-    QNetworkAccessManager manager;
-    QNetworkRequest request(address);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager.get(request);
-
-    qint64 received = 0;
-    char lastByte = 0;
-    bool writeFailed = false;
-    auto take = [&] {
-        if (!reply->isOpen())
-            return; // aborted
-        const QByteArray chunk = reply->readAll();
-        if (chunk.isEmpty())
-            return;
-        received += chunk.size();
-        lastByte = chunk.back();
-        if (target.write(chunk) != chunk.size())
-            writeFailed = true;
-    };
-    QObject::connect(reply, &QNetworkReply::readyRead, reply, take);
-
-    QEventLoop loop;
+    Wait wait;
     QTimer timer;
     timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, reply, &QNetworkReply::abort);
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    QObject::connect(&timer, &QTimer::timeout, &wait.loop, [&wait] { wait.stop(); });
     timer.start(timeoutMs());
-    current = reply;
-    // User input goes through: the window that waits here must be able to
-    // repaint and to take a click on its cancel button.
-    if (!reply->isFinished())
-        loop.exec();
+    current = &wait;
+
+    // User input goes through the waits: the window that waits here must be
+    // able to repaint and to take a click on its cancel button.
+    Hop hop = Hop::Failed;
+    for (int redirects = 0;; ++redirects) {
+        QUrl next;
+        hop = fetch(address, target, wait, next);
+        if (hop != Hop::Redirected)
+            break;
+        // Never from https down to http.
+        if (redirects == MaxRedirects || !isWebAddress(next) || (isSecure(address) && !isSecure(next))) {
+            hop = Hop::Failed;
+            break;
+        }
+        address = next;
+    }
     current = nullptr;
     timer.stop();
 
-    // Whatever arrived after the last readyRead.
-    take();
-
-    bool delivered = !writeFailed && completeAnswer(*reply, received, lastByte);
-    if (delivered)
+    bool delivered = false;
+    if (hop == Hop::Delivered)
         delivered = target.commit();
     else
         target.cancelWriting();
@@ -113,7 +203,7 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
 void AbortDownload()
 {
     if (current)
-        current->abort();
+        current->stop();
 }
 
-bool DownloadUnderWay() { return current && !current->isFinished(); }
+bool DownloadUnderWay() { return current && !current->stopped; }

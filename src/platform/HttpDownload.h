@@ -20,7 +20,10 @@ inline constexpr int DefaultTimeoutMs = 30000;
 // A body is complete when it has as many bytes as its Content-Length says or
 // ends with its closing chunk. A body with neither ends where the server
 // closed the connection, which a cut connection does too: it counts only
-// when it is empty or its last line ends with a line end.
+// when it is empty or its last line ends with a line end. Redirections (301,
+// 302, 303, 307, 308) are followed to another web address, up to ten of them
+// and never from https to http; https checks the server's certificate
+// against the system's.
 //
 // The call waits in a local event loop that serves every event, user input
 // included, so that a window can offer to stop the transfer (see

@@ -8,8 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslServer>
+#include <QSslSocket>
+#include <QTcpSocket>
 #include <QTimer>
 #include <functional>
+#include <stdexcept>
 #include <gtest/gtest.h>
 
 namespace {
@@ -26,6 +33,84 @@ void writeFile(const QString &path, const QByteArray &bytes)
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A certificate for 127.0.0.1 that signs itself, and its key, made for
+// these tests only.
+const char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
+MIIBjzCCATagAwIBAgIUBokFDK+jGp8Q/WYeXNdD+sMQhUgwCgYIKoZIzj0EAwIw
+FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDEyMjYyN1oYDzIxMjYxMTIw
+MTIyNjI3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
+PQMBBwNCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI/OkIi4zj4Mrz295lmjPxnJUm
++VSD9u806DDIXh52pTqe/TQhW8qvm8a0o2QwYjAdBgNVHQ4EFgQUXTxaUfeZh9+/
+C3M43G55j/hveRswHwYDVR0jBBgwFoAUXTxaUfeZh9+/C3M43G55j/hveRswDwYD
+VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
+IGKYhYkI8rezzqcHIg0A/alLK1buUg4j8wIsHl9nWMXeAiA3ZQwH1C7CkYKNOA/b
+z/A6tGsARW5ObawwnlRFa4MaAA==
+-----END CERTIFICATE-----
+)";
+const char keyPem[] = R"(-----BEGIN PRIVATE KEY-----
+MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2DhMS+hoGf4qGZlg
+D6Nm/hNmQkGzh9KVtO8M/awpT0KhRANCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI
+/OkIi4zj4Mrz295lmjPxnJUm+VSD9u806DDIXh52pTqe/TQhW8qvm8a0
+-----END PRIVATE KEY-----
+)";
+
+QSslCertificate testCertificate() { return QSslCertificate(QByteArray(certificatePem)); }
+
+// A TLS front for a local server: it takes TLS connections on a port of its
+// own and passes the bytes both ways to the server, closing each side when
+// the other closes.
+class TlsFront : public QObject {
+public:
+    explicit TlsFront(quint16 backendPort) : backendPort_(backendPort)
+    {
+        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
+        config.setLocalCertificate(testCertificate());
+        config.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
+        server_.setSslConfiguration(config);
+        if (!server_.listen(QHostAddress::LocalHost, 0))
+            throw std::runtime_error("the TLS front cannot listen on 127.0.0.1");
+        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
+            while (QTcpSocket *socket = server_.nextPendingConnection())
+                pipe(static_cast<QSslSocket *>(socket));
+        });
+    }
+    QString url(const QString &path) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path); }
+
+private:
+    void pipe(QSslSocket *tls)
+    {
+        auto *plain = new QTcpSocket(tls);
+        const auto forward = [tls, plain] { plain->write(tls->readAll()); };
+        connect(tls, &QIODevice::readyRead, plain, forward);
+        connect(plain, &QIODevice::readyRead, tls, [tls, plain] { tls->write(plain->readAll()); });
+        connect(plain, &QAbstractSocket::disconnected, tls, [tls, plain] {
+            tls->write(plain->readAll());
+            tls->disconnectFromHost();
+        });
+        connect(tls, &QAbstractSocket::disconnected, tls, [tls] { tls->deleteLater(); });
+        plain->connectToHost(QHostAddress::LocalHost, backendPort_);
+        forward();
+    }
+
+    QSslServer server_;
+    quint16 backendPort_;
+};
+
+// Makes the test certificate one the system trusts, while it lives.
+class TrustedTestCertificate {
+public:
+    TrustedTestCertificate() : saved_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration config = saved_;
+        config.addCaCertificate(testCertificate());
+        QSslConfiguration::setDefaultConfiguration(config);
+    }
+    ~TrustedTestCertificate() { QSslConfiguration::setDefaultConfiguration(saved_); }
+
+private:
+    QSslConfiguration saved_;
+};
 
 class DownloadTest : public ::testing::Test {
 protected:
@@ -80,6 +165,8 @@ TEST_F(DownloadTest, FailuresLeaveTheOldFileAndReportFalse)
         server.url(QStringLiteral("/cut.txt")),
         server.url(QStringLiteral("/hang.txt")),
         refused,
+        // This server speaks no TLS.
+        QStringLiteral("https://127.0.0.1:%1/day.txt").arg(server.port()),
         QStringLiteral("file://") + folder.file(QStringLiteral("tolvena.ini")),
         QStringLiteral("ftp://127.0.0.1/day.txt"),
         QStringLiteral("not an address"),
@@ -133,17 +220,107 @@ TEST_F(DownloadTest, BodyWithoutAVerifiableEndCountsOnlyWithAWholeLastLine)
     }
 }
 
-// A chunked reply cut before its closing chunk must not count as delivered.
-// The toolkit reports such a reply as a network error most of the time, but
-// on a loaded machine it sometimes finishes it without one, and nothing in
-// the reply then tells the cut apart: kept here, not run, until the download
-// reads the chunk framing itself.
-TEST_F(DownloadTest, DISABLED_ChunkedReplyWithoutItsClosingChunkIsNotDelivered)
+// A chunked reply whose connection closes before the closing chunk is cut,
+// however whole its lines look.
+TEST_F(DownloadTest, ChunkedReplyWithoutItsClosingChunkIsNotDelivered)
 {
     const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n";
     server.chunked(QStringLiteral("/cut.txt"), whole, false);
+    writeFile(target(), "stale");
     EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/cut.txt")), target()));
+    EXPECT_EQ(readAll(target()), QByteArray("stale"));
+    EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+}
+
+// Redirections are followed to the web address they name, relative or not;
+// the body of the last answer is the one delivered.
+TEST_F(DownloadTest, RedirectionsLeadToTheFileDelivered)
+{
+    struct Case {
+        const char *what;
+        int code;
+        QByteArray location;
+        bool delivered;
+    };
+    server.serve(QStringLiteral("/end.txt?d=060109"), "TEF,20060109,1,1,1,1,1\n");
+    const QByteArray absolute = server.url(QStringLiteral("/end.txt?d=060109")).toLatin1();
+    const Case cases[] = {
+        {"301, relative", 301, "/end.txt?d=060109", true},
+        {"302, absolute", 302, absolute, true},
+        {"303, relative to the folder", 303, "end.txt?d=060109", true},
+        {"307", 307, absolute, true},
+        {"308", 308, absolute, true},
+        {"300 is not followed", 300, absolute, false},
+        {"without a location", 301, QByteArray(), false},
+        {"to a file", 301, "file:///etc/hostname", false},
+        {"to another scheme", 302, "ftp://127.0.0.1/end.txt", false},
+        {"to a missing file", 302, "/nothing.txt", false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString path = QStringLiteral("/from%1.txt").arg(++n);
+        if (c.location.isEmpty())
+            server.status(path, c.code, QByteArray());
+        else
+            server.redirect(path, c.code, c.location);
+        QFile::remove(target());
+        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), c.delivered);
+        EXPECT_EQ(readAll(target()), c.delivered ? QByteArray("TEF,20060109,1,1,1,1,1\n") : QByteArray("<missing>"));
+        EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
+    }
+    // A chain through two redirections, and a loop, which ends.
+    server.redirect(QStringLiteral("/first.txt"), 301, "/second.txt");
+    server.redirect(QStringLiteral("/second.txt"), 302, absolute);
+    server.redirect(QStringLiteral("/loop.txt"), 302, "/loop.txt");
+    server.requests.clear();
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/first.txt")), target()));
+    EXPECT_EQ(server.requests, (QStringList{QStringLiteral("/first.txt"), QStringLiteral("/second.txt"),
+                                            QStringLiteral("/end.txt?d=060109")}));
+    QFile::remove(target());
+    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/loop.txt")), target()));
     EXPECT_FALSE(QFile::exists(target()));
+}
+
+// https reads answers as http does, from a server whose certificate the
+// system trusts; it never follows a redirection down to http.
+TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
+{
+    // The transfers below end by themselves; a handshake takes longer under
+    // the sanitizers.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    TlsFront front(server.port());
+    const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n";
+    server.serve(QStringLiteral("/day.txt"), whole);
+    server.chunked(QStringLiteral("/chunked.txt"), whole);
+    server.chunked(QStringLiteral("/cut.txt"), whole, false);
+    server.redirect(QStringLiteral("/down.txt"), 302, server.url(QStringLiteral("/day.txt")).toLatin1());
+    server.redirect(QStringLiteral("/up.txt"), 302, front.url(QStringLiteral("/day.txt")).toLatin1());
+
+    // A certificate the system does not know stops the transfer before the request.
+    EXPECT_FALSE(DownloadUrlToFile(front.url(QStringLiteral("/day.txt")), target()));
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(leftovers(), QStringList());
+
+    const TrustedTestCertificate trusted;
+    struct Case {
+        QString url;
+        bool delivered;
+    };
+    const Case cases[] = {
+        {front.url(QStringLiteral("/day.txt")), true},
+        {front.url(QStringLiteral("/chunked.txt")), true},
+        {front.url(QStringLiteral("/cut.txt")), false},
+        {front.url(QStringLiteral("/down.txt")), false},
+        {server.url(QStringLiteral("/up.txt")), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.url.toStdString());
+        QFile::remove(target());
+        EXPECT_EQ(DownloadUrlToFile(c.url, target()), c.delivered);
+        EXPECT_EQ(readAll(target()), c.delivered ? whole : QByteArray("<missing>"));
+        EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
+    }
 }
 
 // A handler run during the wait (a cancel button) stops the transfer at once,

@@ -77,6 +77,10 @@ void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
     const QByteArray reason = answer.status / 100 == 2 ? "OK" : "Error";
     QByteArray head = "HTTP/1.1 " + QByteArray::number(answer.status) + ' ' + reason + "\r\n";
     head += "Content-Type: text/plain\r\n";
+    if (answer.kind == Kind::Redirect) {
+        head += "Location: " + answer.body + "\r\n";
+        answer.body.clear();
+    }
     switch (answer.kind) {
     case Kind::Unframed:
         break;

@@ -1,9 +1,9 @@
 // A small HTTP server on 127.0.0.1 (an ephemeral port) for download tests. It
 // runs on the test's own thread: its sockets are served while the code under
 // test waits in its event loop. It records every request path and answers
-// each from a table of paths: a body, another status, a cut transfer in one
-// of several framings, a stalled transfer, or no answer at all. Unknown paths
-// get 404.
+// each from a table of paths: a body, another status, a redirection, a cut
+// transfer in one of several framings, a stalled transfer, or no answer at
+// all. Unknown paths get 404.
 #pragma once
 
 #include <QByteArray>
@@ -16,7 +16,7 @@ class QTcpSocket;
 
 class LocalHttpServer : public QObject {
 public:
-    enum class Kind { Body, Status, Cut, Hang, Unframed, Chunked, ChunkedCut, Stall };
+    enum class Kind { Body, Status, Redirect, Cut, Hang, Unframed, Chunked, ChunkedCut, Stall };
     struct Answer {
         Kind kind = Kind::Body;
         int status = 200;
@@ -34,6 +34,11 @@ public:
     void status(const QString &path, int code, const QByteArray &body = "error page")
     {
         answers_[path] = {Kind::Status, code, body};
+    }
+    // Answers `code` with a Location field holding `location` and no body.
+    void redirect(const QString &path, int code, const QByteArray &location)
+    {
+        answers_[path] = {Kind::Redirect, code, location};
     }
     // Announces the whole body but sends only its first half, then closes.
     void cut(const QString &path, const QByteArray &body) { answers_[path] = {Kind::Cut, 200, body}; }
