@@ -5,15 +5,18 @@
 #include "core/Globals.h"
 #include "core/windows/LoginWindow.h"
 #include "import/ClosingPriceDownload.h"
+#include "import/windows/FileImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
 #include "main/windows/MainWindow.h"
 #include "platform/Settings.h"
 #include "support/FakeServices.h"
+#include "support/FileBytes.h"
 #include "support/LocalHttpServer.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -69,6 +72,40 @@ TEST(StartupDownload, AnEmptyDatabaseIsFilledFromTheServicesBeforeTheLogin)
 
     p.Form_Activate();
     EXPECT_TRUE(loginShown);
+    Globals::reset();
+}
+
+TEST(StartupDownload, WithoutADownloadServiceANewInstallStartsOnTheFileImport)
+{
+    Globals::reset();
+    FakeServices::Scope fake;
+    TestProgramFolder folder;
+    g().programFolder = folder.path();
+    folder.db()->exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
+                                     "(1, 'TELEFONICA', 'TELEFONICA', 'TEF')"));
+    folder.closeDatabase();
+    for (int service = 1; service <= ClosingPriceDownload::ServiceCount; ++service)
+        Settings::setValue(ClosingPriceDownload::serviceKey(service), QString());
+    writeBytes(folder.file(QStringLiteral("02.txt")), "02/01/2006\r\nTEF,10,10.5,5,2000,11,10,21\r\n");
+    writeBytes(folder.file(QStringLiteral("03.txt")), "03/01/2006\r\nTEF,10.5,11,4.76,1000,11,10.5,11\r\n");
+
+    QStringList shown;
+    fake->modalDriver = [&](QWidget *window) {
+        shown << window->objectName();
+        if (auto *files = qobject_cast<FileImportWindow *>(window)) {
+            files->Text1->setText(folder.path());
+            files->Aceptar1_Click();
+        } else {
+            window->close();
+        }
+    };
+
+    MainWindow p;
+    p.Form_Load();
+    EXPECT_EQ(shown, QStringList({QStringLiteral("Importar")}));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 2);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT fecha_Actual FROM Usuario_actual")).toString(), QStringLiteral("2006-01-03"));
+    EXPECT_TRUE(fake->boxes.empty());
     Globals::reset();
 }
 

@@ -1,0 +1,32 @@
+// The day files of an import folder: a closing-price day file into the quotes
+// table, the ticker list tickers.txt into the company table, and the folder
+// memory importa.de in the program folder.
+#pragma once
+
+#include "import/DayQuotesImport.h"
+
+#include <QString>
+
+// Imports the day file at `path`. A file whose first line holds no date, or
+// whose day is stored already (the overwrite option unticked), is passed over
+// unchanged. Each line with another number of fields than eight beeps and
+// adds nothing. The companies are found by ticker, then by short name, and
+// created when unknown; the day's rows go in in one transaction. The file
+// stays where it is. A database failure raises DatabaseError.
+void Importa_txt(const QString &path, const FileImportHooks &hooks);
+
+// Applies the folder's tickers.txt: each short name that a company has gets
+// the ticker that follows it, in one transaction; the file is deleted once
+// the tickers are committed. Nothing happens without the file.
+void ImportarTicker(const QString &folder);
+
+// The file of a folder whose name is `name` in any letter case; "" when the
+// folder has none.
+QString fileInFolder(const QString &folder, const QString &name);
+
+// Stores `folder` as the one line of importa.de in the program folder; when
+// the file cannot be written its old content stays.
+void GuardarImporta(const QString &programFolder, const QString &folder);
+// The first line of importa.de in the program folder; "" when it is missing
+// or unreadable.
+QString ImportaDe(const QString &programFolder);

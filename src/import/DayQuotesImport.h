@@ -1,0 +1,54 @@
+// Storing one trading day read from a day file or a dBASE day table: the
+// presence test, the overwrite option, the companies its texts name (found
+// by ticker or short name, created when unknown) and the rows, written in one
+// transaction. Shared by the day files and the day tables of a folder.
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QVariant>
+#include <functional>
+
+// What the import window lends the imports: its "Sobreescribir datos" box,
+// its progress display and a moment for pending window events. Each may be
+// left empty.
+struct FileImportHooks {
+    // True when a day being imported first loses its stored quote rows; read
+    // anew for every day.
+    std::function<bool()> sobre;
+    // The day being imported, as the window shows it.
+    std::function<void(const QString &dayText)> showProgress;
+    std::function<void()> processEvents;
+};
+
+// One quote row to be, with the text that names its company. Values are
+// copied as they come; a null value leaves its column empty.
+struct DayQuoteRow {
+    QString company; // up to 11 characters, blanks kept
+    QVariant fecha, anterior, ultimo, dif, volumen, maximo, minimo, efect;
+};
+
+enum class CompanyText { TickerThenShortName, ShortName };
+
+// The company a text names: trimmed of blanks, looked up as a ticker (with
+// TickerThenShortName), then as a short name, also against short names stored
+// with blanks around them; when none has it, a new company named by the
+// untrimmed text. 0 for a blank text and for a text that names a portfolio
+// series: such a row is skipped.
+qint64 companyForText(const QString &text, CompanyText kind);
+
+// True when the day must be imported: the overwrite option is ticked, or no
+// quote row of any company has the day.
+bool dayWanted(const QDate &day, const FileImportHooks &hooks);
+
+// Imports the rows of `day`: shows `progressText`, lets pending events run,
+// finds or creates the rows' companies, then in one transaction deletes the
+// day's rows when the overwrite option is ticked (else gives up when the day
+// has rows by now) and adds the rows. The first row of a company and date
+// counts; a row that the quotes table refuses (no date, a second row) is
+// passed over. `beforeRows` runs once the progress is shown (the day file
+// signals its bad lines there). Returns the rows added. A database failure
+// rolls the day back and raises DatabaseError.
+int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
+                  CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});

@@ -1,0 +1,35 @@
+// The walk of an import folder: the dBASE day tables of the folder tree, or
+// the day files of the folder itself, into the quotes table.
+#pragma once
+
+#include "import/DayQuotesImport.h"
+
+#include <QString>
+
+enum class ImportKind {
+    DBASE, // the .DBF day tables of the folder and its subfolders
+    TXT,   // the .TXT day files of the folder itself
+};
+
+// Imports one dBASE day table: the day is the first record's Fecha; with the
+// overwrite option unticked a day already stored is passed over. Records
+// without a Valor add nothing; the company is found by its short name (the
+// first 11 characters of Valor) and created when unknown; the close comes
+// from the table's third column. One transaction for the table. A table that
+// does not read, or whose first record has no date, adds nothing. A
+// database failure raises DatabaseError.
+void importDayTable(const QString &path, const FileImportHooks &hooks);
+
+// Walks `folder`. DBASE: the entries of each folder whose names have no
+// extension (at most 12 per folder, in name order) are walked first, depth
+// first, then the folder's own tables: each .DBF file whose name begins with
+// a number other than 0 leads to the table named by that number. Symbolic
+// links are never followed and no folder is walked twice, so the walk ends on
+// any tree. TXT: each .TXT file of the folder is imported as a day file. A
+// table or day file that fails is passed over and the walk goes on. Pending
+// events run at the start of every folder.
+void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks);
+
+// The number a file name begins with, in decimal without leading zeros; ""
+// when it begins with no number other than 0.
+QString leadingNumber(const QString &fileName);

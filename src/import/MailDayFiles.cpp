@@ -1,0 +1,50 @@
+#include "import/MailDayFiles.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+// Copies the file whole, replacing the target only when every byte is
+// written.
+bool copyReplacing(const QString &from, const QString &to)
+{
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly))
+        return false;
+    QSaveFile out(to);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    for (;;) {
+        const QByteArray block = in.read(64 * 1024);
+        if (block.isEmpty())
+            break;
+        if (out.write(block) != block.size()) {
+            out.cancelWriting();
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        out.cancelWriting();
+        return false;
+    }
+    return out.commit();
+}
+
+} // namespace
+
+int moveMailDayFiles(const QString &mailFolder, const QString &targetFolder)
+{
+    const QFileInfo mail(mailFolder), target(targetFolder);
+    if (!mail.isDir() || !target.isDir() || mail.canonicalFilePath() == target.canonicalFilePath())
+        return 0;
+    const QDir from(mailFolder), to(targetFolder);
+    int moved = 0;
+    for (const QString &name : from.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (copyReplacing(from.filePath(name), to.filePath(name)) && QFile::remove(from.filePath(name)))
+            ++moved;
+    }
+    return moved;
+}

@@ -1,0 +1,12 @@
+// The day files that the mail import saved into the program's mail folder,
+// moved into the import folder before they are imported.
+#pragma once
+
+#include <QString>
+
+// Moves every .TXT file of `mailFolder` into `targetFolder` under its own
+// name, replacing a file of that name there. A file is deleted from the mail
+// folder only once its copy is complete; a copy that fails leaves both
+// folders as they were for that file. Nothing moves when the two folders are
+// one. Returns the files moved.
+int moveMailDayFiles(const QString &mailFolder, const QString &targetFolder);

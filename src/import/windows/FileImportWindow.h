@@ -1,0 +1,68 @@
+// The file import window: imports the closing prices of one folder (its
+// tickers.txt, the dBASE day tables of its tree, its day files), offers the
+// mail route that first fetches mailed day files, and leads to the web
+// download, the user's settings and the full data history. Closing it makes
+// the newest stored trading date the current one.
+#pragma once
+
+#include <QDialog>
+#include <QMap>
+
+class LabelButton;
+class LineShape;
+class QCheckBox;
+class QLabel;
+class QLineEdit;
+
+class FileImportWindow : public QDialog {
+    Q_OBJECT
+public:
+    explicit FileImportWindow(const QString &programFolder, QWidget *parent = nullptr);
+
+    // Shows the window modally over `parent` and returns when it closes.
+    static void showModal(QWidget *parent);
+
+    void Form_Load();
+    // The import of the folder in Text1; closes the window at its end.
+    void Aceptar1_Click();
+    void Cancelar_Click();
+    void Label4_Click();
+    void Label6_Click();
+    void Label7_Click();
+    // The mail route: the mail import, then the mailed day files moved into
+    // the folder of Text1 and imported.
+    void Label8_Click();
+    void Label9_Click();
+    void Label12_Click();
+    void Label13_Click();
+    // Sets the current trading date; runs once, whichever way the window closes.
+    void Form_Unload();
+
+    // True while an import runs (pending events run during it, and a second
+    // import or a close is refused meanwhile).
+    bool importing() const { return importing_; }
+
+    LabelButton *Label13, *Label1, *Label4, *Label3, *Label7, *Label9, *Label8, *Label2, *Label6;
+    LabelButton *Cancelar, *Aceptar1, *Label12;
+    QLabel *Label10, *Label11, *Label5;
+    QLineEdit *email, *Text1;
+    QCheckBox *Sobre;
+    QMap<int, LineShape *> Subralla;
+
+public slots:
+    void done(int result) override;
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+
+private:
+    void runImport();
+
+    QString programFolder_;
+    bool importing_ = false;
+    bool unloaded_ = false;
+};
+
+// Opens the file import window modally.
+void showFileImport(QWidget *parent);

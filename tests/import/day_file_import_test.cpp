@@ -1,0 +1,165 @@
+// The program's own day files into quote rows, the ticker list into the
+// company table, the folder memory, and the mailed day files moved into the
+// import folder.
+#include "import/DayFileImport.h"
+#include "import/DayTableImport.h"
+#include "import/MailDayFiles.h"
+#include "FileImportFixture.h"
+#include "support/RefusedWrites.h"
+
+#include <QFile>
+#include <gtest/gtest.h>
+
+namespace {
+
+class DayFileImportTest : public FileImportFixture {
+protected:
+    QString dayFile(const QString &name, const QByteArray &bytes)
+    {
+        const QString path = folder.file(name);
+        writeBytes(path, bytes);
+        return path;
+    }
+    void resetDay9()
+    {
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (2, '2006-01-09', 9), "
+                                  "(34001, '2006-01-09', 500), (2, '2006-01-10', 10)"));
+    }
+};
+
+} // namespace
+
+TEST_F(DayFileImportTest, DayFileAsATable)
+{
+    const QString path = dayFile(QStringLiteral("d.txt"),
+                                 "tp09/01/2006\r\n"
+                                 "TEF,10,10.5,5,2000,11,10,21\r\n"     // by ticker
+                                 "REPSOL,20,21,5,100,0,7,2.1\r\n"      // by short name; no high
+                                 "TEF,1,1,1,1,1,1,1\r\n"               // a second line of a company
+                                 "BAD,1,2,3\r\n"                       // beeps
+                                 "ABCDEFGHIJ KL,1,2,3,4,5,6,7\r\n"     // unknown: created from 11 characters
+                                 "TOLVENA,1,2,3,4,5,6,7\r\n"           // never into a portfolio series
+                                 "   ,1,2,3,4,5,6,7\r\n");             // no company
+    Importa_txt(path, hooks);
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("1 2006-01-09 10 10.5 5 2000 11 10 21"),
+                                   QStringLiteral("3 2006-01-09 20 21 5 100 21 21 2.1"),
+                                   QStringLiteral("8 2006-01-09 1 2 3 4 5 6 7")}));
+    EXPECT_EQ(newCompanies(), QStringList({QStringLiteral("8 [ABCDEFGHIJ ] [ABCDEFGHIJ ]")}));
+    EXPECT_EQ(fake->beeps, 1);
+    EXPECT_EQ(progress, QStringList({QStringLiteral("lunes, 09-enero-2006")}));
+    EXPECT_EQ(eventRuns, 1);
+    EXPECT_TRUE(QFile::exists(path)) << "a day file stays in its folder";
+}
+
+TEST_F(DayFileImportTest, CompanyCreatedFromAPaddedTextIsFoundAgain)
+{
+    Importa_txt(dayFile(QStringLiteral("a.txt"), "09/01/2006\nABCDEFGHIJ KL,1,2,3,4,5,6,7\n NUEVA,1,2,3,4,5,6,7\n"), hooks);
+    Importa_txt(dayFile(QStringLiteral("b.txt"), "10/01/2006\nABCDEFGHIJ XY,1,2,3,4,5,6,7\nnueva  ,1,2,3,4,5,6,7\n"), hooks);
+    EXPECT_EQ(newCompanies(), QStringList({QStringLiteral("8 [ABCDEFGHIJ ] [ABCDEFGHIJ ]"),
+                                           QStringLiteral("9 [ NUEVA] [ NUEVA]")}));
+    EXPECT_EQ(rows(QStringLiteral("Valor > 7")).size(), 4);
+}
+
+TEST_F(DayFileImportTest, StoredDayOverwriteAndForeignFiles)
+{
+    const struct {
+        const char *name;
+        bool sobre;
+        QByteArray bytes;
+        QStringList day9; // the rows of 9 January afterwards
+        int companies;    // companies created
+    } cases[] = {
+        {"stored day, not overwritten", false, "09/01/2006\nNEWCO,1,2,3,4,5,6,7\nBAD\n",
+         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0},
+        {"first line only, overwritten", true, "09/01/2006\r\n", {}, 0},
+        {"overwritten", true, "tp09/01/2006\nTEF,1,2,3,4,5,6,7\n", {"1 2006-01-09 1 2 3 4 5 6 7"}, 0},
+        {"foreign file", true, "TP09/01/2006\nNEWCO,1,2,3,4,5,6,7\n",
+         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0},
+    };
+    for (const auto &c : cases) {
+        resetDay9();
+        sobre = c.sobre;
+        progress.clear();
+        fake->beeps = 0;
+        Importa_txt(dayFile(QStringLiteral("d.txt"), c.bytes), hooks);
+        EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), c.day9) << c.name;
+        EXPECT_EQ(rows(QStringLiteral("Fecha <> '2006-01-09'")),
+                  QStringList({QStringLiteral("2 2006-01-10 null 10 null null null null null")}))
+            << c.name;
+        EXPECT_EQ(newCompanies().size(), c.companies) << c.name;
+        // Nothing is shown or signalled for a file that is passed over.
+        EXPECT_EQ(progress.isEmpty(), c.day9.size() == 2) << c.name;
+        EXPECT_EQ(fake->beeps, 0) << c.name;
+    }
+    Importa_txt(folder.file(QStringLiteral("missing.txt")), hooks);
+}
+
+TEST_F(DayFileImportTest, ARefusedRowUndoesTheWholeDayAndTheFolderGoesOn)
+{
+    resetDay9();
+    sobre = true;
+    gDB().exec(QStringLiteral("CREATE TRIGGER refuse666 BEFORE INSERT ON bolsa WHEN NEW.Ultimo = 666 "
+                              "BEGIN SELECT RAISE(ABORT, 'no'); END"));
+    const QString days = subfolder(QStringLiteral("days"));
+    writeBytes(days + QStringLiteral("/a.txt"), "09/01/2006\nTEF,1,2,3,4,5,6,7\nSAN,1,666,3,4,5,6,7\n");
+    writeBytes(days + QStringLiteral("/b.TXT"), "11/01/2006\nTEF,1,2,3,4,5,6,7\n");
+    EXPECT_THROW(Importa_txt(days + QStringLiteral("/a.txt"), hooks), DatabaseError);
+    const QStringList day9 = {QStringLiteral("2 2006-01-09 null 9 null null null null null"),
+                              QStringLiteral("34001 2006-01-09 null 500 null null null null null")};
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), day9) << "the deletion is undone with the rows";
+    Importar_(days, ImportKind::TXT, hooks);
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), day9);
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-11'")),
+              QStringList({QStringLiteral("1 2006-01-11 1 2 3 4 5 6 7")}));
+}
+
+TEST_F(DayFileImportTest, TickerListSetsTickersAndIsDeletedOnceCommitted)
+{
+    const QString tickers = folder.file(QStringLiteral("tickers.txt"));
+    writeBytes(tickers, "REPSOL,REP\r\nNOSUCH,NSH\r\n");
+    refuseWrites(gDB(), {QStringLiteral("Codigo_Empresas")});
+    EXPECT_THROW(ImportarTicker(folder.path()), DatabaseError);
+    EXPECT_TRUE(QFile::exists(tickers)) << "kept while its tickers are not stored";
+    allowWrites(gDB(), {QStringLiteral("Codigo_Empresas")});
+
+    ImportarTicker(folder.path());
+    EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), 3);
+    EXPECT_EQ(FindCompanyCode(QStringLiteral("NSH"), ByTicker), 0);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE ABREVIATURA3 = 'NSH'")).toInt(), 0);
+    EXPECT_FALSE(QFile::exists(tickers));
+    ImportarTicker(folder.path()); // no file: nothing
+    ImportarTicker(folder.file(QStringLiteral("nowhere")));
+}
+
+TEST_F(DayFileImportTest, FolderMemory)
+{
+    const QString memory = folder.file(QStringLiteral("importa.de"));
+    EXPECT_EQ(ImportaDe(folder.path()), QString());
+    writeBytes(memory, "C:\\Datos\\Bolsa\r\n/otra/carpeta\r\n");
+    EXPECT_EQ(ImportaDe(folder.path()), QStringLiteral("C:\\Datos\\Bolsa"));
+    GuardarImporta(folder.path(), QStringLiteral("/home/inversor/días"));
+    EXPECT_EQ(bytesOf(memory), QByteArray("/home/inversor/d\xED" "as\r\n"));
+    EXPECT_EQ(ImportaDe(folder.path()), QStringLiteral("/home/inversor/días"));
+}
+
+TEST_F(DayFileImportTest, MailedDayFilesMoveIntoTheImportFolder)
+{
+    const QString mail = subfolder(QStringLiteral("mail"));
+    const QString target = subfolder(QStringLiteral("datos"));
+    writeBytes(mail + QStringLiteral("/a.txt"), "new a");
+    writeBytes(mail + QStringLiteral("/B.TXT"), "new b");
+    writeBytes(mail + QStringLiteral("/c.dbf"), "table");
+    writeBytes(mail + QStringLiteral("/d.txt"), "new d");
+    writeBytes(target + QStringLiteral("/a.txt"), "old a");
+    QDir().mkpath(target + QStringLiteral("/d.txt")); // a folder in the way: the copy fails
+
+    EXPECT_EQ(moveMailDayFiles(mail, mail), 0);
+    EXPECT_EQ(moveMailDayFiles(mail, folder.file(QStringLiteral("nowhere"))), 0);
+    EXPECT_EQ(bytesOf(mail + QStringLiteral("/a.txt")), QByteArray("new a"));
+
+    EXPECT_EQ(moveMailDayFiles(mail, target), 2);
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/a.txt")), QByteArray("new a"));
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/B.TXT")), QByteArray("new b"));
+    EXPECT_EQ(QDir(mail).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("c.dbf"), QStringLiteral("d.txt")}));
+}

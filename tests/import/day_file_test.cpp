@@ -1,0 +1,112 @@
+// The day file and the ticker list read from bytes: the day of the first
+// line, the values of each company line, the lines passed over, and the
+// pairs of the ticker list.
+#include "import/DayFile.h"
+#include "support/QStringPrinter.h"
+
+#include <QBuffer>
+#include <gtest/gtest.h>
+
+namespace {
+
+DayFile read(const QByteArray &bytes)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return readDayFile(buffer);
+}
+
+QString lineText(const DayFileLine &l)
+{
+    return QStringLiteral("[%1] %2 %3 %4 %5 %6 %7 %8")
+        .arg(l.company)
+        .arg(l.anterior)
+        .arg(l.ultimo)
+        .arg(l.dif)
+        .arg(l.volumen)
+        .arg(l.maximo)
+        .arg(l.minimo)
+        .arg(l.efect);
+}
+
+} // namespace
+
+TEST(DayFile, FirstLineNamesTheDay)
+{
+    const struct {
+        const char *first;
+        QDate day;
+    } cases[] = {
+        {"02/01/2006", QDate(2006, 1, 2)},
+        {"tp02/01/2006", QDate(2006, 1, 2)},
+        {"tp 2/1/06", QDate(2006, 1, 2)},
+        {"TP02/01/2006", QDate()},
+        {"Tp02/01/2006", QDate()},
+        {"31/02/2006", QDate()},
+        {"TEF,1,2,3,4,5,6,7", QDate()},
+        {"", QDate()},
+    };
+    for (const auto &c : cases) {
+        const DayFile file = read(QByteArray(c.first) + "\r\nTEF,1,2,3,4,5,6,7\r\n");
+        EXPECT_EQ(file.day, c.day) << c.first;
+        // A foreign file yields no line at all.
+        EXPECT_EQ(file.lines.size(), c.day.isValid() ? 1 : 0) << c.first;
+    }
+}
+
+TEST(DayFile, CompanyLinesAndLinesPassedOver)
+{
+    const DayFile file = read(
+        "tp09/01/2006\r\n"
+        "TEF,10.5,10.75,2.38,2000,11,10.25,21.5\r\n"     // as it stands
+        "ABCDEFGHIJ KL,1,5.25,0,100,0,4,0.5\r\n"         // 13 characters; no high: the close for both ends
+        "ZERO,1,0,0,100,0,4,0\n"                         // no high and no close: the low stays
+        "BAD,1,2,3\r\n"                                  // three commas
+        "\r\n"                                           // a blank line
+        " SAN ,x,12abc,, 1000,13,11.5,-\r"                 // numbers from their leading characters
+        "LAST,1,2,3,4,5,6,7");                           // no line end
+    EXPECT_EQ(file.day, QDate(2006, 1, 9));
+    QStringList lines;
+    for (const DayFileLine &l : file.lines)
+        lines << lineText(l);
+    EXPECT_EQ(lines, QStringList({QStringLiteral("[TEF] 10.5 10.75 2.38 2000 11 10.25 21.5"),
+                                  QStringLiteral("[ABCDEFGHIJ ] 1 5.25 0 100 5.25 5.25 0.5"),
+                                  QStringLiteral("[ZERO] 1 0 0 100 0 4 0"),
+                                  QStringLiteral("[ SAN ] 0 12 0 1000 13 11.5 0"),
+                                  QStringLiteral("[LAST] 1 2 3 4 5 6 7")}));
+    EXPECT_EQ(file.badLines, 2);
+}
+
+TEST(DayFile, OverlongLineIsPassedOverAndReadingGoesOn)
+{
+    const DayFile file = read("02/01/2006\n" + QByteArray(10000, 'x') + ",1,2,3,4,5,6,7\nTEF,1,2,3,4,5,6,7\n");
+    ASSERT_EQ(file.lines.size(), 1);
+    EXPECT_EQ(file.lines.first().company, QStringLiteral("TEF"));
+    EXPECT_EQ(file.badLines, 1);
+}
+
+TEST(TickerList, PairsOfFields)
+{
+    const struct {
+        const char *name;
+        QByteArray bytes;
+        QStringList pairs;
+    } cases[] = {
+        {"lines", "REPSOL,REP\r\nNOSUCH,NSH\r\n", {"REPSOL=REP", "NOSUCH=NSH"}},
+        {"one line", "REPSOL,REP,TELEFONICA,TEF", {"REPSOL=REP", "TELEFONICA=TEF"}},
+        {"quoted and blanks", "\"BANCO, SA\" , \" B \"\n  IBERDROLA  ,IBE\n", {"BANCO, SA= B ", "IBERDROLA=IBE"}},
+        {"last without ticker", "REPSOL,REP\nALONE\n", {"REPSOL=REP"}},
+        {"blank lines", "\n\nREPSOL\nREP\n\n", {"REPSOL=REP"}},
+        {"empty", "", {}},
+    };
+    for (const auto &c : cases) {
+        QBuffer buffer;
+        buffer.setData(c.bytes);
+        buffer.open(QIODevice::ReadOnly);
+        QStringList pairs;
+        for (const TickerPair &p : readTickerList(buffer))
+            pairs << p.shortName + QLatin1Char('=') + p.ticker;
+        EXPECT_EQ(pairs, c.pairs) << c.name;
+    }
+}

@@ -1,0 +1,185 @@
+// The file import window: what it shows when it opens, the import of a folder
+// holding day tables and day files, the mail route, the links, and the
+// current trading date set whichever way it closes.
+#include "core/windows/FolderPicker.h"
+#include "import/windows/FileImportWindow.h"
+#include "platform/Settings.h"
+#include "support/WidgetInput.h"
+#include "widgets/LabelButton.h"
+#include "../DbfWriter.h"
+#include "../FileImportFixture.h"
+
+#include <QCheckBox>
+#include <QFile>
+#include <QLineEdit>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+class FileImportWindowTest : public FileImportFixture {
+protected:
+    FileImportWindowTest()
+    {
+        gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, email) VALUES (1, 'ANA', 'ana@correo.es')"));
+        datos = subfolder(QStringLiteral("datos"));
+        writeBytes(datos + QStringLiteral("/tickers.txt"), "REPSOL,REP\r\n");
+        writeBytes(datos + QStringLiteral("/1.dbf"),
+                   dbfBytes(dayTableFields(), {dayRow(QDate(2006, 1, 3), QStringLiteral("TELEFONICA"), 10)}));
+        writeBytes(datos + QStringLiteral("/d.txt"), "09/01/2006\r\nREP,1,21,2,3,22,20,4\r\n");
+        // One driver for the whole test: the file import window is driven by
+        // `drive_`, the windows it opens by `otherDriver`.
+        fake->modalDriver = [this](QWidget *w) {
+            if (auto *window = qobject_cast<FileImportWindow *>(w)) {
+                shown = window->isVisible();
+                drive_(*window);
+                stillOpen = window->isVisible();
+            } else if (otherDriver) {
+                otherDriver(w);
+            } else {
+                w->close();
+            }
+        };
+    }
+
+    QString currentDate() const
+    {
+        return gDB().scalar(QStringLiteral("SELECT ifnull(fecha_Actual, 'null') FROM Usuario_actual")).toString();
+    }
+
+    // Opens the window modally; `drive` acts on it while it is open.
+    void open(const std::function<void(FileImportWindow &)> &drive)
+    {
+        drive_ = drive;
+        shown = stillOpen = false;
+        showFileImport(nullptr);
+    }
+
+    QString datos;
+    std::function<void(FileImportWindow &)> drive_;
+    std::function<void(QWidget *)> otherDriver;
+    bool shown = false;
+    bool stillOpen = false;
+};
+
+} // namespace
+
+TEST_F(FileImportWindowTest, OpensOnTheLastImportFolder)
+{
+    writeBytes(folder.file(QStringLiteral("importa.de")), datos.toUtf8() + "\r\nsecond line\r\n");
+    open([this](FileImportWindow &w) {
+        EXPECT_EQ(w.objectName(), QStringLiteral("Importar"));
+        EXPECT_EQ(w.Text1->text(), datos);
+        EXPECT_EQ(w.Text1->cursorPosition(), datos.size());
+        EXPECT_EQ(w.email->text(), QStringLiteral("ana@correo.es"));
+        EXPECT_FALSE(w.Sobre->isChecked());
+        w.Label4_Click();
+    });
+    EXPECT_TRUE(shown);
+    EXPECT_FALSE(stillOpen);
+}
+
+TEST_F(FileImportWindowTest, ImportsTablesThenDayFilesAndSetsTheTradingDate)
+{
+    QStringList during;
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        // Seen while the walk lets events run: a second import and a close
+        // are refused until the import ends.
+        QTimer::singleShot(0, &w, [&] {
+            during << (w.importing() ? QStringLiteral("importing") : QStringLiteral("idle"));
+            w.Aceptar1_Click();
+            w.Label4_Click();
+            during << (w.isVisible() ? QStringLiteral("open") : QStringLiteral("closed"));
+        });
+        clickWidget(w.Aceptar1);
+        // The last day shown in the folder box while the folder was read.
+        during << w.Label2->text() << w.Text1->text();
+    });
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(during, QStringList({QStringLiteral("importing"), QStringLiteral("open"), QStringLiteral("Importando"),
+                                   QStringLiteral("lunes, 09-enero-2006")}));
+    EXPECT_EQ(rows(), QStringList({QStringLiteral("1 2006-01-03 0 10 0 0 10 10 0"),
+                                   QStringLiteral("3 2006-01-09 1 21 2 3 22 20 4")}))
+        << "the ticker list first, then the table, then the day file read from the folder chosen";
+    EXPECT_FALSE(QFile::exists(datos + QStringLiteral("/tickers.txt")));
+    EXPECT_EQ(bytesOf(folder.file(QStringLiteral("importa.de"))), datos.toUtf8() + "\r\n");
+    EXPECT_EQ(currentDate(), QStringLiteral("2006-01-09"));
+}
+
+TEST_F(FileImportWindowTest, ClosingSetsTheNewestTradingDate)
+{
+    // Without any quote the current-state row is left as it was.
+    for (auto close : {&FileImportWindow::Label4_Click, &FileImportWindow::Cancelar_Click})
+        open([close](FileImportWindow &w) { (w.*close)(); });
+    EXPECT_EQ(currentDate(), QStringLiteral("null"));
+    gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (1, '2006-01-05', 1), (1, '2006-01-02', 1)"));
+    open([](FileImportWindow &w) { w.reject(); });
+    EXPECT_EQ(currentDate(), QStringLiteral("2006-01-05"));
+}
+
+TEST_F(FileImportWindowTest, MailRouteChecksTheFolderThenMovesAndImports)
+{
+    const QString mail = subfolder(QStringLiteral("mail"));
+    QFile::rename(datos + QStringLiteral("/d.txt"), mail + QStringLiteral("/d.txt"));
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(folder.file(QStringLiteral("nowhere")));
+        clickWidget(w.Label8);
+        EXPECT_TRUE(w.isVisible());
+    });
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Subdirectorio no valido"));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(QFile::exists(mail + QStringLiteral("/d.txt")));
+    EXPECT_TRUE(rows().isEmpty());
+
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        clickWidget(w.Label8);
+    });
+    EXPECT_FALSE(stillOpen);
+    EXPECT_FALSE(QFile::exists(mail + QStringLiteral("/d.txt")));
+    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/d.txt")));
+    EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(currentDate(), QStringLiteral("2006-01-09"));
+}
+
+TEST_F(FileImportWindowTest, FolderPickerAndLinks)
+{
+    Settings::setValue(QStringLiteral("sites/program"), QStringLiteral("https://tolvena.example/"));
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(QStringLiteral("antes"));
+        otherDriver = [&](QWidget *window) {
+            auto *picker = qobject_cast<FolderPicker *>(window);
+            ASSERT_NE(picker, nullptr);
+            picker->setDir1Path(datos);
+            picker->Cancelar_Click();
+        };
+        w.Label6_Click();
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("antes"));
+        otherDriver = [&](QWidget *window) {
+            auto *picker = qobject_cast<FolderPicker *>(window);
+            ASSERT_NE(picker, nullptr);
+            picker->setDir1Path(datos);
+            picker->Aceptar_Click();
+        };
+        w.Label6_Click();
+        EXPECT_EQ(w.Text1->text(), datos);
+
+        clickWidget(w.Label12);
+        ASSERT_EQ(fake->opened.size(), 1u);
+        EXPECT_EQ(fake->opened[0], QUrl(QStringLiteral("https://tolvena.example/datos/2002/todo.exe")));
+        EXPECT_TRUE(w.isVisible());
+
+        QStringList modal;
+        otherDriver = [&](QWidget *window) {
+            modal << window->objectName();
+            window->close();
+        };
+        clickWidget(w.Label9);
+        clickWidget(w.Label13);
+        EXPECT_EQ(modal, QStringList({QStringLiteral("DatosUsuario"), QStringLiteral("Importinet")}));
+        EXPECT_FALSE(w.isVisible()) << "AUTOMATICA closes the window after the web download";
+    });
+}
