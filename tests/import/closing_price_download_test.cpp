@@ -35,11 +35,13 @@ TEST(ClosingPriceDownload, DayFilesAndAddresses)
 
 // Services are asked in order, those without an address skipped; a file of
 // the day left from an earlier run never passes for a delivered day.
+// No case here waits for the time-out: a long one keeps a loaded machine
+// from failing a slow but complete answer.
 TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
 {
     TestProgramFolder folder(false);
     LocalHttpServer server;
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 10000);
     Settings::setValue(N::serviceKey(1), server.url(QStringLiteral("/a/cierres/")));
     Settings::setValue(N::serviceKey(2), QStringLiteral("  "));
     Settings::setValue(N::serviceKey(3), server.url(QStringLiteral("/c/cierres/")));
@@ -74,7 +76,7 @@ TEST(ClosingPriceDownload, CutReplyAsksTheNextService)
 {
     TestProgramFolder folder(false);
     LocalHttpServer server;
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 10000);
     Settings::setValue(N::serviceKey(1), server.url(QStringLiteral("/s1/cierres/")));
     Settings::setValue(N::serviceKey(2), server.url(QStringLiteral("/s2/BM")));
     Settings::setValue(N::serviceKey(3), server.url(QStringLiteral("/s3/cierres/")));
