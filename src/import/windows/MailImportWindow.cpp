@@ -116,7 +116,7 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
 
     connect(cmdCheckMail, &QPushButton::clicked, this, guardedSlot([this](bool) { cmdCheckMail_Click(); }));
     connect(txtPassword, &QLineEdit::returnPressed, this, guardedSlot([this] { cmdCheckMail_Click(); }));
-    connect(cerrar, &LabelButton::clicked, this, [this] { cerrar_Click(); });
+    connect(cerrar, &LabelButton::clicked, this, guardedSlot([this] { cerrar_Click(); }));
     connect(Winsock1, &QIODevice::readyRead, this, guardedSlot([this] { Winsock1_DataArrival(); }));
     connect(Winsock1, &QAbstractSocket::errorOccurred, this,
             guardedSlot([this](QAbstractSocket::SocketError e) { Winsock1_Error(e); }));

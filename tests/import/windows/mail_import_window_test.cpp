@@ -201,14 +201,14 @@ TEST_F(MailImportWindowTest, EnterInThePasswordBoxStartsACheck)
 
 TEST_F(MailImportWindowTest, AServerThatNeverAnswersEndsAtTheTimeOut)
 {
-    Settings::setValue(QLatin1String(Pop3Settings::TimeoutKey), 4321);
+    Settings::setValue(QLatin1String(Pop3Settings::TimeoutKey), 654321);
     server.silent = true;
     fill(window);
     window.show();
     window.cmdCheckMail_Click();
     runEventsUntil([this] { return server.connections == 1; });
     ASSERT_TRUE(window.waitTimer->isActive());
-    EXPECT_EQ(window.waitTimer->interval(), 4321);
+    EXPECT_EQ(window.waitTimer->interval(), 654321);
 
     window.waitTimer_Timer();
     EXPECT_FALSE(window.checking());
