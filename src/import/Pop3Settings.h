@@ -1,0 +1,19 @@
+// Where and how the mail check reaches the user's POP3 server: the server's
+// host name is the user's own setting (the user data window); the port, TLS
+// and the time-out are the program's settings in tolvena.ini.
+#pragma once
+
+namespace Pop3Settings {
+inline constexpr const char *PortKey = "mail/popport";
+inline constexpr const char *TlsKey = "mail/poptls";
+inline constexpr const char *TimeoutKey = "mail/poptimeout";
+inline constexpr int DefaultPort = 110;
+inline constexpr int DefaultTimeoutMs = 30000;
+
+// The TCP port (1 to 65535; the default for anything else).
+int port();
+// True when the connection is to be encrypted with TLS from its start.
+bool useTls();
+// Milliseconds the check waits for the server before it gives up (at least 1).
+int timeoutMs();
+} // namespace Pop3Settings

@@ -1,0 +1,335 @@
+// The mail check window against a POP3 server of the test's own on
+// 127.0.0.1, which sends every reply one byte at a time: the dialogue, its
+// messages, the attachments saved into the mail folder and the refusals.
+#include "core/UserAccounts.h"
+#include "import/Pop3Settings.h"
+#include "import/windows/MailImportWindow.h"
+#include "platform/Settings.h"
+#include "support/FileBytes.h"
+#include "support/LocalHttpServer.h"
+#include "support/LocalPop3Server.h"
+#include "support/ProgramFixture.h"
+#include "support/QStringPrinter.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QKeyEvent>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSslConfiguration>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A mail with a day file attached, as the program's mails carry it.
+QByteArray dayFileMail(const char *from, const char *subject, const char *fileName, const char *fileLines)
+{
+    return QByteArray("Return-Path: <cierres@example.org>\r\nFrom: ") + from + "\r\nTo: ana@example.org\r\nSubject: " +
+           subject +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n\tboundary=\"----=_Parte\"\r\n\r\n"
+           "This is a multi-part message in MIME format.\r\n\r\n------=_Parte\r\n"
+           "Content-Type: text/plain;\r\n\tname=\"" +
+           fileName +
+           "\"\r\nContent-Transfer-Encoding: 7bit\r\nContent-Disposition: attachment;\r\n\tfilename=\"" + fileName +
+           "\"\r\n\r\n" + fileLines + "\r\n------=_Parte--\r\n";
+}
+
+const char *const kProgram = "\"Tolvena Pelmaro\" <cierres@example.org>";
+
+class MailImportWindowTest : public ProgramFixture {
+protected:
+    MailImportWindowTest()
+    {
+        Settings::setValue(QLatin1String(Pop3Settings::PortKey), server.port());
+        QDir(folder.path()).mkdir(QStringLiteral("mail"));
+    }
+
+    static void fill(MailImportWindow &w, const char *password = "secreta")
+    {
+        w.txtHost->setText(QStringLiteral("127.0.0.1"));
+        w.txtUserName->setText(QStringLiteral("ana"));
+        w.txtPassword->setText(QString::fromLatin1(password));
+    }
+    // Starts a check and waits until its dialogue has ended or failed.
+    static void check(MailImportWindow &w)
+    {
+        w.cmdCheckMail->click();
+        EXPECT_TRUE(w.checking());
+        runEventsUntil([&w] { return !w.checking(); });
+    }
+    QString mail(const QString &name = {}) const { return folder.file(QStringLiteral("mail/") + name); }
+    QStringList mailFiles() const { return QDir(mail()).entryList(QDir::Files, QDir::Name); }
+    QStringList boxes()
+    {
+        QStringList out;
+        for (const auto &b : fake->boxes)
+            out << b.prompt;
+        return out;
+    }
+
+    LocalPop3Server server;
+    MailImportWindow window;
+};
+
+QList<QByteArray> dialogue(std::initializer_list<const char *> lines)
+{
+    QList<QByteArray> out;
+    for (const char *l : lines)
+        out << QByteArray(l);
+    return out;
+}
+
+TEST_F(MailImportWindowTest, SavesTheProgramsAttachmentsAndClosesAfterTheQuit)
+{
+    server.mailbox = {dayFileMail(kProgram, "Cierres 9-1-2006", "060109.txt", "TEF,10.5\r\n.SAN,8.1\r\n"),
+                      dayFileMail("\"Otro remitente\" <x@y>", "Publicidad", "060110.txt", "nada\r\n")};
+    fill(window);
+    check(window);
+
+    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "RETR 1", "RETR 2", "QUIT"}));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral(" | ")).toStdString();
+    // The line that went out dot-stuffed comes back as it was written.
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF,10.5\r\n.SAN,8.1\r\n\r\n"));
+    EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
+    EXPECT_EQ(window.correo->text(), QStringLiteral("Publicidad"));
+}
+
+TEST_F(MailImportWindowTest, TheLaterOfTwoAttachmentsOfOneNameStaysAndAHostileNameIsRefused)
+{
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "primero\r\n"),
+                      dayFileMail(kProgram, "malo", "../../x.t", "fuera\r\n"),
+                      dayFileMail(kProgram, "dos", "060109.txt", "segundo\r\n")};
+    fill(window);
+    check(window);
+
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("segundo\r\n\r\n"));
+    EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
+}
+
+TEST_F(MailImportWindowTest, AnEmptyMailboxSaysSoAndClosesWithoutSaving)
+{
+    fill(window);
+    check(window);
+
+    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "QUIT"}));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("You have not mail."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Information));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(mailFiles(), QStringList{});
+}
+
+TEST_F(MailImportWindowTest, ARefusedPasswordIsShownAndASecondCheckStartsAfresh)
+{
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    fill(window, "equivocada");
+    window.show();
+    check(window);
+
+    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS equivocada"}));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("POP3 Error: -ERR clave incorrecta"));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("POP3 Error"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.waitTimer->isActive());
+
+    server.commands.clear();
+    window.txtPassword->setText(QStringLiteral("secreta"));
+    check(window);
+    EXPECT_EQ(server.connections, 2);
+    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "RETR 1", "QUIT"}));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF\r\n\r\n"));
+}
+
+TEST_F(MailImportWindowTest, ARefusedRetrievalIsShownInsteadOfWaitingForever)
+{
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    server.refusedRetrievals = {1};
+    fill(window);
+    window.show();
+    check(window);
+
+    EXPECT_EQ(boxes(), QStringList{QStringLiteral("POP3 Error: -ERR no existe ese mensaje")});
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_EQ(mailFiles(), QStringList{});
+}
+
+TEST_F(MailImportWindowTest, AnEmptyBoxIsNamedAndNothingIsSent)
+{
+    struct {
+        const char *host, *user, *password, *named;
+    } const table[] = {
+        {"127.0.0.1", "ana", "", "txtPassword"},
+        {"127.0.0.1", "", "", "txtPassword"},
+        {"127.0.0.1", "", "secreta", "txtUserName"},
+        {"", "ana", "secreta", "txtHost"},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.named);
+        fake->boxes.clear();
+        window.txtHost->setText(QString::fromLatin1(row.host));
+        window.txtUserName->setText(QString::fromLatin1(row.user));
+        window.txtPassword->setText(QString::fromLatin1(row.password));
+        window.cmdCheckMail_Click();
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QString::fromLatin1(row.named) + QStringLiteral(" No puede ser nulo"));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+        EXPECT_FALSE(window.checking());
+        EXPECT_TRUE(window.espere->isHidden());
+    }
+    EXPECT_EQ(server.connections, 0);
+}
+
+TEST_F(MailImportWindowTest, EnterInThePasswordBoxStartsACheck)
+{
+    fill(window);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(window.txtPassword, &enter);
+    EXPECT_TRUE(window.checking());
+    EXPECT_FALSE(window.espere->isHidden());
+    runEventsUntil([this] { return !window.checking(); });
+    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "QUIT"}));
+}
+
+TEST_F(MailImportWindowTest, AServerThatNeverAnswersEndsAtTheTimeOut)
+{
+    Settings::setValue(QLatin1String(Pop3Settings::TimeoutKey), 654321);
+    server.silent = true;
+    fill(window);
+    window.show();
+    window.cmdCheckMail_Click();
+    runEventsUntil([this] { return server.connections == 1; });
+    ASSERT_TRUE(window.waitTimer->isActive());
+    EXPECT_EQ(window.waitTimer->interval(), 654321);
+
+    window.waitTimer_Timer();
+    EXPECT_FALSE(window.checking());
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("Winsock Error: #10060\r\nEl servidor de correo no ha respondido a tiempo."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly));
+    EXPECT_EQ(window.Winsock1->state(), QAbstractSocket::UnconnectedState);
+    EXPECT_TRUE(window.isVisible());
+}
+
+TEST_F(MailImportWindowTest, ARefusedConnectionIsASocketError)
+{
+    Settings::setValue(QLatin1String(Pop3Settings::PortKey), LocalHttpServer::refusingPort());
+    fill(window);
+    check(window);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.startsWith(QStringLiteral("Winsock Error: #10061\r\n")))
+        << fake->boxes[0].prompt.toStdString();
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly));
+}
+
+TEST_F(MailImportWindowTest, WithTlsAskedNothingGoesOutInTheClearToAPlainServer)
+{
+    Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("true"));
+    fill(window);
+    check(window);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.startsWith(QStringLiteral("Winsock Error: #")))
+        << fake->boxes[0].prompt.toStdString();
+    EXPECT_FALSE(server.received.contains("USER"));
+    EXPECT_FALSE(server.received.contains("secreta"));
+}
+
+// The program's default TLS settings with the test server's certificate
+// trusted, for the life of the guard.
+class TrustTestServer {
+public:
+    TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificate(LocalPop3Server::testCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+private:
+    QSslConfiguration before_;
+};
+
+TEST_F(MailImportWindowTest, OverTlsTheWholeDialogueRunsEncrypted)
+{
+    LocalPop3Server tls(LocalPop3Server::Transport::Tls);
+    tls.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    Settings::setValue(QLatin1String(Pop3Settings::PortKey), tls.port());
+    Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("true"));
+    TrustTestServer trust;
+    MailImportWindow encrypted;
+    fill(encrypted);
+    check(encrypted);
+
+    EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_EQ(tls.commands, dialogue({"USER ana", "PASS secreta", "STAT", "RETR 1", "QUIT"}));
+    EXPECT_EQ(encrypted.result(), int(QDialog::Accepted));
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF\r\n\r\n"));
+}
+
+TEST_F(MailImportWindowTest, AnUntrustedCertificateStopsTheCheckBeforeTheLogin)
+{
+    LocalPop3Server tls(LocalPop3Server::Transport::Tls);
+    Settings::setValue(QLatin1String(Pop3Settings::PortKey), tls.port());
+    Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("true"));
+    MailImportWindow encrypted;
+    fill(encrypted);
+    check(encrypted);
+
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.startsWith(QStringLiteral("Winsock Error: #")))
+        << fake->boxes[0].prompt.toStdString();
+    EXPECT_TRUE(tls.commands.isEmpty());
+}
+
+TEST_F(MailImportWindowTest, OpensModallyWithTheUsersServerAndClosesAfterACheck)
+{
+    const qint64 clave = UserAccounts::addUser(QStringLiteral("ana"), QStringLiteral("uno1"));
+    UserAccounts::saveMailSettings(clave, {QStringLiteral("ana"), QStringLiteral("ana@example.org"),
+                                           QStringLiteral("127.0.0.1"), QStringLiteral("smtp.example.org"),
+                                           QStringLiteral("ana")});
+    g().user = clave;
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    bool closed = false;
+    fake->modalDriver = [&](QWidget *w) {
+        auto *shown = qobject_cast<MailImportWindow *>(w);
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->objectName(), QStringLiteral("ImportCorreo"));
+        EXPECT_EQ(shown->txtHost->text(), QStringLiteral("127.0.0.1"));
+        EXPECT_EQ(shown->txtUserName->text(), QStringLiteral("ana"));
+        EXPECT_TRUE(shown->txtPassword->text().isEmpty());
+        EXPECT_EQ(shown->txtPassword->echoMode(), QLineEdit::Password);
+        shown->txtPassword->setText(QStringLiteral("secreta"));
+        shown->cmdCheckMail->click();
+        runEventsUntil([shown] { return !shown->isVisible(); });
+        closed = shown->result() == QDialog::Accepted;
+    };
+    showMailImport(nullptr);
+    EXPECT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_TRUE(closed);
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF\r\n\r\n"));
+}
+
+TEST_F(MailImportWindowTest, TheCloseLabelEndsACheckUnderWay)
+{
+    server.silent = true;
+    fill(window);
+    window.show();
+    window.cmdCheckMail_Click();
+    window.cerrar_Click();
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_FALSE(window.checking());
+    EXPECT_FALSE(window.waitTimer->isActive());
+    EXPECT_EQ(window.Winsock1->state(), QAbstractSocket::UnconnectedState);
+}
+
+} // namespace

@@ -1,0 +1,73 @@
+// A small POP3 server on 127.0.0.1 (an ephemeral port) for mail tests. It runs
+// on the test's own thread and answers while the code under test waits in its
+// event loop. Everything it sends goes out one byte at a time, each byte on a
+// later turn of the event loop, so that replies reach the client in pieces.
+// It records every command line it receives, in order, and answers from a
+// mailbox of raw message texts (dot-stuffed on the way out). With TLS it
+// speaks over an encrypted connection, with a certificate for 127.0.0.1 that
+// clients trust only once a test adds testCertificate() to their
+// certificate authorities.
+#pragma once
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QSslCertificate>
+#include <QTcpServer>
+#include <functional>
+#include <memory>
+
+class QTcpSocket;
+
+class LocalPop3Server : public QObject {
+public:
+    enum class Transport { Plain, Tls };
+    explicit LocalPop3Server(Transport transport = Transport::Plain);
+    ~LocalPop3Server() override;
+
+    quint16 port() const { return server_->serverPort(); }
+    // The certificate the server shows over TLS (its own authority).
+    static QSslCertificate testCertificate();
+
+    // The mailbox: one raw message text (lines ended by CR LF) each.
+    QList<QByteArray> mailbox;
+    QByteArray user = "ana";
+    QByteArray password = "secreta";
+    QByteArray greeting = "+OK Tolvena POP3 de pruebas preparado\r\n";
+    // When set, the server accepts connections and never says a word.
+    bool silent = false;
+    // Message numbers whose retrieval is refused with -ERR.
+    QList<int> refusedRetrievals;
+
+    // Every command line received, without its line end, in order.
+    QList<QByteArray> commands;
+    // The bytes received from and sent to clients so far (all connections).
+    QByteArray received;
+    QByteArray sent;
+    // Connections accepted so far.
+    int connections = 0;
+
+private:
+    void onConnection();
+    void onData(QTcpSocket *socket);
+    void answer(QTcpSocket *socket, const QByteArray &line);
+    // Queues bytes for the socket; they go out one at a time.
+    void say(QTcpSocket *socket, const QByteArray &bytes, bool thenClose = false);
+    void dribble();
+
+    std::unique_ptr<QTcpServer> server_;
+    struct Outgoing {
+        QPointer<QTcpSocket> socket;
+        QByteArray bytes;
+        bool thenClose = false;
+    };
+    QList<Outgoing> outgoing_;
+    bool dribbling_ = false;
+    QHash<QTcpSocket *, QByteArray> pending_;
+};
+
+// Runs the event loop until `done` holds; false (and a test failure) when a
+// generous guard ran out first, so that a broken dialogue fails the test
+// instead of hanging it. The guard never decides an outcome.
+bool runEventsUntil(const std::function<bool()> &done);
