@@ -2,6 +2,7 @@
 
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QStringDecoder>
 
 #ifdef Q_OS_LINUX
 #include <sys/socket.h>
@@ -95,27 +96,42 @@ void ExportRequestServer::onConnection()
     }
 }
 
+ExportRequestServer::Request ExportRequestServer::readRequest(const QByteArray &received)
+{
+    using State = Request::State;
+    const qsizetype end = received.indexOf('\n');
+    if (end < 0 ? received.size() >= MaxRequestBytes : end >= MaxRequestBytes)
+        return {State::Refused, {}};
+    if (end < 0)
+        return {State::Incomplete, {}};
+    QByteArray line = received.left(end);
+    if (line.endsWith('\r'))
+        line.chop(1);
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(line);
+    if (utf8.hasError())
+        return {State::Refused, {}};
+    return {State::Text, text};
+}
+
 void ExportRequestServer::onData(QLocalSocket *socket)
 {
     if (socket->property("requestTaken").toBool())
         return; // one request per connection; anything after it is ignored
-    QByteArray pending = socket->property("pending").toByteArray() + socket->readAll();
-    const qsizetype end = pending.indexOf('\n');
-    if (end < 0 ? pending.size() >= MaxRequestBytes : end >= MaxRequestBytes) {
+    const QByteArray received = socket->property("received").toByteArray() + socket->readAll();
+    const Request request = readRequest(received);
+    switch (request.state) {
+    case Request::State::Incomplete: socket->setProperty("received", received); return;
+    case Request::State::Refused:
         socket->setProperty("requestTaken", true);
         answer(socket, "TIKER ERROR\n");
         return;
-    }
-    if (end < 0) {
-        socket->setProperty("pending", pending);
+    case Request::State::Text:
+        socket->setProperty("requestTaken", true);
+        waiting_.emplace_back(socket, request.text);
+        serveWaiting();
         return;
     }
-    socket->setProperty("requestTaken", true);
-    QByteArray line = pending.left(end);
-    if (line.endsWith('\r'))
-        line.chop(1);
-    waiting_.emplace_back(socket, line);
-    serveWaiting();
 }
 
 void ExportRequestServer::serveWaiting()
@@ -126,14 +142,11 @@ void ExportRequestServer::serveWaiting()
         return;
     serving_ = true;
     while (!waiting_.empty()) {
-        auto [socket, line] = waiting_.front();
+        auto [socket, text] = waiting_.front();
         waiting_.pop_front();
         if (!socket)
             continue;
-        bool ok = false;
-        const QString text = QString::fromUtf8(line);
-        if (text.toUtf8() == line && handler_)
-            ok = handler_(text);
+        const bool ok = handler_ && handler_(text);
         if (socket)
             answer(socket, ok ? "TIKER\n" : "TIKER ERROR\n");
     }

@@ -26,6 +26,16 @@ public:
     // Connections waiting beyond this many are closed without an answer.
     static constexpr int MaxWaiting = 16;
 
+    // The request in the bytes received so far on a connection: incomplete
+    // until a line feed arrives; refused when the line is too long or not
+    // UTF-8; else the text before the line feed (and a carriage return right
+    // before it). Anything after the first line feed is not looked at.
+    struct Request {
+        enum class State { Incomplete, Text, Refused } state = State::Incomplete;
+        QString text;
+    };
+    static Request readRequest(const QByteArray &received);
+
     explicit ExportRequestServer(Handler handler, QObject *parent = nullptr);
     ~ExportRequestServer() override;
 
@@ -45,7 +55,7 @@ private:
 
     QLocalServer server_;
     Handler handler_;
-    // Connections whose request line is complete, waiting for their turn.
-    std::deque<std::pair<QPointer<QLocalSocket>, QByteArray>> waiting_;
+    // Connections whose request is complete, waiting for their turn.
+    std::deque<std::pair<QPointer<QLocalSocket>, QString>> waiting_;
     bool serving_ = false;
 };
