@@ -25,6 +25,8 @@ int main(int argc, char **argv)
 
     MainWindow principal;
     principal.Form_Load();
+    // Another program of this user may now hand texts to the quote history hook.
+    principal.listenForExportRequests();
     principal.show();
     // The first activation runs once the window is on the screen.
     QTimer::singleShot(0, &principal, [&principal] { principal.Form_Activate(); });

@@ -54,6 +54,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildCompany();
     buildTabs();
     buildShell();
+    buildOnline();
     connectHandlers();
     setMainWindowLink(this);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class FilledCircle;
 class LabelButton;
 class LineShape;
 class QAction;
@@ -29,7 +30,9 @@ class QLabel;
 class QLineEdit;
 class QListWidget;
 class QPlainTextEdit;
+class QPushButton;
 class QTimer;
+class OnlineParts;
 
 class MainWindow : public QWidget, public MainWindowLink {
     Q_OBJECT
@@ -238,6 +241,28 @@ public:
             *menu_add_faboritos = nullptr, *menu_quitar_faboritos = nullptr;
     // ---- end of the lists and shell block.
 
+    // ---- The online indicator, the news tab and the quote history export
+    // (MainWindowOnline.cpp, MainWindowNews.cpp, MainWindowExport.cpp).
+    FilledCircle *IndicadorOnline = nullptr;
+    QLabel *LabelOnline = nullptr;
+    LabelButton *Yahoo = nullptr;
+    QCheckBox *Yahoono = nullptr;
+    QListWidget *YahooNoticias = nullptr;
+    QListWidget *Yahoourl = nullptr;
+    QLabel *Incidecaption = nullptr;
+    void Yahoono_Click();
+    void YahooNoticias_DblClick();
+    void obtenernoticias();
+    QLineEdit *Tiker = nullptr;
+    QPushButton *Command1 = nullptr;
+    QTimer *EsperaTiker = nullptr; // the batch's time-out for one hand-over
+    void Tiker_Change();
+    void Command1_Click();
+    void EsperaTiker_Timer();
+    // Starts taking texts for Tiker from other programs of this user.
+    bool listenForExportRequests();
+    OnlineParts *online_ = nullptr; // a child of the window
+
     // Form-level state.
     int PrimeraVez = 0;
     bool Cargando = false;
@@ -263,6 +288,9 @@ private:
     void buildCompany();
     void buildTabs();
     void buildShell();
+    void buildOnline();
+    void buildNews();
+    void buildExport();
     void showListMode(ListMode mode);
     void setTitul(const QString &caption);
     void showEntries(const ListEntries &entries);

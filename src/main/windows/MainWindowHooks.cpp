@@ -1,9 +1,8 @@
 // Handlers and procedures of the main window that the chart, the lists, the
-// lower tabs, the online indicator and the web download fill in. Until they
-// do, each is a named place that the start-up already calls.
+// lower tabs and the web download fill in (the online indicator's tick is in
+// MainWindowOnline.cpp). Until they do, each is a named place that the
+// start-up already calls.
 #include "main/windows/MainWindow.h"
 
 // The operation markers.
 void MainWindow::MostrarOperaciones_Click() {}
-// The online indicator's one-second tick.
-void MainWindow::Timer1_Timer() {}

@@ -1,0 +1,52 @@
+#include "online/NewsFetch.h"
+
+#include "platform/HttpDownload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace News {
+
+namespace {
+
+QString inFolder(const QString &folder, const char *name) { return QDir(folder).filePath(QString::fromLatin1(name)); }
+
+bool readAll(const QString &path, QByteArray *bytes)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    *bytes = file.readAll();
+    return file.error() == QFileDevice::NoError;
+}
+
+} // namespace
+
+Download downloadNewsPage(const QString &programFolder, const QString &address)
+{
+    const QString page = inFolder(programFolder, PageFile);
+    // A page from an earlier fetch must not pass for this one's.
+    if (QFile::exists(page))
+        QFile::remove(page);
+    if (address.isEmpty() || !DownloadUrlToFile(address, page))
+        return Download::Failed;
+    QByteArray bytes;
+    if (!QFile::exists(page) || !readAll(page, &bytes))
+        return Download::Missing;
+    QSaveFile rewritten(inFolder(programFolder, RewrittenFile));
+    const QByteArray text = rewriteLineEnds(bytes);
+    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(text) != text.size() || !rewritten.commit())
+        return Download::Missing;
+    return Download::Rewritten;
+}
+
+Headlines readHeadlines(const QString &programFolder)
+{
+    QByteArray bytes;
+    if (!readAll(inFolder(programFolder, RewrittenFile), &bytes))
+        return {};
+    return parseHeadlines(bytes);
+}
+
+} // namespace News

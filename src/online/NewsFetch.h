@@ -1,0 +1,32 @@
+// The news tab's files in the program folder: the downloaded news page
+// yahoono.txt and its rewrite yahoonoticias.txt, whose headline lines the
+// tab lists.
+#pragma once
+
+#include "online/NewsHeadlines.h"
+
+#include <QString>
+
+namespace News {
+
+inline constexpr const char *PageFile = "yahoono.txt";
+inline constexpr const char *RewrittenFile = "yahoonoticias.txt";
+
+enum class Download {
+    Rewritten, // the page arrived and yahoonoticias.txt holds its rewrite
+    Missing,   // the download reported success but no page file is there to read
+    Failed,    // no complete 2xx answer, or no address to ask
+};
+
+// Deletes the folder's yahoono.txt, downloads `address` into it (only a
+// complete 2xx answer counts, see DownloadUrlToFile) and rewrites its line
+// ends into yahoonoticias.txt, replacing that file whole. An empty address
+// asks nothing and fails. A page or a rewrite that cannot be read or
+// written counts as Missing.
+Download downloadNewsPage(const QString &programFolder, const QString &address);
+
+// The headlines of the folder's yahoonoticias.txt; none when it cannot be
+// read.
+Headlines readHeadlines(const QString &programFolder);
+
+} // namespace News

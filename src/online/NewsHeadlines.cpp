@@ -1,0 +1,135 @@
+#include "online/NewsHeadlines.h"
+
+#include "platform/Services.h"
+#include "platform/TextFile.h"
+
+#include <QStringDecoder>
+#include <QUrl>
+
+namespace News {
+
+namespace {
+
+constexpr char CR = '\r';
+constexpr char LF = '\n';
+
+// The page's lines as a line-by-line read takes them: a line ends at a
+// carriage return, which takes a line feed right after it along; a bare line
+// feed belongs to its line. A last line without an end is a line too.
+template <class Text, class Char>
+QList<Text> readLines(const Text &text, Char cr, Char lf)
+{
+    QList<Text> lines;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    while (start < n) {
+        const qsizetype end = text.indexOf(cr, start);
+        if (end < 0) {
+            lines.append(text.mid(start));
+            break;
+        }
+        lines.append(text.mid(start, end - start));
+        start = end + 1;
+        if (start < n && text.at(start) == lf)
+            ++start;
+    }
+    return lines;
+}
+
+void removeFirst(QString &text, const QString &piece)
+{
+    const qsizetype at = text.indexOf(piece);
+    if (at >= 0)
+        text.remove(at, piece.size());
+}
+
+QString decodePage(const QByteArray &bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    QString text = utf8(bytes);
+    if (utf8.hasError())
+        text = decodeWindows1252(bytes);
+    return text;
+}
+
+} // namespace
+
+QString newsPageAddress(const QString &site, const QString &ticker)
+{
+    if (ticker.isEmpty() || !isWebAddress(QUrl(site, QUrl::StrictMode)))
+        return {};
+    // Only the ticker is outside text here: it stays one path segment.
+    const QString first = QString::fromLatin1(QUrl::toPercentEncoding(ticker.left(1)));
+    const QString whole = QString::fromLatin1(QUrl::toPercentEncoding(ticker));
+    return site + QStringLiteral("/n/") + first + QLatin1Char('/') + whole + QStringLiteral(".mc.html");
+}
+
+QByteArray rewriteLineEnds(const QByteArray &page)
+{
+    QByteArray out;
+    out.reserve(page.size() + page.size() / 16);
+    for (const QByteArray &line : readLines(page, CR, LF)) {
+        for (const char c : line) {
+            if (c == LF || c == '\x01')
+                out.append("\r\n", 2);
+            else
+                out.append(c);
+        }
+        out.append("\r\n", 2);
+    }
+    return out;
+}
+
+QString obtener_desde_hasta(const QString &text, QChar opening, QChar closing, QString &remainder, bool *found)
+{
+    bool inside = false;
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        bool stop = false;
+        if (c == opening) {
+            if (opening == closing && inside)
+                stop = true;
+            else
+                inside = true;
+        } else if (c == closing) {
+            stop = inside;
+        } else if (inside) {
+            result.append(c);
+        }
+        if (stop) {
+            remainder = text.mid(i + 1);
+            if (found)
+                *found = true;
+            return result;
+        }
+    }
+    if (found)
+        *found = false;
+    return {};
+}
+
+Headlines parseHeadlines(const QByteArray &rewrittenPage)
+{
+    static const QString start = QStringLiteral("<li><a href=");
+    Headlines out;
+    for (QString line : readLines(decodePage(rewrittenPage), QChar(u'\r'), QChar(u'\n'))) {
+        if (!line.startsWith(start))
+            continue;
+        for (const QString &piece : {start, QStringLiteral("s</b></a>"), QStringLiteral("</a>"), QStringLiteral("<b>")})
+            removeFirst(line, piece);
+        QString title;
+        bool found = false;
+        const QString link = obtener_desde_hasta(line, QChar(u'"'), QChar(u'"'), title, &found);
+        // Without a quoted link there is neither an article nor a title of
+        // this line's own.
+        if (!found)
+            continue;
+        removeFirst(title, QStringLiteral(">"));
+        out.titles.append(title);
+        out.links.append(link);
+    }
+    return out;
+}
+
+} // namespace News

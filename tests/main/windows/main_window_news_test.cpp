@@ -1,0 +1,179 @@
+// The news tab against a local news site: the page of the current ticker is
+// fetched into the program folder and its headlines listed; a failure shows
+// its status under "Conectando..."; a double-click opens web articles only.
+#include "main/ListsFixture.h"
+#include "main/LowerTabs.h"
+#include "main/windows/MainWindow.h"
+#include "online/NewsFetch.h"
+#include "platform/HttpDownload.h"
+#include "platform/Settings.h"
+#include "support/FileBytes.h"
+#include "support/LocalHttpServer.h"
+#include "widgets/LabelButton.h"
+
+#include <QCheckBox>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QListWidget>
+#include <memory>
+
+namespace {
+
+QStringList rows(const QListWidget *list)
+{
+    QStringList out;
+    for (int i = 0; i < list->count(); ++i)
+        out << list->item(i)->text();
+    return out;
+}
+
+// Two headlines on one line of bare line feeds, a headline whose link is no
+// web address and one with markup in its title.
+const QByteArray kPage = "<ul>\n<li><a href=\"http://noticias.example/tef/1.html\"><b>Telefónica sube</b></a> (EFE)\n"
+                         "<li><a href=\"file:///etc/passwd\">Local</a>\n"
+                         "<li><a href=\"https://noticias.example/tef/2.html\"><script>x()</script></a>\n</ul>";
+
+// The chart is drawn elsewhere; here a company change only looks the
+// company up and refreshes the current tab.
+struct NewsWindow : MainWindow {
+    void DibujarGrafica() override {}
+};
+
+struct NewsTab : ListsFixture {
+    LocalHttpServer server;
+    std::unique_ptr<NewsWindow> p;
+
+    void SetUp() override
+    {
+        ListsFixture::SetUp();
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+        Settings::setValue(QString::fromLatin1(News::SiteKey), server.url());
+        p = std::make_unique<NewsWindow>();
+        g().abrev3 = QStringLiteral("TEF");
+    }
+    void TearDown() override
+    {
+        p.reset();
+        ListsFixture::TearDown();
+    }
+    QString file(const char *name) const { return folder.file(QString::fromLatin1(name)); }
+    // Ticks the box without the fetch that its click starts.
+    void tickQuietly()
+    {
+        const QSignalBlocker quiet(p->Yahoono);
+        p->Yahoono->setChecked(true);
+    }
+};
+
+TEST_F(NewsTab, TheTickersPageIsFetchedAndItsHeadlinesListed)
+{
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    p->Yahoono->setChecked(true); // the click fetches
+    EXPECT_EQ(server.requests, QStringList{"/n/T/TEF.mc.html"});
+    EXPECT_EQ(rows(p->YahooNoticias),
+              QStringList({"Telefónica sube</b> (EFE)", "Local", "<script>x()</script>"}));
+    EXPECT_EQ(rows(p->Yahoourl), QStringList({"http://noticias.example/tef/1.html", "file:///etc/passwd",
+                                              "https://noticias.example/tef/2.html"}));
+    EXPECT_EQ(bytesOf(file(News::PageFile)), kPage);
+    EXPECT_EQ(bytesOf(file(News::RewrittenFile)), News::rewriteLineEnds(kPage));
+    EXPECT_EQ(fake->busyDepth, 0);
+    EXPECT_EQ(fake->busyCalls, 1);
+
+    // Only web articles open, through the desktop.
+    for (int row : {0, 1, 2}) {
+        p->YahooNoticias->setCurrentRow(row);
+        p->YahooNoticias_DblClick();
+    }
+    EXPECT_EQ(fake->opened, std::vector<QUrl>({QUrl("http://noticias.example/tef/1.html"),
+                                               QUrl("https://noticias.example/tef/2.html")}));
+}
+
+TEST_F(NewsTab, AFailedFetchShowsItsStatusAndOpensNothing)
+{
+    server.status(QStringLiteral("/n/T/TEF.mc.html"), 404, kPage);
+    server.cut(QStringLiteral("/n/C/CUT.mc.html"), kPage);
+    const QString refused = QStringLiteral("http://127.0.0.1:%1").arg(LocalHttpServer::refusingPort());
+    const struct {
+        const char *name;
+        QString site;
+        QString ticker;
+        QStringList requests;
+    } cases[] = {
+        {"an error page", server.url(), "TEF", {"/n/T/TEF.mc.html"}},
+        {"a cut transfer", server.url(), "CUT", {"/n/C/CUT.mc.html"}},
+        {"a refused connection", refused, "TEF", {}},
+        {"no ticker", server.url(), "", {}},
+        {"no news site", "", "TEF", {}},
+    };
+    tickQuietly();
+    for (const auto &c : cases) {
+        // What an earlier fetch left is not taken for this one's page.
+        writeBytes(file(News::PageFile), kPage);
+        server.requests.clear();
+        Settings::setValue(QString::fromLatin1(News::SiteKey), c.site);
+        g().abrev3 = c.ticker;
+        emit p->Yahoo->clicked();
+        EXPECT_EQ(server.requests, c.requests) << c.name;
+        EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No Disponible"})) << c.name;
+        EXPECT_EQ(p->Yahoourl->count(), 0) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(file(News::PageFile))) << c.name;
+        EXPECT_EQ(fake->busyDepth, 0) << c.name;
+        for (int row : {0, 1}) {
+            p->YahooNoticias->setCurrentRow(row);
+            p->YahooNoticias_DblClick();
+        }
+        EXPECT_TRUE(fake->opened.empty()) << c.name;
+    }
+}
+
+TEST_F(NewsTab, AnUntickedBoxFetchesNothing)
+{
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    emit p->Yahoo->clicked();
+    p->Pestanas_Click(LowerTabs::News);
+    EXPECT_TRUE(server.requests.isEmpty());
+    EXPECT_EQ(p->YahooNoticias->count(), 0);
+    EXPECT_EQ(p->Yahoourl->count(), 0);
+    EXPECT_FALSE(QFileInfo::exists(file(News::PageFile)));
+
+    p->Yahoono->setChecked(true);
+    EXPECT_EQ(p->YahooNoticias->count(), 3);
+    // Unticking empties both lists and asks nothing more.
+    p->Yahoono->setChecked(false);
+    EXPECT_EQ(server.requests.size(), 1);
+    EXPECT_EQ(p->YahooNoticias->count(), 0);
+    EXPECT_EQ(p->Yahoourl->count(), 0);
+}
+
+TEST_F(NewsTab, TheNewsFollowTheCompanyWhileTheirTabIsCurrent)
+{
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    server.serve(QStringLiteral("/n/N/NAN.mc.html"), "<li><a href=\"http://n.example/n\">Ñandú</a>\r\n");
+    tickQuietly();
+    p->Text1->setText(QStringLiteral("Telefónica")); // the Inicio tab: no fetch
+    EXPECT_TRUE(server.requests.isEmpty());
+    p->Pestanas_Click(LowerTabs::News);
+    p->Text1->setText(QStringLiteral("Ñandú Ibérica"));
+    EXPECT_EQ(server.requests, QStringList({"/n/T/TEF.mc.html", "/n/N/NAN.mc.html"}));
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
+    EXPECT_EQ(rows(p->Yahoourl), QStringList{"http://n.example/n"});
+}
+
+TEST_F(NewsTab, AFetchAskedForDuringAFetchRunsAfterIt)
+{
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    server.serve(QStringLiteral("/n/N/NAN.mc.html"), "<li><a href=\"http://n.example/n\">Ñandú</a>\r\n");
+    tickQuietly();
+    server.onRequest = [this](const QString &path) {
+        if (path.contains(QLatin1String("TEF"))) {
+            g().abrev3 = QStringLiteral("NAN");
+            emit p->Yahoo->clicked(); // while the first page is on its way
+        }
+    };
+    emit p->Yahoo->clicked();
+    EXPECT_EQ(server.requests, QStringList({"/n/T/TEF.mc.html", "/n/N/NAN.mc.html"}));
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
+    EXPECT_EQ(fake->busyDepth, 0);
+}
+
+} // namespace

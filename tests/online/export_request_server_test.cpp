@@ -1,0 +1,132 @@
+// The local socket that hands texts over to the quote history hook: one
+// text per connection, an answer once the hook is idle again, and a socket
+// file that only its user can reach.
+#include "online/ExportRequestServer.h"
+#include "support/QStringPrinter.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocalSocket>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+namespace {
+
+// Sends the request in the given pieces and returns everything the server
+// answered until it closed the connection.
+QByteArray ask(const QString &path, const QList<QByteArray> &pieces)
+{
+    QLocalSocket client;
+    client.connectToServer(path);
+    if (!client.waitForConnected(0) && client.state() != QLocalSocket::ConnectedState)
+        return "<refused>";
+    QByteArray answer;
+    QEventLoop loop;
+    QObject::connect(&client, &QLocalSocket::readyRead, &loop, [&] { answer += client.readAll(); });
+    QObject::connect(&client, &QLocalSocket::disconnected, &loop, &QEventLoop::quit);
+    // A safety net only: a server that never answers fails the test instead of hanging it.
+    QTimer::singleShot(20000, &loop, [&] {
+        ADD_FAILURE() << "no answer";
+        loop.quit();
+    });
+    for (const QByteArray &piece : pieces) {
+        client.write(piece);
+        client.flush();
+        QCoreApplication::processEvents();
+    }
+    if (client.state() != QLocalSocket::UnconnectedState)
+        loop.exec();
+    return answer + client.readAll();
+}
+
+struct Server {
+    QTemporaryDir dir;
+    QStringList handed;
+    ExportRequestServer server{[this](const QString &text) {
+        handed << text;
+        return text != QLatin1String("mal");
+    }};
+    QString path() const { return dir.filePath(QStringLiteral("hook.sock")); }
+};
+
+TEST(ExportRequests, EachConnectionHandsOneTextOverAndHearsHowItWent)
+{
+    Server s;
+    ASSERT_TRUE(s.server.listen(s.path()));
+    const struct {
+        QList<QByteArray> pieces;
+        QByteArray answer;
+        QStringList handed;
+    } cases[] = {
+        {{"TEF\n"}, "TIKER\n", {"TEF"}},
+        {{"mal\r\n"}, "TIKER ERROR\n", {"mal"}},
+        {{"XXX", "XX\n"}, "TIKER\n", {"XXXXX"}},
+        // One text per connection: what follows the first line is not handed over.
+        {{"SAN\nBBVA\n"}, "TIKER\n", {"SAN"}},
+        {{"\n"}, "TIKER\n", {""}},
+        // Too long a line, or one that is not UTF-8, is answered without a hand-over.
+        {{QByteArray(ExportRequestServer::MaxRequestBytes, 'A')}, "TIKER ERROR\n", {}},
+        {{QByteArray(ExportRequestServer::MaxRequestBytes + 10, 'A') + "\n"}, "TIKER ERROR\n", {}},
+        {{"Espa\xf1" "a\n"}, "TIKER ERROR\n", {}},
+    };
+    for (const auto &c : cases) {
+        s.handed.clear();
+        EXPECT_EQ(ask(s.path(), c.pieces), c.answer) << c.pieces.first().left(20).toStdString();
+        EXPECT_EQ(s.handed, c.handed) << c.pieces.first().left(20).toStdString();
+    }
+}
+
+TEST(ExportRequests, TheSocketIsThisUsersAndNeverTakesAnotherOnesPlace)
+{
+    Server s;
+    ASSERT_TRUE(s.server.listen(s.path()));
+    const QFileInfo socket(s.path());
+    EXPECT_EQ(socket.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                                      QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions()) << "reachable by its user only";
+
+    // A second program cannot take the place of one that serves.
+    Server other;
+    EXPECT_FALSE(other.server.listen(s.path()));
+    EXPECT_EQ(ask(s.path(), {"TEF\n"}), "TIKER\n");
+    EXPECT_EQ(s.handed, QStringList{"TEF"});
+    EXPECT_TRUE(other.handed.isEmpty());
+
+    // Something that is no socket is never removed to make room.
+    const QString file = s.dir.filePath(QStringLiteral("notes.txt"));
+    {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("keep");
+    }
+    EXPECT_FALSE(other.server.listen(file));
+    EXPECT_TRUE(QFileInfo(file).isFile());
+}
+
+TEST(ExportRequests, ASocketLeftBehindByAnEndedRunIsReplaced)
+{
+    Server s;
+    // A socket file that nobody listens on any more.
+    const QByteArray name = QFile::encodeName(s.path());
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    ASSERT_LT(size_t(name.size()), sizeof address.sun_path);
+    memcpy(address.sun_path, name.constData(), size_t(name.size()));
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    ::close(fd);
+    ASSERT_TRUE(QFileInfo::exists(s.path()));
+
+    ASSERT_TRUE(s.server.listen(s.path()));
+    EXPECT_EQ(ask(s.path(), {"ITX\n"}), "TIKER\n");
+    EXPECT_EQ(s.handed, QStringList{"ITX"});
+}
+
+} // namespace
