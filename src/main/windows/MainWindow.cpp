@@ -1,4 +1,5 @@
 #include "main/windows/MainWindow.h"
+#include "main/windows/ChatPanel.h"
 
 #include "charts/ChartPanels.h"
 #include "core/SlotGuard.h"
@@ -54,6 +55,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildCompany();
     buildTabs();
     buildShell();
+    chatPanel = new ChatPanel(*this);
     connectHandlers();
     setMainWindowLink(this);
 }

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ChatPanel;
 class LabelButton;
 class LineShape;
 class QAction;
@@ -106,6 +107,7 @@ public:
     QMap<int, LabelButton *> Pestanas; // Pestañas(0..8)
     QMap<int, QFrame *> Pestana;       // the tab backgrounds
     QWidget *MarcoChat = nullptr;
+    ChatPanel *chatPanel = nullptr; // the chat's controls inside MarcoChat
     QLineEdit *Pesta = nullptr;
     QPlainTextEdit *Noticias = nullptr;
     // The figures around the chart.
