@@ -1,4 +1,5 @@
 #include "main/windows/MainWindow.h"
+#include "main/windows/ChatPanel.h"
 
 #include "charts/ChartPanels.h"
 #include "core/SlotGuard.h"
@@ -55,6 +56,7 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildTabs();
     buildShell();
     buildOnline();
+    chatPanel = new ChatPanel(*this);
     connectHandlers();
     setMainWindowLink(this);
 }

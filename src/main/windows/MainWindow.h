@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 
+class ChatPanel;
 class FilledCircle;
 class LabelButton;
 class LineShape;
@@ -109,6 +110,7 @@ public:
     QMap<int, LabelButton *> Pestanas; // Pestañas(0..8)
     QMap<int, QFrame *> Pestana;       // the tab backgrounds
     QWidget *MarcoChat = nullptr;
+    ChatPanel *chatPanel = nullptr; // the chat's controls inside MarcoChat
     QLineEdit *Pesta = nullptr;
     QPlainTextEdit *Noticias = nullptr;
     // The figures around the chart.

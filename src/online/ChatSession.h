@@ -1,0 +1,90 @@
+// The chat client's side of a conversation, with no socket and no window:
+// the log, the nicks connected, what the server's messages do to them and
+// the replies they call for. The client feeds it the bytes that arrive and
+// sends what it returns; a view follows the changes through the listener.
+#pragma once
+
+#include "online/ChatFramer.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class ChatSession {
+public:
+    // The log's text before the first connection.
+    static QString initialLog() { return QStringLiteral("Sin Conexión ..."); }
+    // The lines the log receives.
+    static QString refusedLine() { return QStringLiteral("Conexión rechazada. Nombre de usuario en uso"); }
+    static QString closedLine() { return QStringLiteral("Desconectado"); }
+    static QString notConnectedLine() { return QStringLiteral("Sin Conexión..."); }
+
+    // What the connection is to do after the session handled bytes.
+    struct Reaction {
+        QList<QByteArray> replies;    // to send, in order
+        bool closeConnection = false; // the nick was refused: close, without another event
+    };
+
+    // Told of every change a view shows.
+    struct Listener {
+        std::function<void(const QString &line)> lineAppended;
+        std::function<void()> logCleared;
+        std::function<void()> usersChanged;
+    };
+    void setListener(Listener listener) { listener_ = std::move(listener); }
+
+    // The log: lines joined by CR LF, as a text box holds them.
+    const QString &log() const { return log_; }
+    // The nicks the server announced, in the order it announced them.
+    const QStringList &users() const { return users_; }
+    // The nick this connection announced (sanitised).
+    const QString &nick() const { return nick_; }
+    // From the connection being made to the disconnection steps.
+    bool isConnected() const { return connected_; }
+
+    // The connection is made: remembers the nick, empties the log and returns
+    // the nick announcement to send.
+    QByteArray connectionMade(const QString &typedNick);
+
+    // Handles the bytes of one arrival; `version` is the program's version
+    // caption, for the version reply. Bytes that arrive while not connected
+    // are ignored. After a refused nick the rest is not read.
+    Reaction received(const QByteArray &bytes, const QString &version);
+    // True while the start of a message waits for the rest.
+    bool hasPending() const { return !framer_.pending().isEmpty(); }
+    // The server has gone quiet without ending its last message: handles
+    // what waits as a whole message.
+    Reaction quiet(const QString &version);
+
+    // The connection has ended, closed by the server or lost: a message left
+    // waiting is handled first, then the disconnection steps run: the line
+    // "Desconectado" and an empty user list. They run once per connection;
+    // true when they ran now.
+    bool connectionClosed();
+
+    // The chat line to send for what the user typed.
+    QByteArray lineToSend(const QString &typed) const;
+    // The line went out: the log shows it as "<nick> line".
+    void lineSent(const QString &typed);
+    // The line could not go out: the log says so.
+    void sendRefused() { appendLog(notConnectedLine()); }
+
+    // Appends a line to the log: the log, CR LF, the line.
+    void appendLog(const QString &line);
+
+private:
+    // Handles one message; false when the nick was refused.
+    bool handle(const QByteArray &message, const QString &version, Reaction &reaction);
+    Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
+    void disconnectionSteps();
+    void usersChanged();
+
+    QString log_ = initialLog();
+    QStringList users_;
+    QString nick_;
+    bool connected_ = false;
+    ChatFramer framer_;
+    Listener listener_;
+};

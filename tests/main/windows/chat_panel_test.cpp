@@ -1,0 +1,224 @@
+// The chat tab of the main window against a chat server of the test's own:
+// the login panel, Enter to send, Up to recall, the log and the user list.
+#include "main/windows/ChatPanel.h"
+#include "main/windows/MainWindow.h"
+
+#include "online/ChatClient.h"
+#include "platform/Settings.h"
+#include "support/LocalChatServer.h"
+#include "support/LocalHttpServer.h"
+#include "support/ProgramFixture.h"
+#include "support/QStringPrinter.h"
+#include "support/WidgetInput.h"
+#include "widgets/LabelButton.h"
+#include "widgets/LineShape.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <limits>
+#include <memory>
+
+namespace {
+
+QByteArray wire(QByteArray text)
+{
+    text.replace('|', '\xA0');
+    return text;
+}
+
+struct ChatTab : ProgramFixture {
+    LocalChatServer server;
+    std::unique_ptr<MainWindow> p;
+    ChatPanel *c = nullptr;
+
+    void SetUp() override
+    {
+        Settings::setValue(QStringLiteral("chat/host"), QStringLiteral("127.0.0.1"));
+        Settings::setValue(QStringLiteral("chat/port"), server.port());
+        g().internet = true;
+        p = std::make_unique<MainWindow>();
+        c = p->chatPanel;
+        // The quiet spell's timer is left to the tests (no message here ever
+        // waits for its end on a local connection).
+        c->Winsock1->quietTimer().setInterval(std::numeric_limits<int>::max());
+        p->show();
+        p->activateWindow();
+        QApplication::setActiveWindow(p.get());
+        p->Pestanas_Click(8);
+    }
+    void TearDown() override { p.reset(); }
+
+    void key(QWidget *w, int key)
+    {
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier);
+        QApplication::sendEvent(w, &release);
+    }
+    // Types a line into Charla and presses Enter.
+    void say(const QString &line)
+    {
+        c->Charla->setText(line);
+        key(c->Charla, Qt::Key_Return);
+    }
+    QStringList logLines() const { return c->Chat->toPlainText().split(QLatin1Char('\n')); }
+    QStringList users() const
+    {
+        QStringList out;
+        for (int i = 0; i < c->UsuariosChat->count(); ++i)
+            out << c->UsuariosChat->item(i)->text();
+        return out;
+    }
+    void enter(const QString &nick)
+    {
+        c->Nickchat->setText(nick);
+        clickWidget(c->EntrarAlChat);
+    }
+};
+
+TEST_F(ChatTab, ThePanelAsItStarts)
+{
+    EXPECT_TRUE(c->Chat->isVisible()) << "the tab shows the chat panel";
+    EXPECT_EQ(c->Label3->text(), QStringLiteral("   Charla      [ v.0126 ]     "));
+    EXPECT_EQ(c->Chat->toPlainText(), QStringLiteral("Sin Conexión ..."));
+    EXPECT_TRUE(c->EntradaChat->isVisible());
+    EXPECT_EQ(c->EntrarAlChat->text(), QStringLiteral("Entrar"));
+    EXPECT_EQ(c->PaswordChat->echoMode(), QLineEdit::Password);
+    EXPECT_EQ(c->UsuariosChat->count(), 0);
+    for (QWidget *w : std::initializer_list<QWidget *>{c->Chat, c->Charla, c->UsuariosChat, c->EntradaChat})
+        EXPECT_EQ(w->parentWidget(), p->MarcoChat) << w->objectName().toStdString();
+
+    // Enter in the nick box moves on to the e-mail box.
+    c->Nickchat->setFocus();
+    key(c->Nickchat, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), c->EmailChat);
+
+    // The pointer over "Entrar" draws the line under it; over "Clave" it goes.
+    LineShape *line = qobject_cast<LineShape *>(p->Subralla.value(3));
+    ASSERT_TRUE(line);
+    moveOverWidget(c->EntrarAlChat);
+    EXPECT_TRUE(line->isVisible());
+    moveOverWidget(c->Label7);
+    EXPECT_FALSE(line->isVisible());
+}
+
+TEST_F(ChatTab, EntrarRefusesWithoutInternetOrNick)
+{
+    const struct {
+        bool internet;
+        QString nick;
+        QString box;
+    } table[] = {
+        {false, "Pepe", "No se detecta conexión a internet, no es posible acceder a esta opción"},
+        {false, "", "No se detecta conexión a internet, no es posible acceder a esta opción"},
+        {true, "", "Debe especificar un Nick"},
+        {true, "   ", "Debe especificar un Nick"},
+        {true, QString::fromUtf8("\u00A0\t"), "Debe especificar un Nick"},
+    };
+    for (const auto &row : table) {
+        fake->boxes.clear();
+        g().internet = row.internet;
+        enter(row.nick);
+        ASSERT_EQ(fake->boxes.size(), 1u) << row.box.toStdString();
+        EXPECT_EQ(fake->boxes[0].prompt, row.box);
+        EXPECT_EQ(fake->boxes[0].style, 48);
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+        EXPECT_EQ(c->Winsock1->socket().state(), QAbstractSocket::UnconnectedState) << "no connection is tried";
+    }
+}
+
+TEST_F(ChatTab, AConversation)
+{
+    c->EmailChat->setText(QStringLiteral("pepe@example.org"));
+    c->PaswordChat->setText(QStringLiteral("clave-secreta-7"));
+    enter(QStringLiteral(" Pepe "));
+    EXPECT_TRUE(fake->boxes.empty());
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nik Pepe "; }))
+        << "the nick goes out as typed, blanks included";
+    EXPECT_FALSE(c->EntradaChat->isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), c->Charla);
+    EXPECT_EQ(c->Chat->toPlainText(), QString());
+
+    server.send(wire("ni+Ana|ni+Luis|say<Ana> hola, Pepe|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 2; }));
+    EXPECT_EQ(users(), (QStringList{"Ana", "Luis"}));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> hola, Pepe"); }));
+
+    server.received.clear();
+    say(QStringLiteral("¿qué tal?"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == wire("say< Pepe > \xbfqu\xe9 tal?"); }));
+    EXPECT_EQ(logLines().back(), QStringLiteral("< Pepe > ¿qué tal?"));
+    EXPECT_EQ(c->Charla->text(), QString());
+    EXPECT_EQ(c->UltimaCharla, QStringLiteral("¿qué tal?"));
+
+    // Up brings the last line back into an empty box only.
+    c->Charla->setText(QStringLiteral("otra"));
+    key(c->Charla, Qt::Key_Up);
+    EXPECT_EQ(c->Charla->text(), QStringLiteral("otra"));
+    c->Charla->clear();
+    key(c->Charla, Qt::Key_Up);
+    EXPECT_EQ(c->Charla->text(), QStringLiteral("¿qué tal?"));
+    EXPECT_EQ(c->Charla->cursorPosition(), c->Charla->text().size());
+
+    // An empty line goes out all the same.
+    server.received.clear();
+    say(QString());
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "say< Pepe > "; }));
+
+    server.send(wire("ni-Ana|nok|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return c->EntradaChat->isVisible(); }));
+    const QStringList log = logLines();
+    ASSERT_GE(log.size(), 2);
+    EXPECT_EQ(log.mid(log.size() - 2),
+              (QStringList{"Conexión rechazada. Nombre de usuario en uso", "Desconectado"}));
+    EXPECT_EQ(c->UsuariosChat->count(), 0);
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return !server.hasClient(); }));
+    EXPECT_EQ(c->Chat->toPlainText().count(QStringLiteral("Desconectado")), 1);
+
+    // Neither the password nor the e-mail address ever left the panel.
+    for (const QString &secret : {c->PaswordChat->text(), c->EmailChat->text()}) {
+        EXPECT_FALSE(server.transcript.contains(secret.toLatin1()));
+        EXPECT_FALSE(c->Chat->toPlainText().contains(secret));
+    }
+}
+
+TEST_F(ChatTab, TheServerCloses)
+{
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
+    server.send(wire("ni+Ana|say<Ana> adi\xf3s|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users() == QStringList{"Ana"}; }));
+    server.closeClient();
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return c->EntradaChat->isVisible(); }));
+    EXPECT_EQ(c->Chat->toPlainText(), QStringLiteral("\n<Ana> adiós\nDesconectado"));
+    EXPECT_EQ(c->UsuariosChat->count(), 0);
+}
+
+TEST_F(ChatTab, EnterWithoutAConnection)
+{
+    say(QStringLiteral("hola"));
+    EXPECT_EQ(c->Chat->toPlainText(), QStringLiteral("Sin Conexión ...\nSin Conexión..."));
+    EXPECT_EQ(c->Charla->text(), QStringLiteral("hola")) << "the typed line stays";
+    EXPECT_EQ(c->UltimaCharla, QString());
+    EXPECT_EQ(server.connections, 0);
+}
+
+TEST_F(ChatTab, ARefusedConnectionLeavesThePanelAsItWas)
+{
+    Settings::setValue(QStringLiteral("chat/port"), LocalHttpServer::refusingPort());
+    bool gaveUp = false;
+    QObject scope;
+    QObject::connect(&c->Winsock1->socket(), &QAbstractSocket::stateChanged, &scope,
+                     [&](QAbstractSocket::SocketState state) { gaveUp = gaveUp || state == QAbstractSocket::UnconnectedState; });
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return gaveUp; }));
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_TRUE(c->EntradaChat->isVisible());
+    EXPECT_EQ(c->Chat->toPlainText(), QStringLiteral("Sin Conexión ..."));
+}
+
+} // namespace

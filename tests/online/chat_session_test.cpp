@@ -1,0 +1,159 @@
+// The conversation without a socket: server bytes in, log, user list and
+// replies out; the disconnection steps; what the user's input becomes.
+#include "online/ChatProtocol.h"
+#include "online/ChatSession.h"
+
+#include "support/QStringPrinter.h"
+
+#include <QByteArrayList>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QString kVersion = QStringLiteral("Tolvena Pelmaro 2.007 - Revisión  1");
+
+// Tests write the separator as "|" and CR LF as "~".
+QByteArray wire(QByteArray text)
+{
+    text.replace('|', '\xA0');
+    return text;
+}
+QString lines(QString text) { return text.replace(QLatin1Char('~'), QStringLiteral("\r\n")); }
+
+TEST(ChatSession, ServerBytesToLogUsersAndReplies)
+{
+    const struct {
+        const char *why;
+        QByteArrayList arrivals;
+        QString log;
+        QStringList users;
+        QByteArrayList replies;
+        bool closes = false;
+    } table[] = {
+        {"a nick and a line", {"ni+Ana|say<Ana> hola a todos|"}, "~<Ana> hola a todos", {"Ana"}, {}},
+        {"commands in any case", {"SAY<Ana> uno|Say<Ana> dos|NI+Luis|"}, "~<Ana> uno~<Ana> dos", {"Luis"}, {}},
+        {"windows-1252 text", {wire("say<Ana> Espa\xf1" "a sube un 2,5 \x80|")}, "~<Ana> España sube un 2,5 €", {}, {}},
+        {"a message of two characters is ignored", {"sa|say<Ana> tres|"}, "~<Ana> tres", {}, {}},
+        {"commands that do nothing", {"nikAna|cls|xyz hola|say<Ana> ok|"}, "~<Ana> ok", {}, {}},
+        {"the version and the probe", {"ver|spl|"}, "", {}, {wire("verTolvena Pelmaro 2.007 - Revisi\xf3n  1"), wire("spl|")}},
+        {"a cut message is put together", {"say<Ana> bue", "nos d", "\xed" "as|"}, "~<Ana> buenos días", {}, {}},
+        {"data that starts with the separator", {"|say nada|"}, "", {}, {}},
+        {"the argument starts right after the command", {"say|say hola|"}, "~~ hola", {}, {}},
+        {"ni- removes the nick", {"ni+Ana|ni+Luis|ni-Ana|"}, "", {"Luis"}, {}},
+        {"ni- of a nick listed twice in a row removes one", {"ni+Ana|ni+Ana|ni+Luis|ni-Ana|"}, "", {"Ana", "Luis"}, {}},
+        {"ni- compares exactly", {"ni+Ana|ni-ana|ni-Ana |"}, "", {"Ana"}, {}},
+        {"ni- with no nick removes nothing", {"ni+|ni-|"}, "", {""}, {}},
+        {"the nick refused", {"ni+Ana|nok|say tarde|ver|"},
+         "~Conexión rechazada. Nombre de usuario en uso~Desconectado", {}, {}, true},
+        {"nothing is read after a refusal", {"nok|", "say tarde|"},
+         "~Conexión rechazada. Nombre de usuario en uso~Desconectado", {}, {}, true},
+    };
+    for (const auto &row : table) {
+        ChatSession session;
+        EXPECT_EQ(session.connectionMade(QStringLiteral("Pepe")), "nikPepe") << row.why;
+        QByteArrayList replies;
+        bool closes = false;
+        for (const QByteArray &arrival : row.arrivals) {
+            const ChatSession::Reaction r = session.received(wire(arrival), kVersion);
+            replies += r.replies;
+            closes = closes || r.closeConnection;
+        }
+        EXPECT_EQ(session.log(), lines(row.log)) << row.why;
+        EXPECT_EQ(session.users(), row.users) << row.why;
+        EXPECT_EQ(replies, row.replies) << row.why;
+        EXPECT_EQ(closes, row.closes) << row.why;
+        EXPECT_EQ(session.isConnected(), !row.closes) << row.why;
+    }
+}
+
+// A last message without its separator is handled once the server goes
+// quiet, or when it closes the connection.
+TEST(ChatSession, UnendedLastMessage)
+{
+    ChatSession quiet;
+    quiet.connectionMade(QStringLiteral("Pepe"));
+    EXPECT_TRUE(quiet.received(wire("say<Ana> uno|ver"), kVersion).replies.isEmpty());
+    EXPECT_TRUE(quiet.hasPending());
+    EXPECT_EQ(quiet.quiet(kVersion).replies, QByteArrayList{ChatProtocol::versionReply(kVersion)});
+    EXPECT_EQ(quiet.log(), lines("~<Ana> uno"));
+    EXPECT_FALSE(quiet.hasPending());
+
+    ChatSession closed;
+    closed.connectionMade(QStringLiteral("Pepe"));
+    closed.received(wire("ni+Ana|say<Ana> adi\xf3s"), kVersion);
+    EXPECT_TRUE(closed.connectionClosed());
+    EXPECT_EQ(closed.log(), lines("~<Ana> adiós~Desconectado"));
+    EXPECT_TRUE(closed.users().isEmpty());
+
+    // A refusal left waiting runs the steps itself, once.
+    ChatSession refused;
+    refused.connectionMade(QStringLiteral("Pepe"));
+    refused.received(wire("nok"), kVersion);
+    EXPECT_TRUE(refused.connectionClosed());
+    EXPECT_EQ(refused.log(), lines("~Conexión rechazada. Nombre de usuario en uso~Desconectado"));
+}
+
+TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
+{
+    ChatSession session;
+    QStringList seen;
+    int userChanges = 0;
+    session.setListener({[&](const QString &line) { seen << line; }, [&] { seen << "<cleared>"; },
+                         [&] { ++userChanges; }});
+    EXPECT_FALSE(session.connectionClosed()) << "never connected";
+    EXPECT_EQ(session.log(), QStringLiteral("Sin Conexión ..."));
+
+    session.connectionMade(QStringLiteral("Pepe"));
+    session.received(wire("ni+Ana|nok|"), kVersion);
+    EXPECT_FALSE(session.connectionClosed()) << "the refusal ran them already";
+    EXPECT_FALSE(session.connectionClosed());
+    EXPECT_EQ(seen, (QStringList{"<cleared>", "Conexión rechazada. Nombre de usuario en uso", "Desconectado"}));
+    EXPECT_EQ(userChanges, 2);
+    EXPECT_TRUE(session.received(wire("say tarde|"), kVersion).replies.isEmpty());
+    EXPECT_EQ(seen.size(), 3) << "bytes after the end are not read";
+
+    // A new connection starts with an empty log and may end once again.
+    seen.clear();
+    session.connectionMade(QStringLiteral("Pepa"));
+    EXPECT_TRUE(session.connectionClosed());
+    EXPECT_FALSE(session.connectionClosed());
+    EXPECT_EQ(seen, (QStringList{"<cleared>", "Desconectado"}));
+    EXPECT_EQ(session.log(), lines("~Desconectado"));
+}
+
+// What the user types goes out as one command whatever it holds: the
+// separator and control characters are taken out, blanks and accents stay.
+TEST(ChatSession, UserInputCannotCarryASecondCommand)
+{
+    const struct {
+        QString nick;
+        QString line;
+        QByteArray nik;
+        QByteArray say;
+        QString echo;
+    } table[] = {
+        {" Pepe ", "hola", "nik Pepe ", "say< Pepe > hola", "< Pepe > hola"},
+        {"Pepe", "", "nikPepe", "say<Pepe> ", "<Pepe> "},
+        {"Pepe", QString::fromUtf8("a\u00A0nok\u00A0b"), "nikPepe", "say<Pepe> anokb", "<Pepe> anokb"},
+        {QString::fromUtf8("Pe\u00A0ni+x"), "x\r\nsay y\tz", "nikPeni+x", "say<Peni+x> xsay yz", "<Peni+x> xsay yz"},
+        {QStringLiteral("Pepe") + QChar(0) + QChar(0x7F) + QChar(0x85) + QChar(0x1B), "ok", "nikPepe", "say<Pepe> ok",
+         "<Pepe> ok"},
+        {QString::fromUtf8("Íñigo"), QString::fromUtf8("5 € y ½, 日本"), wire("nik\xcd\xf1igo"),
+         wire("say<\xcd\xf1igo> 5 \x80 y \xbd, ??"), QString::fromUtf8("<Íñigo> 5 € y ½, 日本")},
+    };
+    for (const auto &row : table) {
+        ChatSession session;
+        EXPECT_EQ(session.connectionMade(row.nick), row.nik) << row.nik.toStdString();
+        EXPECT_EQ(session.lineToSend(row.line), row.say) << row.say.toStdString();
+        session.lineSent(row.line);
+        EXPECT_EQ(session.log(), QStringLiteral("\r\n") + row.echo);
+        EXPECT_FALSE(row.say.contains('\xA0'));
+    }
+    EXPECT_EQ(ChatProtocol::probeReply(), wire("spl|"));
+
+    ChatSession offline;
+    offline.sendRefused();
+    EXPECT_EQ(offline.log(), lines("Sin Conexión ...~Sin Conexión..."));
+}
+
+} // namespace
