@@ -54,6 +54,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildCompany();
     buildTabs();
     buildShell();
+    buildOperations();
+    buildZoom();
+    buildMeasuring();
     connectHandlers();
     setMainWindowLink(this);
 }

@@ -3,7 +3,5 @@
 // do, each is a named place that the start-up already calls.
 #include "main/windows/MainWindow.h"
 
-// The operation markers.
-void MainWindow::MostrarOperaciones_Click() {}
 // The online indicator's one-second tick.
 void MainWindow::Timer1_Timer() {}

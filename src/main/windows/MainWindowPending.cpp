@@ -1,8 +1,8 @@
 // Windows and procedures of the main window that other parts of the program
 // bring: the holdings window, the quotes board, the operations history, the
-// news, the operations summary, the trade markers and the portfolio series.
-// The news, the operations summary and the trade markers are named places
-// that do nothing until they come.
+// news and the portfolio series. The news is a named place that does
+// nothing until it comes; the operations summary and the trade markers live
+// in MainWindowOperations.cpp.
 #include "main/windows/MainWindow.h"
 
 #include "board/windows/QuotesBoardWindow.h"
@@ -38,8 +38,6 @@ void MainWindow::mostrarHistorico()
     mostrarModal(&historico);
 }
 void MainWindow::Yahoo_Click() {}
-void MainWindow::VerOperaciones(qint64) {}
-void MainWindow::QuitarVerOperaciones() {}
 void MainWindow::RebuildPortfolioSeries(int &mode)
 {
     guarded([&] { ::RebuildPortfolioSeries(mode); });
