@@ -265,6 +265,7 @@ public:
     TradeMarkers Marcas;             // PaloCompra and Compra, NumMarcas
     MeasuringLine Medida;            // Linea, Inicio, Fin, Circulo1, Circulo2, NumLineas
     PriceMarksLayer *MarcasPrecio = nullptr; // paints both over Picture1
+    bool MarcaPulsada = false;       // a press on a marker label holds the mouse until its release
     // The newest day of the last chart drawn with rows; none before.
     std::optional<QDate> FechaDibujada;
     // ---- end of the chart's interaction.

@@ -24,6 +24,8 @@ constexpr double kTitleFloorPoints = 6;
 
 void MainWindow::buildMeasuring()
 {
+    // A company's name is shown as it is written.
+    Titulo->setTextFormat(Qt::PlainText);
     connect(Picture1, &PictureBox::MouseDown, this,
             guardedSlot([this](int button, int, double x, double y) { Picture1_MouseDown(button, x, y); }));
     connect(Picture1, &PictureBox::MouseMove, this,
@@ -38,10 +40,13 @@ void MainWindow::Picture1_MouseDown(int Button, double X, double Y)
     if (Button == MeasuringLine::LeftButton) {
         const QPointF pixel = Picture1->toPixels(QPointF(X, Y));
         if (const TradeMarker *m = MarcasPrecio->markerAt(pixel.toPoint())) {
+            MarcaPulsada = true;
             Compra_Click(m->index);
             return;
         }
     }
+    if (MarcaPulsada)
+        return;
     Medida.mouseDown(Button, X, Y, g().logaritmica);
     MarcasPrecio->update();
 }
@@ -49,7 +54,7 @@ void MainWindow::Picture1_MouseDown(int Button, double X, double Y)
 void MainWindow::Picture1_MouseMove(int Button, double X, double Y)
 {
     // The hover feedback of the panel runs from the window's own hook.
-    if (Button == 0)
+    if (Button == 0 || MarcaPulsada)
         return;
     Medida.mouseMove(Button, X, Y, g().logaritmica);
     MarcasPrecio->update();
@@ -57,6 +62,10 @@ void MainWindow::Picture1_MouseMove(int Button, double X, double Y)
 
 void MainWindow::Picture1_MouseUp(int Button, double, double)
 {
+    if (MarcaPulsada) {
+        MarcaPulsada = Button != MeasuringLine::LeftButton;
+        return;
+    }
     Medida.mouseUp(Button);
     MarcasPrecio->update();
 }

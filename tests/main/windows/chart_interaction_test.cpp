@@ -175,13 +175,21 @@ TEST_F(ChartInteraction, ALabelShowsItsDescriptionAsPlainTextAndComesToTheFrontW
     EXPECT_EQ(shown.toPlainText(), QStringLiteral("Compra <b>200</b> & Cía"));
     QToolTip::hideText();
 
-    clickWidget(w.Picture1, at);
+    // A press on the label, a drag away and the release: the label comes to
+    // the front, and the drag measures nothing.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPoint(40, 30));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPoint(40, 30));
     const TradeMarker &front = w.Marcas.items().back();
     EXPECT_EQ(front.index, 3);
     EXPECT_EQ(front.caption, buy.caption);
     EXPECT_EQ(w.MarcasPrecio->labelRect(front), w.MarcasPrecio->labelRect(buy));
     EXPECT_EQ(w.Medida.NumLineas(), 0);
-    EXPECT_FALSE(w.Medida.Inicio().circleShown) << "a click on a label measures nothing";
+    EXPECT_FALSE(w.Medida.Inicio().circleShown || w.Medida.Fin().circleShown) << "a press on a label measures nothing";
+
+    // The next press on the panel measures again.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(20, 20));
+    EXPECT_EQ(w.Medida.NumLineas(), 1);
 }
 
 TEST_F(ChartInteraction, TheOperationsTabSumsUpTheCompanyShown)
