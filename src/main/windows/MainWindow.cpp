@@ -57,6 +57,9 @@ MainWindow::MainWindow(QWidget *parent) : QWidget(parent)
     buildShell();
     buildOnline();
     chatPanel = new ChatPanel(*this);
+    buildOperations();
+    buildZoom();
+    buildMeasuring();
     connectHandlers();
     setMainWindowLink(this);
 }

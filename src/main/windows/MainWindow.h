@@ -4,11 +4,14 @@
 // the chart, the tabs and the shell fill in the handlers declared here.
 #pragma once
 
+#include "charts/MeasuringLine.h"
+#include "charts/OperationMarkers.h"
 #include "core/MainWindowLink.h"
 #include "main/CompanyDispatcher.h"
 #include "main/windows/HoverFeedback.h"
 #include "main/SecurityLists.h"
 
+#include <QDate>
 #include <QMap>
 #include <QWidget>
 #include <memory>
@@ -21,6 +24,7 @@ class LineShape;
 class QAction;
 class QMenu;
 class PictureBox;
+class PriceMarksLayer;
 class ChartPanel;
 struct ChartOptions;
 struct ChartPanels;
@@ -264,6 +268,33 @@ public:
     // Starts taking texts for Tiker from other programs of this user.
     bool listenForExportRequests();
     OnlineParts *online_ = nullptr; // a child of the window
+    // ---- The chart's interaction: the operation markers and the operations
+    // summary (MainWindowOperations.cpp); the zoom, the logarithmic box and
+    // the day deletion (MainWindowZoom.cpp); the measuring line and the
+    // title fitting (MainWindowMeasuring.cpp).
+    void DrawTradeMarkers();
+    void DrawAllTradeMarkers();
+    void Compra_Click(int Index);
+    void Lupa_Mas_Click();
+    void Lupa_menos_Click();
+    void Logaritmica_Click();
+    // A control dropped on the bin; only the chart's end date acts.
+    void Image1_DragDrop(QObject *source);
+    void Picture1_MouseDown(int Button, double X, double Y);
+    void Picture1_MouseMove(int Button, double X, double Y);
+    void Picture1_MouseUp(int Button, double X, double Y);
+    void Titulo_Change();
+    LabelButton *Lupa_Mas = nullptr;
+    LabelButton *Lupa_menos = nullptr;
+    QLabel *Image1 = nullptr;
+    QPlainTextEdit *Operaciones = nullptr;
+    TradeMarkers Marcas;             // PaloCompra and Compra, NumMarcas
+    MeasuringLine Medida;            // Linea, Inicio, Fin, Circulo1, Circulo2, NumLineas
+    PriceMarksLayer *MarcasPrecio = nullptr; // paints both over Picture1
+    bool MarcaPulsada = false;       // a press on a marker label holds the mouse until its release
+    // The newest day of the last chart drawn with rows; none before.
+    std::optional<QDate> FechaDibujada;
+    // ---- end of the chart's interaction.
 
     // Form-level state.
     int PrimeraVez = 0;
@@ -293,6 +324,9 @@ private:
     void buildOnline();
     void buildNews();
     void buildExport();
+    void buildOperations();
+    void buildZoom();
+    void buildMeasuring();
     void showListMode(ListMode mode);
     void setTitul(const QString &caption);
     void showEntries(const ListEntries &entries);

@@ -160,7 +160,10 @@ void MainWindow::DibujarGrafica()
     QString notes = result.Noticias;
     Noticias->setPlainText(notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
 
+    const bool newTitle = Titulo->text() != title;
     setCaption(Titulo, title);
+    if (newTitle)
+        Titulo_Change();
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
     setCaption(Fecha_Inicio, result.Fecha_Inicio);
@@ -168,6 +171,8 @@ void MainWindow::DibujarGrafica()
     setCaption(Etiqueta_Porcentaje_total, result.Etiqueta_Porcentaje_total);
     setCaption(Etiqueta_Maximo, result.Etiqueta_Maximo);
     setCaption(Etiqueta_Minimo, result.Etiqueta_Minimo);
+    FechaDibujada = result.hasRows && result.lastDate.isValid() ? std::optional(result.lastDate) : std::nullopt;
+    guarded([this] { DrawTradeMarkers(); });
     setCaption(Tiempot, secondsText(double(services().elapsedMs() - started) / 1000));
 }
 

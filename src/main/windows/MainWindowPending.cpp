@@ -1,8 +1,7 @@
 // Windows and procedures of the main window that other parts of the program
 // bring: the holdings window, the quotes board, the operations history, the
-// operations summary, the trade markers and the portfolio series (the news
-// are in MainWindowNews.cpp). The operations summary and the trade markers
-// are named places that do nothing until they come.
+// news and the portfolio series (the news are in MainWindowNews.cpp; the
+// operations summary and the trade markers in MainWindowOperations.cpp).
 #include "main/windows/MainWindow.h"
 
 #include "board/windows/QuotesBoardWindow.h"
@@ -37,8 +36,6 @@ void MainWindow::mostrarHistorico()
     historico.rebuildPortfolio = [this](int &mode) { RebuildPortfolioSeries(mode); };
     mostrarModal(&historico);
 }
-void MainWindow::VerOperaciones(qint64) {}
-void MainWindow::QuitarVerOperaciones() {}
 void MainWindow::RebuildPortfolioSeries(int &mode)
 {
     guarded([&] { ::RebuildPortfolioSeries(mode); });

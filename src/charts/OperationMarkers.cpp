@@ -1,0 +1,91 @@
+#include "charts/OperationMarkers.h"
+
+#include "charts/ChartPanel.h"
+#include "charts/LogScale.h"
+#include "text/RegionalNumbers.h"
+
+#include <algorithm>
+
+namespace {
+
+// " C 200 " for a buy of 200 shares, " V 150 " for a sale of 150.
+QString caption(const TradeOperation &op)
+{
+    return op.operacionNum == SaleOperation ? QStringLiteral(" V") + plainNumberText(-op.cantidad) + QStringLiteral(" ")
+                                            : QStringLiteral(" C") + plainNumberText(op.cantidad) + QStringLiteral(" ");
+}
+
+bool marked(const TradeOperation &op)
+{
+    return (op.operacionNum == BuyOperation || op.operacionNum == SaleOperation) && op.fecha.isValid();
+}
+
+} // namespace
+
+TradeMarker &TradeMarkers::add()
+{
+    TradeMarker &m = items_.emplace_back();
+    m.index = ++numMarcas_;
+    return m;
+}
+
+void TradeMarkers::placeCompany(const std::vector<TradeOperation> &rows, const ChartPanel &prices, bool logarithmic)
+{
+    clear();
+    numMarcas_ = 0;
+    for (const TradeOperation &op : rows) {
+        if (!marked(op))
+            continue;
+        const bool sale = op.operacionNum == SaleOperation;
+        TradeMarker &m = add();
+        m.x = prices.QueNum(op.fecha);
+        m.value = ToLogScale(op.precio, logarithmic);
+        m.sale = sale;
+        m.rising = !sale;
+        // A buy dated after the last day drawn has x = 0: its stick stands
+        // at the edge, its label stays hidden.
+        m.labelShown = sale || m.x > 0;
+        m.caption = caption(op);
+        m.tooltip = op.descripcion;
+    }
+}
+
+void TradeMarkers::placePortfolio(const std::vector<TradeOperation> &rows, const ChartPanel &prices,
+                                  const std::function<QString(qint64)> &shortName)
+{
+    clear();
+    numMarcas_ = 0;
+    for (const TradeOperation &op : rows) {
+        if (!marked(op))
+            continue;
+        const bool sale = op.operacionNum == SaleOperation;
+        TradeMarker &m = add();
+        m.x = prices.QueNum(op.fecha);
+        m.value = prices.QuePrecio(m.x);
+        m.sale = sale;
+        m.rising = true;
+        m.caption = caption(op) + (shortName ? shortName(op.valor) : QString()) + QStringLiteral(" ");
+        m.tooltip = op.descripcion;
+    }
+}
+
+bool TradeMarkers::bringToFront(int index)
+{
+    const auto it = std::find_if(items_.begin(), items_.end(),
+                                 [index](const TradeMarker &m) { return m.index == index && m.hasLabel; });
+    if (it == items_.end())
+        return false;
+    TradeMarker copy = *it;
+    it->hasLabel = false;
+    it->labelShown = false;
+    const bool stickLeft = it->hasStick;
+    if (!stickLeft)
+        items_.erase(it);
+    copy.index = ++numMarcas_;
+    copy.hasStick = false;
+    copy.hasLabel = true;
+    copy.labelShown = true;
+    copy.tooltip.clear();
+    items_.push_back(std::move(copy));
+    return true;
+}

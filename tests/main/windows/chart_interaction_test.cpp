@@ -1,0 +1,328 @@
+// The chart's interaction in the main window: the operation markers painted
+// over the price panel with their tooltips and clicks, the operations
+// summary of the lower tab, the zoom labels and the logarithmic box, the day
+// deletion on the bin, the measuring line and the title fitting.
+#include "charts/ChartPanel.h"
+#include "core/CompanyLookup.h"
+#include "core/Globals.h"
+#include "main/windows/MainWindow.h"
+#include "main/windows/PriceMarksLayer.h"
+#include "platform/PictureBox.h"
+#include "support/ProgramFixture.h"
+#include "support/QStringPrinter.h"
+#include "support/WidgetInput.h"
+#include "text/Colors.h"
+#include "widgets/LabelButton.h"
+
+#include <QCheckBox>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QSignalBlocker>
+#include <QTextDocument>
+#include <QToolTip>
+
+namespace {
+
+struct CountingWindow : MainWindow {
+    int draws = 0;
+    void DibujarGrafica() override
+    {
+        ++draws;
+        MainWindow::DibujarGrafica();
+    }
+};
+
+class ChartInteraction : public ProgramFixture {
+protected:
+    void SetUp() override
+    {
+        g().user = 1;
+        g().userName = QStringLiteral("ana");
+        company(5, "Telefónica", "TELEFONICA");
+        company(6, "Sin operaciones", "SINOPER");
+        // Wednesday 4 to Friday 6 January 2006, closing at 20, 21 and 22.
+        for (qint64 code : {5, 6, 34001}) {
+            quote(code, "2006-01-04", 20);
+            quote(code, "2006-01-05", 21);
+            quote(code, "2006-01-06", 22);
+        }
+        operation(1, 5, 200, "2006-01-05", 20.5, 4100, "Compra <b>200</b> & Cía");
+        operation(1, 5, -100, "2006-01-06", 21.5, -2150, "Venta 100");
+        operation(2, 5, 999, "2006-01-05", 20, 1, "de otro usuario");
+        OpenCompanies();
+        w.DefinirGraficas();
+        w.Check2[3]->setChecked(true);
+    }
+    void company(qint64 code, const char *name, const char *shortName)
+    {
+        g().db->exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"),
+                     {code, QString::fromUtf8(name), QString::fromUtf8(shortName), QStringLiteral("T%1").arg(code)});
+    }
+    void quote(qint64 code, const char *day, double close)
+    {
+        g().db->exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Maximo, minimo, Volumen, Efect) "
+                                    "VALUES (?, ?, ?, ?, ?, ?, 10, 1)"),
+                     {code, QString::fromLatin1(day), close, close, close, close});
+    }
+    void operation(qint64 user, qint64 valor, double shares, const char *day, double price, double total, const char *text)
+    {
+        g().db->exec(QStringLiteral("INSERT INTO historico (Usuario, Valor, Cantidad, operacionNum, Operacion, "
+                                    "precio_operacion, Fecha_operacion, Total_operacion) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                     {user, valor, shares, shares < 0 ? 4 : 2, QString::fromUtf8(text), price, QString::fromLatin1(day), total});
+    }
+    // Shows a company as its selection does: the dispatcher looks it up,
+    // takes the markers away and draws it.
+    void select(const QString &name) { w.Text1->setText(name); }
+    // Draws without the dispatcher (the portfolio would be rebuilt first).
+    void chart(const QString &name)
+    {
+        {
+            const QSignalBlocker quiet(w.Text1);
+            w.Text1->setText(name);
+        }
+        w.DibujarGrafica();
+    }
+    int quotesOn(const char *day)
+    {
+        return g().db->scalar(QStringLiteral("SELECT COUNT(*) FROM bolsa WHERE Fecha = ?"), {QString::fromLatin1(day)}).toInt();
+    }
+    QColor pixel(const QPoint &at) { return w.Picture1->grab().toImage().pixelColor(at); }
+    // A one-pixel line lands on the pixel of its point or on a neighbour.
+    bool paintedNear(const QPoint &at, const QColor &colour)
+    {
+        const QImage image = w.Picture1->grab().toImage();
+        for (int dx = -1; dx <= 1; ++dx)
+            for (int dy = -1; dy <= 1; ++dy)
+                if (image.pixelColor(at + QPoint(dx, dy)) == colour)
+                    return true;
+        return false;
+    }
+    void mouse(QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held, QPointF at)
+    {
+        QMouseEvent e(type, at, w.Picture1->mapToGlobal(at), button, held, Qt::NoModifier);
+        QApplication::sendEvent(w.Picture1, &e);
+    }
+
+    CountingWindow w;
+};
+
+TEST_F(ChartInteraction, MarkersArePaintedOverThePanelAndFollowTheBoxAndTheCompany)
+{
+    select(QStringLiteral("Telefónica"));
+    EXPECT_TRUE(w.Marcas.items().empty()) << "the box is unticked";
+    w.MostrarOperaciones->setChecked(true);
+    ASSERT_EQ(w.Marcas.items().size(), 2u);
+    const TradeMarker buy = w.Marcas.items()[0];
+    const TradeMarker sale = w.Marcas.items()[1];
+    EXPECT_EQ(buy.caption, QStringLiteral(" C 200 "));
+    EXPECT_EQ(sale.caption, QStringLiteral(" V 100 "));
+
+    // The stick stands on the price; the buy's label on top of it, the
+    // sale's below.
+    const QLineF stick = w.MarcasPrecio->stickLine(buy);
+    EXPECT_EQ(stick.p1(), w.Picture1->toPixels(QPointF(2000.0 / 3, 20.5)));
+    const QRect buyLabel = w.MarcasPrecio->labelRect(buy);
+    const QRect saleLabel = w.MarcasPrecio->labelRect(sale);
+    EXPECT_LT(buyLabel.bottom(), stick.p1().y());
+    EXPECT_GT(saleLabel.top(), w.Picture1->toPixels(QPointF(1000, 21.5)).y());
+    EXPECT_EQ(pixel(buyLabel.topLeft() + QPoint(2, 2)), colorFromNumber(PriceMarksLayer::BuyBack));
+    EXPECT_EQ(pixel(saleLabel.topLeft() + QPoint(2, 2)), colorFromNumber(PriceMarksLayer::SaleBack));
+    EXPECT_TRUE(paintedNear(stick.pointAt(0.5).toPoint(), colorFromNumber(PriceMarksLayer::StickColour)));
+
+    // A wider panel moves the marks with its scale.
+    w.Picture1->resize(w.Picture1->width() + 200, w.Picture1->height());
+    const QRect wider = w.MarcasPrecio->labelRect(buy);
+    EXPECT_GT(wider.left(), buyLabel.left() + 100);
+    EXPECT_EQ(pixel(wider.topLeft() + QPoint(2, 2)), colorFromNumber(PriceMarksLayer::BuyBack));
+
+    // A redraw places them again; another company has none; unticking
+    // takes them all away.
+    w.DibujarGrafica();
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    select(QStringLiteral("Sin operaciones"));
+    EXPECT_TRUE(w.Marcas.items().empty());
+    select(QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    w.MostrarOperaciones->setChecked(false);
+    EXPECT_TRUE(w.Marcas.items().empty());
+    EXPECT_EQ(pixel(wider.topLeft() + QPoint(2, 2)), QColor(Qt::white));
+}
+
+TEST_F(ChartInteraction, ThePortfolioShowsEveryOperationOnItsCurve)
+{
+    w.MostrarOperaciones->setChecked(true);
+    chart(QStringLiteral("TOLVENA ana"));
+    ASSERT_EQ(w.Marcas.items().size(), 2u);
+    EXPECT_EQ(w.Marcas.items()[0].caption, QStringLiteral(" C 200 TELEFONICA "));
+    EXPECT_DOUBLE_EQ(w.Marcas.items()[0].value, 21);
+    EXPECT_EQ(w.Marcas.items()[1].caption, QStringLiteral(" V 100 TELEFONICA "));
+    EXPECT_TRUE(w.Marcas.items()[1].rising);
+}
+
+TEST_F(ChartInteraction, ALabelShowsItsDescriptionAsPlainTextAndComesToTheFrontWhenClicked)
+{
+    w.MostrarOperaciones->setChecked(true);
+    select(QStringLiteral("Telefónica"));
+    const TradeMarker buy = w.Marcas.items()[0];
+    const QPoint at = w.MarcasPrecio->labelRect(buy).center();
+
+    QHelpEvent help(QEvent::ToolTip, at, w.Picture1->mapToGlobal(at));
+    QApplication::sendEvent(w.Picture1, &help);
+    QTextDocument shown;
+    shown.setHtml(QToolTip::text());
+    EXPECT_EQ(shown.toPlainText(), QStringLiteral("Compra <b>200</b> & Cía"));
+    QToolTip::hideText();
+
+    // A press on the label, a drag away and the release: the label comes to
+    // the front, and the drag measures nothing.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at + QPoint(40, 30));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at + QPoint(40, 30));
+    const TradeMarker &front = w.Marcas.items().back();
+    EXPECT_EQ(front.index, 3);
+    EXPECT_EQ(front.caption, buy.caption);
+    EXPECT_EQ(w.MarcasPrecio->labelRect(front), w.MarcasPrecio->labelRect(buy));
+    EXPECT_EQ(w.Medida.NumLineas(), 0);
+    EXPECT_FALSE(w.Medida.Inicio().circleShown || w.Medida.Fin().circleShown) << "a press on a label measures nothing";
+
+    // The next press on the panel measures again.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, QPointF(20, 20));
+    EXPECT_EQ(w.Medida.NumLineas(), 1);
+}
+
+TEST_F(ChartInteraction, TheOperationsTabSumsUpTheCompanyShown)
+{
+    select(QStringLiteral("Telefónica"));
+    w.Pestanas_Click(6);
+    EXPECT_EQ(w.Operaciones->toPlainText(), QStringLiteral("Compra <b>200</b> & Cía\nVenta 100\n\nQuedan  100 compradas por  1950"));
+    EXPECT_FALSE(w.CompraVen->isHidden());
+    EXPECT_FALSE(w.MostrarOperaciones->isHidden());
+
+    select(QStringLiteral("Sin operaciones"));
+    EXPECT_EQ(w.Operaciones->toPlainText(), QString());
+    EXPECT_TRUE(w.CompraVen->isHidden());
+    EXPECT_TRUE(w.MostrarOperaciones->isHidden());
+
+    // The portfolio lists every operation of the user and leaves the box as it was.
+    operation(1, 6, 10, "2006-01-04", 20, 200, "Compra 10 sin");
+    {
+        const QSignalBlocker quiet(w.Text1);
+        w.Text1->setText(QStringLiteral("TOLVENA ana"));
+    }
+    w.VerOperaciones(PortfolioCodeBase + 1);
+    EXPECT_EQ(w.Operaciones->toPlainText(),
+              QStringLiteral("Compra 10 sin\nCompra <b>200</b> & Cía\nVenta 100\n\nQuedan  110 compradas por  2150"));
+    EXPECT_FALSE(w.CompraVen->isHidden());
+    EXPECT_TRUE(w.MostrarOperaciones->isHidden());
+}
+
+TEST_F(ChartInteraction, TheZoomLabelsAndTheLogarithmicBoxRedraw)
+{
+    select(QStringLiteral("Telefónica"));
+    g().maximoDias = 0;
+    const struct {
+        LabelButton *label;
+        qint64 days;
+        int points;
+    } steps[] = {{w.Lupa_menos, 200, 3}, {w.Lupa_menos, 100, 3}, {w.Lupa_menos, 50, 3}, {w.Lupa_menos, 15, 3},
+                 {w.Lupa_menos, 5, 3},   {w.Lupa_menos, 5, 3},   {w.Lupa_Mas, 15, 3},    {w.Lupa_Mas, 50, 3}};
+    for (const auto &s : steps) {
+        const int before = w.draws;
+        clickWidget(s.label);
+        EXPECT_EQ(g().maximoDias, s.days);
+        EXPECT_EQ(w.draws, before + 1) << "every click redraws";
+    }
+    g().maximoDias = 2;
+    w.DibujarGrafica();
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 2);
+    clickWidget(w.Lupa_Mas);
+    EXPECT_EQ(g().maximoDias, 0) << "a value off the ladder shows all days";
+    EXPECT_EQ(w.GraficaPrecios().NumPoints(), 3);
+
+    const int before = w.draws;
+    w.Logaritmica->setChecked(true);
+    EXPECT_EQ(w.draws, before + 1);
+    EXPECT_NEAR(w.GraficaPrecios().storedValue(1, 3), std::log10(22.0), 1e-12);
+    w.Logaritmica->setChecked(false);
+    EXPECT_EQ(w.draws, before + 2);
+    EXPECT_EQ(w.GraficaPrecios().storedValue(1, 3), 22);
+}
+
+TEST_F(ChartInteraction, DroppingTheEndDateOnTheBinDeletesTheDayDrawnAfterAYes)
+{
+    // Before any chart is drawn there is no day to delete.
+    w.Image1_DragDrop(w.Fecha_Fin);
+    EXPECT_TRUE(fake->boxes.empty());
+
+    select(QStringLiteral("Telefónica"));
+    ASSERT_EQ(w.Fecha_Fin->text(), QStringLiteral("06/01/2006"));
+    w.Image1_DragDrop(w.Fecha_Inicio);
+    EXPECT_TRUE(fake->boxes.empty()) << "only the end date acts";
+
+    fake->answers = {Msg::No};
+    w.Image1_DragDrop(w.Fecha_Fin);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("¿ Deseas borrar cotizaciones del día 06/01/2006 ?"));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::YesNo) + int(Msg::Question));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_EQ(quotesOn("2006-01-06"), 3);
+
+    // The label's text is not read back: the day drawn goes.
+    w.Fecha_Fin->setText(QStringLiteral("04/01/2006"));
+    fake->answers = {Msg::Yes};
+    const int draws = w.draws;
+    w.Image1_DragDrop(w.Fecha_Fin);
+    EXPECT_EQ(quotesOn("2006-01-06"), 0);
+    EXPECT_EQ(quotesOn("2006-01-05"), 3);
+    EXPECT_EQ(quotesOn("2006-01-04"), 3);
+    EXPECT_EQ(w.draws, draws) << "nothing is redrawn";
+}
+
+TEST_F(ChartInteraction, TheMeasuringLineFollowsTheMouseAndAnotherCompanyHidesItsMarks)
+{
+    select(QStringLiteral("Telefónica"));
+    const QPointF start(100, 60);
+    const QPointF end(300, 120);
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+    const QPointF startUser = w.Picture1->toUser(start);
+    EXPECT_EQ(w.Medida.Inicio().caption, MeasuringLine::priceText(startUser.y(), false));
+    EXPECT_TRUE(w.Medida.Inicio().labelShown);
+    const QRect startLabel = w.MarcasPrecio->measureLabelRect(w.Medida.Inicio().at, w.Medida.Inicio().caption);
+    EXPECT_EQ(startLabel.bottom() + 1, int(start.y())) << "the label sits right above the point";
+    EXPECT_NEAR(startLabel.center().x(), start.x(), 1);
+
+    mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, end);
+    EXPECT_TRUE(w.Medida.Linea().shown);
+    EXPECT_EQ(w.Medida.Fin().caption, MeasuringLine::priceText(w.Picture1->toUser(end).y(), false));
+    const QPointF middle = (start + end) / 2;
+    EXPECT_TRUE(paintedNear(middle.toPoint(), colorFromNumber(PriceMarksLayer::LineColour))) << "the blue line";
+
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, end);
+    EXPECT_FALSE(w.Medida.Linea().shown);
+    EXPECT_TRUE(w.Medida.Inicio().labelShown && w.Medida.Fin().labelShown);
+
+    // Redrawing the same company keeps the marks; another company hides them.
+    w.DibujarGrafica();
+    EXPECT_TRUE(w.Medida.Inicio().labelShown);
+    select(QStringLiteral("Sin operaciones"));
+    EXPECT_FALSE(w.Medida.Inicio().labelShown || w.Medida.Inicio().circleShown || w.Medida.Fin().labelShown ||
+                 w.Medida.Fin().circleShown);
+}
+
+TEST_F(ChartInteraction, TheTitleShrinksUntilTheNameFits)
+{
+    select(QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.Titulo->font().pointSizeF(), 12);
+    const int room = w.Boton_Favorito[1]->x() - w.Titulo->x() - 4;
+    const QString longName = QStringLiteral("Compañía General de Inversiones Inmobiliarias y Financieras del Mediterráneo");
+    company(7, longName.toUtf8().constData(), "CGIIFM");
+    OpenCompanies();
+    select(longName);
+    EXPECT_LT(w.Titulo->font().pointSizeF(), 12);
+    EXPECT_GE(w.Titulo->font().pointSizeF(), 6);
+    EXPECT_LE(w.Titulo->fontMetrics().horizontalAdvance(longName), room);
+}
+
+} // namespace
