@@ -100,13 +100,15 @@ QString ensureKey(const QString &iniPath, QString *error)
     if (key.isEmpty())
         return setError(error, QStringLiteral("no random source for the key"));
     const bool crlf = content.contains("\r\n");
-    QString text = QString::fromUtf8(content);
+    // Byte for byte: a file written in another code page keeps its bytes
+    // (the key, the group and the key name are plain ASCII).
+    QString text = QString::fromLatin1(content);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the file's last line end
     const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QByteArray out = (withKey(lines, key).join(eol) + eol).toUtf8();
+    const QByteArray out = (withKey(lines, key).join(eol) + eol).toLatin1();
 
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||

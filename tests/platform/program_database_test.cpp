@@ -56,6 +56,9 @@ TEST(ProgramDatabase, AKeyIsAddedToSettingsThatHaveNone)
         {"no database group, no last line end",
          "[download]\ntimeout=1000",
          "[download]\ntimeout=1000\n\n[database]\npassword=KEY\n"},
+        {"bytes that are no UTF-8, kept as they are",
+         "; Configuraci\xf3n\n[downlo\xa3" "d]\ntimeout=1000\n",
+         "; Configuraci\xf3n\n[downlo\xa3" "d]\ntimeout=1000\n\n[database]\npassword=KEY\n"},
     };
     for (const Case &c : cases) {
         TestProgramFolder folder(false);
