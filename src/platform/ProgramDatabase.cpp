@@ -104,6 +104,8 @@ QString ensureKey(const QString &iniPath, QString *error)
     // (the key, the group and the key name are plain ASCII).
     QString text = QString::fromLatin1(content);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A lone CR ends a line too, as the settings reader takes it.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the file's last line end
