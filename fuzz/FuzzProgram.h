@@ -56,8 +56,8 @@ inline QTemporaryDir &start(int *argc, char ***argv)
 
     Globals::reset();
     Globals::state().db = Database::open(dbPath, password);
-    // A scratch database: nothing to keep if the run stops, and the inputs
-    // run many times faster without a disk flush at every commit.
+    // A scratch database: nothing to keep if the run stops, so no disk
+    // flush at every commit.
     gDB().execScript(QStringLiteral("PRAGMA synchronous = OFF; PRAGMA journal_mode = MEMORY;"));
     gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
                               "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN'), "
