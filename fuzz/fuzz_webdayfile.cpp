@@ -2,83 +2,42 @@
 // day file of a fixed day in a temporary program folder and imported into a
 // fresh encrypted database; the quote rows it adds are removed again so that
 // the next input finds the day empty.
-#include "core/CompanyLookup.h"
-#include "core/Globals.h"
+#include "FuzzProgram.h"
+
+#include "import/WebDayFile.h"
 #include "import/WebDayFileImport.h"
 #include "platform/Database.h"
-#include "platform/DatabaseBuilder.h"
-#include "platform/Settings.h"
 
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
-#include <cstdlib>
-#include <cstdio>
 
 namespace {
 
 const QDate kDay(2006, 1, 9);
-
-struct Harness {
-    QTemporaryDir folder;
-    QString dayFile;
-};
-
-Harness *harness = nullptr;
-
-QString schemaSql()
-{
-    QFile f(QStringLiteral(TOLVENA_DATA_DIR "/schema.sql"));
-    if (!f.open(QIODevice::ReadOnly)) {
-        std::fprintf(stderr, "data/schema.sql cannot be read\n");
-        std::abort();
-    }
-    return QString::fromUtf8(f.readAll());
-}
+QString dayFile;
 
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    // Kept for the whole run, as the program's own application object is.
-    new QCoreApplication(*argc, *argv);
-
-    harness = new Harness;
-    if (!harness->folder.isValid())
-        std::abort();
-    Settings::setProgramFolder(harness->folder.path());
-    const QString password = QStringLiteral("clave-del-fuzzer");
-    const QString dbPath = harness->folder.filePath(QStringLiteral("base1.mdb"));
-    DatabaseBuilder::build(dbPath, password, schemaSql(), {});
-
-    Globals::reset();
-    Globals::state().db = Database::open(dbPath, password);
-    gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
-                              "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN'), "
-                              "(7, 'INDITEX', 'INDITEX', 'ITX')"));
-    OpenCompanies();
-
-    harness->dayFile = harness->folder.filePath(QStringLiteral("090106.txt"));
+    dayFile = fuzzprogram::start(argc, argv).filePath(QStringLiteral("090106.txt"));
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
-    {
-        QFile f(harness->dayFile);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            std::abort();
-        if (f.write(reinterpret_cast<const char *>(data), qint64(size)) != qint64(size))
-            std::abort();
-    }
+    using fuzzprogram::check;
+    fuzzprogram::writeInput(dayFile, data, size);
+    const WebDayFile read = readWebDayFile(dayFile, kDay);
     // An unknown ticker is offered for creation; the fuzzer's user declines
     // every time.
-    Importa_txt_inet(harness->dayFile, kDay, [](const QString &) {});
+    const bool whole = Importa_txt_inet(dayFile, kDay, [](const QString &) {});
+    check(whole == read.wholeFile, "the import and the reading disagree on the file's end");
     // The import deletes the file once its rows are committed.
-    if (QFile::exists(harness->dayFile))
-        std::abort();
+    check(!QFile::exists(dayFile), "the imported day file is still there");
+    {
+        Statement rows = gDB().prepare(QStringLiteral("SELECT COUNT(*) FROM bolsa"));
+        check(rows.step() && rows.int64(0) <= read.lines.size(), "more quote rows than lines read");
+    }
     gDB().exec(QStringLiteral("DELETE FROM bolsa"));
     return 0;
 }

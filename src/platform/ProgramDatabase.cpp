@@ -24,15 +24,28 @@ QString setError(QString *error, const QString &text)
     return QString();
 }
 
-bool isGroupHeader(const QString &line) { return line.trimmed().startsWith(QLatin1Char('[')); }
+// Lines hold the file's bytes one per character, so only ASCII blanks are
+// blanks: a byte such as 0x85 or 0xA0 is text in the user's code page.
+QString blanksTrimmed(const QString &line)
+{
+    auto blank = [](QChar c) { return c == QLatin1Char(' ') || (c >= QLatin1Char('\t') && c <= QLatin1Char('\r')); };
+    qsizetype from = 0, to = line.size();
+    while (from < to && blank(line.at(from)))
+        ++from;
+    while (to > from && blank(line.at(to - 1)))
+        --to;
+    return line.mid(from, to - from);
+}
+
+bool isGroupHeader(const QString &line) { return blanksTrimmed(line).startsWith(QLatin1Char('[')); }
 
 // True for a line that sets `password` (with or without blanks around "=").
 bool isKeyLine(const QString &line)
 {
-    const QString t = line.trimmed();
+    const QString t = blanksTrimmed(line);
     if (!t.startsWith(kName))
         return false;
-    return t.mid(kName.size()).trimmed().startsWith(QLatin1Char('='));
+    return blanksTrimmed(t.mid(kName.size())).startsWith(QLatin1Char('='));
 }
 
 // The lines of the file with the key line put in: an empty key line of the
@@ -43,7 +56,7 @@ QStringList withKey(QStringList lines, const QString &key)
     const QString keyLine = kName + QLatin1Char('=') + key;
     const qsizetype header = lines.indexOf(kGroup);
     if (header < 0) {
-        while (!lines.isEmpty() && lines.last().trimmed().isEmpty())
+        while (!lines.isEmpty() && blanksTrimmed(lines.last()).isEmpty())
             lines.removeLast();
         if (!lines.isEmpty())
             lines << QString();
@@ -59,7 +72,7 @@ QStringList withKey(QStringList lines, const QString &key)
             lines[i] = keyLine;
             return lines;
         }
-        if (!lines[i].trimmed().isEmpty())
+        if (!blanksTrimmed(lines[i]).isEmpty())
             last = i;
     }
     lines.insert(last + 1, keyLine);
@@ -100,13 +113,17 @@ QString ensureKey(const QString &iniPath, QString *error)
     if (key.isEmpty())
         return setError(error, QStringLiteral("no random source for the key"));
     const bool crlf = content.contains("\r\n");
-    QString text = QString::fromUtf8(content);
+    // Byte for byte: a file written in another code page keeps its bytes
+    // (the key, the group and the key name are plain ASCII).
+    QString text = QString::fromLatin1(content);
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    // A lone CR ends a line too, as the settings reader takes it.
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     QStringList lines = text.split(QLatin1Char('\n'));
     if (!lines.isEmpty() && lines.last().isEmpty())
         lines.removeLast(); // the file's last line end
     const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
-    const QByteArray out = (withKey(lines, key).join(eol) + eol).toUtf8();
+    const QByteArray out = (withKey(lines, key).join(eol) + eol).toLatin1();
 
     QSaveFile file(iniPath);
     if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||

@@ -19,10 +19,13 @@ struct BlockPool {
     std::mutex mutex;
     std::vector<Block> blocks;
 
+    // Never destroyed: stores that outlive it (those of the program state,
+    // made before the first store was filled) give their blocks back at
+    // exit, after every function-local object made later has gone.
     static BlockPool &instance()
     {
-        static BlockPool pool;
-        return pool;
+        static BlockPool *pool = new BlockPool;
+        return *pool;
     }
     bool take(Block *into)
     {

@@ -56,6 +56,15 @@ TEST(ProgramDatabase, AKeyIsAddedToSettingsThatHaveNone)
         {"no database group, no last line end",
          "[download]\ntimeout=1000",
          "[download]\ntimeout=1000\n\n[database]\npassword=KEY\n"},
+        {"a last line of 0x85 and 0xA0 bytes, text in the user's code page",
+         "[download]\ntimeout=1\n\x85\xa0\n",
+         "[download]\ntimeout=1\n\x85\xa0\n\n[database]\npassword=KEY\n"},
+        {"a lone CR ends a line, and the line after it stays",
+         "[database]\r\npassword=\rtimeout=5\r\n",
+         "[database]\r\npassword=KEY\r\ntimeout=5\r\n"},
+        {"bytes that are no UTF-8, kept as they are",
+         "; Configuraci\xf3n\n[downlo\xa3" "d]\ntimeout=1000\n",
+         "; Configuraci\xf3n\n[downlo\xa3" "d]\ntimeout=1000\n\n[database]\npassword=KEY\n"},
     };
     for (const Case &c : cases) {
         TestProgramFolder folder(false);
