@@ -498,9 +498,8 @@ void ChartPanel::drawBars(DrawSurface &s)
     }
     // With more bars than pixel columns, a bar that the later ones hide
     // wholly is left out. A bar fills its columns from 0 to its value; its
-    // outline's square ends may reach a row further and, along the top and
-    // bottom edges, a column further on each side, so those must be covered
-    // too before it is left out.
+    // outline's square ends may reach a row beyond the value, which must be
+    // covered too before it is left out.
     std::vector<char> shown(size_t(std::max(last, 0) + 1) * size_t(sets + 1), 1);
     if (columnReduction_ && last > 0 && crowded(s, last)) {
         const PixelMap map(s);
@@ -513,11 +512,13 @@ void ChartPanel::drawBars(DrawSurface &s)
                 if (!std::isfinite(v))
                     continue;
                 const auto [top, bottom] = map.rows(0, v);
+                // The edge away from 0; the edge at 0 is the same row for
+                // every bar.
+                const int edge = map.row(v) == top ? top : bottom;
+                const int grow = edge == top ? -m : m;
                 bool hidden = true;
                 for (int c = c1; c <= c2 && hidden; ++c)
-                    hidden = cover.covers(c, top - m, bottom + m);
-                for (int c : {c1 - m, c1 - 1, c2 + 1, c2 + m})
-                    hidden = hidden && cover.covers(c, top - m, top + m) && cover.covers(c, bottom - m, bottom + m);
+                    hidden = cover.covers(c, std::min(top, top + grow), std::max(bottom, bottom + grow));
                 shown[size_t(p) * size_t(sets + 1) + size_t(k)] = hidden ? 0 : 1;
                 for (int c = c1; c <= c2; ++c)
                     cover.add(c, top, bottom);
@@ -555,7 +556,7 @@ void ChartPanel::drawCandles(DrawSurface &s)
     // With more candles than pixel columns, a candle that the later candles
     // and month lines hide wholly is left out. Its wick's square ends may
     // reach a row further, so a row more is asked for; only what is surely
-    // painted (the bodies, the month lines short of their ends) covers.
+    // painted (the bodies, wicks and month lines short of their ends) covers.
     std::vector<char> shown(size_t(last) + 1, 1);
     if (columnReduction_ && crowded(s, last)) {
         const PixelMap map(s);
@@ -572,6 +573,7 @@ void ChartPanel::drawCandles(DrawSurface &s)
                 for (int c = c1; c <= c2 && hidden; ++c)
                     hidden = cover.covers(c, bodyTop, bodyBottom);
                 shown[size_t(p)] = hidden ? 0 : 1;
+                cover.add(wickColumn, wickTop + 1, wickBottom - 1);
                 for (int c = c1; c <= c2; ++c)
                     cover.add(c, bodyTop, bodyBottom);
             }

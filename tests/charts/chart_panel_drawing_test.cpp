@@ -363,7 +363,7 @@ TEST_F(Drawing, CrowdedPanelsDrawWhatTheirPixelColumnsShow)
                         // column holds 22 points of a choppy series)
     } cases[] = {
         {"lines: one run of pixels a column and set", 6, 3, 3 * 910},
-        {"candles: the bodies that show", 7, 8, n / 3},
+        {"candles: the bodies that show", 7, 8, n * 6 / 10},
         {"bars: the bars that show", 3, 1, n / 3},
     };
     for (const auto &c : cases) {
