@@ -2,7 +2,9 @@
 // 5,000 trading days, read from a database file holding 150 companies: the
 // rows loaded, the points and the indicator computed, the price, turnover
 // and indicator panels drawn and the figures written, every series box
-// ticked. Compare with BM_DrawLinesBaseline5000.
+// ticked. Compare with BM_DrawLinesBaseline5000. The same drawing of a
+// company with 20,000 days should cost about as much: the panels draw what
+// their pixel columns can show, not every day.
 #include "bench_support.h"
 
 #include "core/CompanyLookup.h"
@@ -22,28 +24,32 @@ namespace {
 constexpr int kCompanies = 150;
 constexpr int kDays = 5000;
 constexpr qint64 kCharted = 75;
+// One more company with a far longer history.
+constexpr int kLongDays = 20000;
+constexpr qint64 kLongCharted = kCompanies + 1;
 
 
-// The database of 150 companies is built once for the run.
+// The database of 150 companies and the long one is built once for the run.
 bench::BenchFolder &market()
 {
     static bench::BenchFolder *folder = [] {
         auto *f = new bench::BenchFolder;
         Database &db = f->db();
         Transaction t(db);
-        for (qint64 code = 1; code <= kCompanies; ++code)
+        for (qint64 code = 1; code <= kLongCharted; ++code)
             db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
                                    "VALUES (?, ?, ?, ?)"),
                     {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
                      QStringLiteral("E%1").arg(code)});
         bench::insertQuotes(db, bench::makeQuotes(kCompanies, kDays));
+        bench::insertQuotes(db, bench::makeQuotes(1, kLongDays, kLongCharted));
         t.commit();
         return f;
     }();
     return *folder;
 }
 
-void BM_DibujarGrafica5000(benchmark::State &state)
+void drawChart(benchmark::State &state, qint64 charted, int days)
 {
     bench::ensureApplication();
     bench::BenchFolder &folder = market();
@@ -63,7 +69,7 @@ void BM_DibujarGrafica5000(benchmark::State &state)
         {
             // Only the drawing is measured, not what a change of company does.
             const QSignalBlocker quiet(w.Text1);
-            w.Text1->setText(QStringLiteral("EMPRESA %1").arg(kCharted));
+            w.Text1->setText(QStringLiteral("EMPRESA %1").arg(charted));
         }
         for (auto _ : state) {
             w.DibujarGrafica();
@@ -74,8 +80,13 @@ void BM_DibujarGrafica5000(benchmark::State &state)
         }
     }
     Globals::reset();
-    state.SetItemsProcessed(int64_t(state.iterations()) * kDays);
+    state.SetItemsProcessed(int64_t(state.iterations()) * days);
 }
+
+void BM_DibujarGrafica5000(benchmark::State &state) { drawChart(state, kCharted, kDays); }
 BENCHMARK(BM_DibujarGrafica5000)->Unit(benchmark::kMillisecond);
+
+void BM_DibujarGrafica20000(benchmark::State &state) { drawChart(state, kLongCharted, kLongDays); }
+BENCHMARK(BM_DibujarGrafica20000)->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -1,7 +1,12 @@
 // Drawing a price panel of 5,000 points with its eight sets into a
 // 1280 x 600 backing image, beside the same number of line segments drawn
-// straight with QPainter into an image of the same size.
+// straight with QPainter into an image of the same size; and the points,
+// averages and indicators of a chart of 5,000 days computed without reading
+// or drawing anything.
+#include "charts/ChartDrawing.h"
 #include "charts/ChartPanel.h"
+#include "charts/ChartPanels.h"
+#include "charts/QuoteSeries.h"
 #include "core/Globals.h"
 #include "platform/PictureBox.h"
 
@@ -122,5 +127,41 @@ void BM_DrawLinesBaseline5000(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kSets * (kPoints - 1));
 }
 BENCHMARK(BM_DrawLinesBaseline5000)->Unit(benchmark::kMillisecond);
+
+void BM_ChartPoints5000(benchmark::State &state)
+{
+    Globals::state().logaritmica = false;
+    QuoteSeries quotes;
+    quotes.recordcount(kPoints);
+    QDate day(2006, 1, 2);
+    quotes.Movefirst();
+    for (int p = 1; p <= kPoints; ++p, quotes.Movenext()) {
+        const auto &r = series()[size_t(p)];
+        quotes.Fecha(day);
+        quotes.Ultimo(r[1]);
+        quotes.Maximo(r[2]);
+        quotes.minimo(r[3]);
+        quotes.Anterior(p > 1 ? series()[size_t(p - 1)][1] : r[1]);
+        quotes.Dif(1);
+        quotes.Volumen(1000);
+        quotes.Efect(r[8]);
+        quotes.Valor(1);
+        day = day.addDays(day.dayOfWeek() == 5 ? 3 : 1);
+    }
+    // Panels bound to no surface: the points are filled and nothing drawn.
+    ChartPanels panels;
+    ChartOptions options;
+    options.Check2 = {0, 1, 1, 1, 1, 1, 1};
+    options.indicatorVisible = true;
+    const char *kinds[] = {"0", "1", "2", "3"};
+    int k = 0;
+    for (auto _ : state) {
+        options.TipoIndicador = QString::fromLatin1(kinds[k++ % 4]);
+        const ChartResult r = ChartDrawing(panels, options).draw(quotes, QStringLiteral("TELEFONICA"));
+        benchmark::DoNotOptimize(r.MaximoGrafica);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPoints);
+}
+BENCHMARK(BM_ChartPoints5000)->Unit(benchmark::kMicrosecond);
 
 } // namespace

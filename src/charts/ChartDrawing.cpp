@@ -33,9 +33,7 @@ struct PricePoint {
 
 ChartResult ChartDrawing::draw(Database &db, qint64 code, const QString &title)
 {
-    QuoteSeries series;
-    loadQuoteSeries(db, code, series);
-    return draw(series, title);
+    return draw(panels_.quotes.series(db, code), title);
 }
 
 ChartResult ChartDrawing::draw(QuoteSeries &series, const QString &title)

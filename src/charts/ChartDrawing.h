@@ -58,7 +58,8 @@ class ChartDrawing {
 public:
     ChartDrawing(ChartPanels &panels, const ChartOptions &options) : panels_(panels), options_(options) {}
 
-    // Reads the rows of `code` and draws them under `title`.
+    // Draws the rows of `code` under `title`, reading them unless the
+    // panels hold them already (see QuoteSeriesCache).
     ChartResult draw(Database &db, qint64 code, const QString &title);
     // Draws a series already loaded (rows 1 to recordcount, oldest first).
     ChartResult draw(QuoteSeries &series, const QString &title);

@@ -3,6 +3,7 @@
 #include "text/Colors.h"
 #include "core/Globals.h"
 #include "charts/LogScale.h"
+#include "charts/PixelColumns.h"
 #include "text/RegionalNumbers.h"
 #include "platform/DrawSurface.h"
 
@@ -52,6 +53,18 @@ SetStyles setStyles(const std::array<double, ChartPanel::kSets + 1> &colours,
     return style;
 }
 
+// A set or point number rounded half to even; the whole numbers that
+// callers pass in nearly every case skip the library's rounding.
+double roundedIndex(double v)
+{
+    if (v >= 0 && v <= 1e9) {
+        const double whole = double(int(v));
+        if (whole == v)
+            return whole;
+    }
+    return std::nearbyint(v);
+}
+
 // The count of a VB-style loop "For i = first To last" over whole steps.
 int lastIndex(double last, int cap)
 {
@@ -83,7 +96,7 @@ void ChartPanel::reserve(int points)
 
 int ChartPanel::setIndex(double set) const
 {
-    const double s = std::nearbyint(set);
+    const double s = roundedIndex(set);
     if (!(s >= 1 && s <= kSets))
         throw OutOfRange("grafica: no such set");
     return int(s);
@@ -91,16 +104,17 @@ int ChartPanel::setIndex(double set) const
 
 int ChartPanel::pointIndex(double point)
 {
-    const double p = std::nearbyint(point);
+    const double p = roundedIndex(point);
     if (!(p >= 1 && p <= kMaxPoints))
         throw OutOfRange("grafica: no such point");
-    reserve(int(p));
+    if (std::size_t(p) >= dates_.size())
+        reserve(int(p));
     return int(p);
 }
 
 int ChartPanel::existingPoint(double point) const
 {
-    const double p = std::nearbyint(point);
+    const double p = roundedIndex(point);
     if (!(p >= 1 && p < double(dates_.size())))
         throw OutOfRange("grafica: no such point");
     return int(p);
@@ -380,6 +394,97 @@ void ChartPanel::drawVerticalMark(DrawSurface &s, int p, double a)
         s.Line(p * a, yAxisMax_, p * a, yAxisMin_, colourOf(gridColour_ + 3158064));
 }
 
+namespace {
+
+// User units to pixels of the surface, as its primitives convert them
+// (the same sums as DrawSurface::toPixels, with the scale read once).
+class PixelMap {
+public:
+    explicit PixelMap(const DrawSurface &s)
+        : left_(s.ScaleLeft()), top_(s.ScaleTop()), width_(s.ScaleWidth()), height_(s.ScaleHeight()),
+          pixelsWide_(s.pixelSize().width()), pixelsHigh_(s.pixelSize().height())
+    {
+    }
+    double x(double user) const { return (user - left_) * pixelsWide_ / width_; }
+    double y(double user) const { return (user - top_) * pixelsHigh_ / height_; }
+    int column(double user) const { return pixelIndex(x(user)); }
+    int row(double user) const { return pixelIndex(y(user)); }
+    // The pixel rows from a to b, top first.
+    std::pair<int, int> rows(double a, double b) const
+    {
+        const int ra = row(a), rb = row(b);
+        return {std::min(ra, rb), std::max(ra, rb)};
+    }
+
+private:
+    static int pixelIndex(double px) { return int(std::floor(std::clamp(px, -1e6, 1e6))); }
+
+    double left_, top_, width_, height_;
+    int pixelsWide_, pixelsHigh_;
+};
+
+// More points than the plotting area has pixel columns.
+bool crowded(const DrawSurface &s, int segments)
+{
+    const PixelMap map(s);
+    return segments > map.x(1000) - map.x(0);
+}
+
+bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
+
+} // namespace
+
+void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour)
+{
+    const std::vector<double> &v = values_[k];
+    if (!crowded(s, last - first + 1)) {
+        std::vector<QLineF> lines;
+        lines.reserve(size_t(last - first + 1));
+        for (int p = first; p <= last; ++p)
+            lines.emplace_back((p - 1) * a, v[p], p * a, v[p + 1]);
+        s.Lines(lines, colour);
+        return;
+    }
+    // Column by column: the heights the line covers in each pixel column,
+    // in the pen's width. The heights stay in the panel's units, which the
+    // surface maps to pixel rows by a straight scale.
+    const PixelMap map(s);
+    const int width = s.DrawWidth();
+    const double half = (width - 1) / 2.0;
+    const int rows = s.pixelSize().height();
+    const std::span<const double> y(v.data() + first, size_t(last - first + 2));
+    // A set wholly above or below the surface (a series not ticked lies at 0)
+    // draws nothing.
+    const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
+    const auto [topRow, bottomRow] = map.rows(*lowest, *highest);
+    if (std::isfinite(*lowest) && std::isfinite(*highest) && (bottomRow + half < -2 || topRow - half > rows + 2))
+        return;
+    std::vector<double> x(y.size());
+    for (size_t i = 0; i < x.size(); ++i)
+        x[i] = map.x((double(first + int(i)) - 1) * a);
+    std::vector<int> kept;
+    if (columnReduction_) {
+        kept = columnExtremes(x, y);
+    } else {
+        kept.resize(x.size());
+        for (size_t i = 0; i < kept.size(); ++i)
+            kept[i] = int(i);
+    }
+    std::vector<std::pair<QPointF, QPointF>> boxes;
+    for (const ColumnSpan &span : columnSpans(x, y, kept)) {
+        const double a1 = map.y(span.top), a2 = map.y(span.bottom);
+        const double top = std::floor(std::min(a1, a2) - half);
+        const double bottom = std::floor(std::max(a1, a2) + half);
+        if (bottom < -2 || top > rows + 2)
+            continue;  // wholly above or below the surface
+        const double left = span.column - (width - 1) / 2;
+        const double right = left + width - 1;
+        boxes.emplace_back(s.toUser(QPointF(left + 0.5, std::max(top, -2.0) + 0.5)),
+                           s.toUser(QPointF(right + 0.5, std::min(bottom, rows + 2.0) + 0.5)));
+    }
+    s.FilledBoxes(boxes, colour);
+}
+
 void ChartPanel::drawBars(DrawSurface &s)
 {
     const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
@@ -391,8 +496,39 @@ void ChartPanel::drawBars(DrawSurface &s)
         outline[k] = colourOf(std::nearbyint(colours_[k] / 2.5));
         fore[k] = colourOf(k);
     }
+    // With more bars than pixel columns, a bar that the later ones hide
+    // wholly is left out. A bar fills its columns from 0 to its value; its
+    // outline's square ends may reach a row beyond the value, which must be
+    // covered too before it is left out.
+    std::vector<char> shown(size_t(std::max(last, 0) + 1) * size_t(sets + 1), 1);
+    if (columnReduction_ && last > 0 && crowded(s, last)) {
+        const PixelMap map(s);
+        const int m = std::max(1, s.DrawWidth());
+        ColumnCover cover(s.pixelSize().width(), s.pixelSize().height());
+        for (int p = last; p >= 1; --p) {
+            const int c1 = map.column((p - 1) * a), c2 = map.column(p * a);
+            for (int k = sets; k >= 1; --k) {
+                const double v = values_[k][p + 1];
+                if (!std::isfinite(v))
+                    continue;
+                const auto [top, bottom] = map.rows(0, v);
+                // The edge away from 0; the edge at 0 is the same row for
+                // every bar.
+                const int edge = map.row(v) == top ? top : bottom;
+                const int grow = edge == top ? -m : m;
+                bool hidden = true;
+                for (int c = c1; c <= c2 && hidden; ++c)
+                    hidden = cover.covers(c, std::min(top, top + grow), std::max(bottom, bottom + grow));
+                shown[size_t(p) * size_t(sets + 1) + size_t(k)] = hidden ? 0 : 1;
+                for (int c = c1; c <= c2; ++c)
+                    cover.add(c, top, bottom);
+            }
+        }
+    }
     for (int p = 1; p <= last; ++p) {
         for (int k = 1; k <= sets; ++k) {
+            if (!shown[size_t(p) * size_t(sets + 1) + size_t(k)])
+                continue;
             s.setForeColor(fore[k]);
             const double v = values_[k][p + 1];
             s.FilledBox((p - 1) * a, 0, p * a, v, fill[k]);
@@ -406,6 +542,8 @@ void ChartPanel::drawCandles(DrawSurface &s)
     const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
+    if (last < 1)
+        return;
     const QColor fall = paletteColor(4);
     const QColor rise = paletteColor(2);
     const QColor wick = paletteColor(0);
@@ -414,20 +552,53 @@ void ChartPanel::drawCandles(DrawSurface &s)
     const std::vector<double> &high = values_[2];
     const std::vector<double> &low = values_[3];
     const std::vector<double> &other = values_[8];
+
+    // With more candles than pixel columns, a candle that the later candles
+    // and month lines hide wholly is left out. Its wick's square ends may
+    // reach a row further, so a row more is asked for; only what is surely
+    // painted (the bodies, wicks and month lines short of their ends) covers.
+    std::vector<char> shown(size_t(last) + 1, 1);
+    if (columnReduction_ && crowded(s, last)) {
+        const PixelMap map(s);
+        ColumnCover cover(s.pixelSize().width(), s.pixelSize().height());
+        const auto [markTop, markBottom] = map.rows(yAxisMax_, yAxisMin_);
+        for (int p = last; p >= 1; --p) {
+            const int q = p + 1;
+            if (finite(high[q], low[q]) && finite(other[q], close[q])) {
+                const int wickColumn = map.column((p - 0.5) * a);
+                const auto [wickTop, wickBottom] = map.rows(high[q], low[q]);
+                const auto [bodyTop, bodyBottom] = map.rows(other[q], close[q]);
+                const int c1 = map.column((p - 1) * a), c2 = map.column(p * a);
+                bool hidden = cover.covers(wickColumn, wickTop - 1, wickBottom + 1);
+                for (int c = c1; c <= c2 && hidden; ++c)
+                    hidden = cover.covers(c, bodyTop, bodyBottom);
+                shown[size_t(p)] = hidden ? 0 : 1;
+                cover.add(wickColumn, wickTop + 1, wickBottom - 1);
+                for (int c = c1; c <= c2; ++c)
+                    cover.add(c, bodyTop, bodyBottom);
+            }
+            // The month line is drawn before its candle.
+            if (marks_[p])
+                cover.add(map.column(p * a), markTop + 1, markBottom - 1);
+        }
+    }
     for (int p = 1; p <= last; ++p) {
         const int q = p + 1;
         s.setDrawWidth(1);
         drawVerticalMark(s, p, a);
+        if (!shown[size_t(p)])
+            continue;
         const QColor body = other[q] > close[q] ? fall : rise;
         s.Line((p - 0.5) * a, high[q], (p - 0.5) * a, low[q], wick);
         s.FilledBox((p - 1) * a, other[q], p * a, close[q], body);
-        for (int k = 1; k <= sets; ++k) {
-            if (k == 1 || k == 2 || k == 3 || k == 8)
-                continue;
-            s.setForeColor(style.fore[k]);
-            s.setDrawWidth(style.pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][q], style.colour[k]);
-        }
+    }
+    // The other sets as lines over the candles.
+    for (int k = 1; k <= sets; ++k) {
+        if (k == 1 || k == 2 || k == 3 || k == 8)
+            continue;
+        s.setForeColor(style.fore[k]);
+        s.setDrawWidth(style.pen[k]);
+        drawSet(s, k, 1, last, a, style.colour[k]);
     }
 }
 
@@ -436,15 +607,17 @@ void ChartPanel::drawLines(DrawSurface &s)
     const double a = 1000 / (numPoints_ - 1);
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
+    if (last < 1)
+        return;
     const SetStyles style = setStyles(colours_, widths_, sets);
-    for (int p = 1; p <= last; ++p) {
-        s.setDrawWidth(1);
+    // The month lines go behind the sets.
+    s.setDrawWidth(1);
+    for (int p = 1; p <= last; ++p)
         drawVerticalMark(s, p, a);
-        for (int k = 1; k <= sets; ++k) {
-            s.setForeColor(style.fore[k]);
-            s.setDrawWidth(style.pen[k]);
-            s.Line((p - 1) * a, values_[k][p], p * a, values_[k][p + 1], style.colour[k]);
-        }
+    for (int k = 1; k <= sets; ++k) {
+        s.setForeColor(style.fore[k]);
+        s.setDrawWidth(style.pen[k]);
+        drawSet(s, k, 1, last, a, style.colour[k]);
     }
 }
 

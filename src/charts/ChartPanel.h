@@ -99,6 +99,10 @@ public:
     double Top() const;
     bool Visible() const;
     void tipo(double v) { tipo_ = v; }
+    // With more points than pixel columns, draw per column only what it can
+    // show (on by default; off draws every point, to compare with).
+    void columnReduction(bool on) { columnReduction_ = on; }
+    bool columnReduction() const { return columnReduction_; }
 
     // Read access to the state, for the code around the panel and for tests.
     double YAxisMax() const { return yAxisMax_; }
@@ -139,6 +143,10 @@ private:
     void drawLines(DrawSurface &s);
     // Shared by lines and candles: the month line before point p + 1.
     void drawVerticalMark(DrawSurface &s, int p, double a);
+    // Set k from point `first` to point `last` + 1 (segments first to last)
+    // in the set's pen, the colour and the surface's pen width: segment by
+    // segment, or column by column when the points outnumber the columns.
+    void drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour);
 
     // A surface that goes away unbinds itself.
     DrawSurface *surface_ = nullptr;
@@ -164,4 +172,5 @@ private:
     double split_ = 0;
     double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
     bool scaled_ = false;  // a drawing has given the surface its height
+    bool columnReduction_ = true;
 };

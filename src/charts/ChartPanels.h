@@ -1,10 +1,11 @@
 // The three chart panels of the main window (prices and averages, turnover
-// bars, the technical indicator) with the indicators' running state, and
-// their fixed set-up: colours, pen widths and number masks.
+// bars, the technical indicator) with the indicators' running state and the
+// quotes they show, and their fixed set-up: colours, pen widths and masks.
 #pragma once
 
 #include "charts/Indicators.h"
 #include "charts/ChartPanel.h"
+#include "charts/QuoteSeriesLoader.h"
 
 class DrawSurface;
 
@@ -13,6 +14,8 @@ struct ChartPanels {
     ChartPanel GraficaVolumen;
     ChartPanel GraficaIndicador;
     Indicators indicadores;
+    // The quotes of the company on the panels.
+    QuoteSeriesCache quotes;
 };
 
 // Gives the panels their fixed colours, pen widths and masks and binds them

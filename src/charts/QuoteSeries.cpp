@@ -22,13 +22,7 @@ void QuoteSeries::recordcount(double n)
         column->assign(size, 0.0);
 }
 
-std::size_t QuoteSeries::row() const
-{
-    const double r = std::nearbyint(position_);
-    if (!(r >= 0) || r >= double(fecha_.size()))
-        throw OutOfRange("RecordSeto: no row at the cursor");
-    return std::size_t(r);
-}
+double QuoteSeries::roundedRow(double position) { return std::nearbyint(position); }
 
 QDate QuoteSeries::Fecha() const { return fecha_[row()]; }
 

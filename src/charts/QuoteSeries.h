@@ -50,7 +50,18 @@ public:
     void minimo(double v) { write(minimo_, v); }
 
 private:
-    std::size_t row() const;
+    std::size_t row() const
+    {
+        // The cursor holds whole numbers but for a caller's odd value, which
+        // rounds half to even.
+        const double r = position_ >= 0 && position_ <= 1e9 && double(int(position_)) == position_
+                             ? position_
+                             : roundedRow(position_);
+        if (!(r >= 0) || r >= double(fecha_.size()))
+            throw OutOfRange("RecordSeto: no row at the cursor");
+        return std::size_t(r);
+    }
+    static double roundedRow(double position);
     double read(const std::vector<double> &column) const { return column[row()]; }
     void write(std::vector<double> &column, double v) { column[row()] = v; }
 

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 
 #include <QDate>
+#include <sqlite3.h>
 
 namespace {
 
@@ -77,4 +78,26 @@ int loadQuoteSeries(Database &db, qint64 code, QuoteSeries &series)
     query.reset();
     snapshot.commit();
     return read;
+}
+
+QuoteSeriesCache::Stamp QuoteSeriesCache::stampOf(Database &db)
+{
+    return {db.handle(), qint64(sqlite3_total_changes(db.handle())),
+            db.scalar(QStringLiteral("PRAGMA data_version")).toLongLong(),
+            db.scalar(QStringLiteral("PRAGMA schema_version")).toLongLong()};
+}
+
+QuoteSeries &QuoteSeriesCache::series(Database &db, qint64 code)
+{
+    const Stamp now = stampOf(db);
+    if (reads_ == 0 || code != code_ || !(now == stamp_)) {
+        // Forgotten first, so that a failed read keeps nothing half read.
+        stamp_ = {};
+        series_ = QuoteSeries();
+        loadQuoteSeries(db, code, series_);
+        code_ = code;
+        stamp_ = now;
+        ++reads_;
+    }
+    return series_;
 }

@@ -16,7 +16,9 @@ bool hasTradingDates() { return gDB().scalar(QStringLiteral("SELECT 1 FROM Fecha
 QVariant setNewestTradingDateCurrent()
 {
     Database &db = gDB();
-    const QVariant newest = db.scalar(QStringLiteral("SELECT Fecha FROM Fechas ORDER BY Fecha DESC LIMIT 1"));
+    // The newest date straight from the date index: through the view of
+    // distinct dates it would walk every quote row.
+    const QVariant newest = db.scalar(QStringLiteral("SELECT MAX(Fecha) FROM bolsa"));
     if (!newest.isValid())
         noActiveRecord();
     if (db.exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = ?"), {newest}) == 0)

@@ -103,6 +103,26 @@ void DrawSurface::Line(double x1, double y1, double x2, double y2, const QColor 
     currentY_ = y2;
 }
 
+void DrawSurface::Lines(const std::vector<QLineF> &lines, const QColor &color)
+{
+    std::vector<QLineF> finite;
+    finite.reserve(lines.size());
+    for (const QLineF &l : lines)
+        if (isFinite(l.x1(), l.y1(), l.x2(), l.y2()))
+            finite.push_back(l);
+    if (finite.empty())
+        return;
+    drawLines(finite, color, drawWidth_);
+    currentX_ = finite.back().x2();
+    currentY_ = finite.back().y2();
+}
+
+void DrawSurface::drawLines(const std::vector<QLineF> &lines, const QColor &color, int width)
+{
+    for (const QLineF &l : lines)
+        drawLine(l.p1(), l.p2(), color, width);
+}
+
 void DrawSurface::Box(double x1, double y1, double x2, double y2, const QColor &color)
 {
     if (!isFinite(x1, y1, x2, y2))
@@ -119,6 +139,26 @@ void DrawSurface::FilledBox(double x1, double y1, double x2, double y2, const QC
     fillBox(QPointF(x1, y1), QPointF(x2, y2), color);
     currentX_ = x2;
     currentY_ = y2;
+}
+
+void DrawSurface::FilledBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color)
+{
+    std::vector<std::pair<QPointF, QPointF>> finite;
+    finite.reserve(boxes.size());
+    for (const auto &[a, b] : boxes)
+        if (isFinite(a.x(), a.y(), b.x(), b.y()))
+            finite.emplace_back(a, b);
+    if (finite.empty())
+        return;
+    fillBoxes(finite, color);
+    currentX_ = finite.back().second.x();
+    currentY_ = finite.back().second.y();
+}
+
+void DrawSurface::fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color)
+{
+    for (const auto &[a, b] : boxes)
+        fillBox(a, b, color);
 }
 
 void DrawSurface::Print(const QString &text)

@@ -9,11 +9,14 @@
 #include "platform/Twips.h"
 
 #include <QColor>
+#include <QLineF>
 #include <QPointF>
 #include <QRect>
 #include <QSizeF>
 #include <QString>
 #include <memory>
+#include <utility>
+#include <vector>
 
 class DrawSurface {
 public:
@@ -53,10 +56,18 @@ public:
     // current position moves to its end.
     void Line(double x1, double y1, double x2, double y2);
     void Line(double x1, double y1, double x2, double y2, const QColor &color);
+    // Many lines in one colour and the pen width, each drawn as Line draws
+    // it (one with an end that is not finite is left out); the current
+    // position moves to the end of the last one.
+    void Lines(const std::vector<QLineF> &lines, const QColor &color);
     // The outline of the box with these corners, in the pen width.
     void Box(double x1, double y1, double x2, double y2, const QColor &color);
     // The box with these corners filled with the colour.
     void FilledBox(double x1, double y1, double x2, double y2, const QColor &color);
+    // Boxes filled with one colour, each given by two corners and filled
+    // as FilledBox fills it; the current position moves to the last one's
+    // second corner.
+    void FilledBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color);
     // Prints the text with its top-left corner at the current position in
     // the fore colour, then moves to the start of the next line.
     void Print(const QString &text);
@@ -92,8 +103,14 @@ protected:
     // The primitives, in user units, already checked to be finite.
     virtual void clearArea(const QColor &back) = 0;
     virtual void drawLine(const QPointF &a, const QPointF &b, const QColor &color, int width) = 0;
+    // Lines already checked to be finite; one by one unless a surface can
+    // draw them together.
+    virtual void drawLines(const std::vector<QLineF> &lines, const QColor &color, int width);
     virtual void drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width) = 0;
     virtual void fillBox(const QPointF &a, const QPointF &b, const QColor &color) = 0;
+    // Boxes already checked to be finite; one by one unless a surface can
+    // fill them together.
+    virtual void fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color);
     virtual void drawText(const QPointF &topLeft, const QString &text, const QColor &color) = 0;
     // Size of the text in pixels.
     virtual QSizeF textPixels(const QString &text) const = 0;

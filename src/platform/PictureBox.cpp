@@ -228,6 +228,26 @@ void PictureBox::drawLine(const QPointF &a, const QPointF &b, const QColor &colo
     changed();
 }
 
+void PictureBox::drawLines(const std::vector<QLineF> &lines, const QColor &color, int width)
+{
+    const double margin = width + 2.0;
+    const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
+    pixelLines_.clear();
+    for (const QLineF &l : lines) {
+        QPointF pa = toPixels(l.p1());
+        QPointF pb = toPixels(l.p2());
+        if (sane(pa) && sane(pb) && clipSegment(pa, pb, area))
+            pixelLines_.emplace_back(pa, pb);
+    }
+    if (pixelLines_.empty())
+        return;
+    // One call for them all: the painter strokes a batch of segments as one
+    // shape, which gives the same pixels as the segments one by one.
+    usePen(color, width);
+    painter().drawLines(pixelLines_.data(), int(pixelLines_.size()));
+    changed();
+}
+
 void PictureBox::drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width)
 {
     const QPointF pa = toPixels(a);
@@ -249,12 +269,12 @@ void PictureBox::drawBox(const QPointF &a, const QPointF &b, const QColor &color
     changed();
 }
 
-void PictureBox::fillBox(const QPointF &a, const QPointF &b, const QColor &color)
+QRect PictureBox::boxPixels(const QPointF &a, const QPointF &b) const
 {
     const QPointF pa = toPixels(a);
     const QPointF pb = toPixels(b);
     if (!sane(pa) || !sane(pb))
-        return;
+        return {};
     // Both corners' pixels are filled, as the old control did, so a box
     // narrower than a pixel still shows as one pixel.
     const double w = pixelSize().width();
@@ -265,8 +285,26 @@ void PictureBox::fillBox(const QPointF &a, const QPointF &b, const QColor &color
     const double y2 = std::clamp(std::max(pa.y(), pb.y()), -2.0, h + 2);
     const int left = int(std::floor(x1));
     const int top = int(std::floor(y1));
-    const QRect pixels(left, top, int(std::floor(x2)) - left + 1, int(std::floor(y2)) - top + 1);
+    return QRect(left, top, int(std::floor(x2)) - left + 1, int(std::floor(y2)) - top + 1);
+}
+
+void PictureBox::fillBox(const QPointF &a, const QPointF &b, const QColor &color)
+{
+    const QRect pixels = boxPixels(a, b);
+    if (pixels.isEmpty())
+        return;
     painter().fillRect(pixels, color);
+    changed();
+}
+
+void PictureBox::fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color)
+{
+    QPainter &p = painter();
+    for (const auto &[a, b] : boxes) {
+        const QRect pixels = boxPixels(a, b);
+        if (!pixels.isEmpty())
+            p.fillRect(pixels, color);
+    }
     changed();
 }
 

@@ -50,12 +50,17 @@ protected:
 
     void clearArea(const QColor &back) override;
     void drawLine(const QPointF &a, const QPointF &b, const QColor &color, int width) override;
+    void drawLines(const std::vector<QLineF> &lines, const QColor &color, int width) override;
     void drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width) override;
     void fillBox(const QPointF &a, const QPointF &b, const QColor &color) override;
+    void fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color) override;
     void drawText(const QPointF &topLeft, const QString &text, const QColor &color) override;
     QSizeF textPixels(const QString &text) const override;
 
 private:
+    // The pixels FilledBox fills for these corners (both corners' pixels);
+    // empty when a corner is not a number.
+    QRect boxPixels(const QPointF &a, const QPointF &b) const;
     // Brings the backing image to the widget's size (a hidden widget gets
     // no resize event), keeping what was drawn.
     void syncImage();
@@ -65,6 +70,7 @@ private:
     void changed();
 
     QImage image_;
+    std::vector<QLineF> pixelLines_;  // reused by drawLines
     std::unique_ptr<QPainter> painter_;
     struct CachedPen {
         QRgb rgb = 0;

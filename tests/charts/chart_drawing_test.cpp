@@ -13,6 +13,7 @@
 #include "support/ProgramFixture.h"
 
 #include <cmath>
+#include <functional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -239,6 +240,9 @@ TEST_F(ChartDrawingTest, HistoriesLongerThanThreeThousandDays)
 {
     const std::vector<Quote> quotes = rising(3500);
     add(5, quotes);
+    // A panel with a pixel column for every day.
+    RecordingSurface wide(QSize(4000, 500));
+    panels.GraficaPrecios.Picture(&wide);
     const ChartResult r = draw(5);
     EXPECT_EQ(r.points, 3500);
     EXPECT_EQ(panels.GraficaPrecios.NumPoints(), 3500);
@@ -250,7 +254,7 @@ TEST_F(ChartDrawingTest, HistoriesLongerThanThreeThousandDays)
     int closeSegments = 0;
     bool reachesTheEnd = false;
     const QColor closeColour = colorFromNumber(16719920);
-    for (const Prim &p : prices.of(Prim::Line))
+    for (const Prim &p : wide.of(Prim::Line))
         if (p.color == closeColour) {
             ++closeSegments;
             reachesTheEnd = reachesTheEnd || (std::abs(p.b.x() - 1000) < 1e-9 && p.b.y() == quotes.back().ultimo);
@@ -421,6 +425,63 @@ TEST_F(ChartDrawingTest, LoaderReadsOneCompanyInDateOrderThroughTheIndex)
         details += plan.text(plan.columnCount() - 1) + QLatin1Char('\n');
     EXPECT_TRUE(details.contains(QStringLiteral("bolsa_valor_fecha"))) << details.toStdString();
     EXPECT_FALSE(details.contains(QStringLiteral("TEMP B-TREE"))) << details.toStdString();
+}
+
+TEST_F(ChartDrawingTest, OtherOptionsRedrawTheRowsReadBefore)
+{
+    add(11, rising(40));
+    add(12, rising(5));
+    ASSERT_EQ(draw(11).points, 40);
+    ASSERT_EQ(panels.quotes.reads(), 1);
+
+    // Series, candles, the indicator and the logarithmic scale change only
+    // the drawing.
+    options.Check2 = {0, 0, 0, 1, 0, 0, 0};
+    options.Candle = 1;
+    options.indicatorVisible = true;
+    Globals::state().logaritmica = true;
+    const ChartResult redrawn = draw(11);
+    EXPECT_EQ(panels.quotes.reads(), 1);
+    EXPECT_EQ(redrawn.points, 40);
+    EXPECT_DOUBLE_EQ(priceSet(1).back(), std::log10(49.0));  // the close at its logarithm
+    EXPECT_EQ(priceSet(2).back(), 0);                        // the high is no longer ticked
+    Globals::state().logaritmica = false;
+
+    struct Change {
+        const char *what;
+        std::function<void()> make;
+        qint64 code;
+        int points;
+    } changes[] = {
+        {"another company", [] {}, 12, 5},
+        {"back to the first", [] {}, 11, 40},
+        {"a row added through this connection", [this] { add(11, rising(1, QDate(2010, 1, 4))); }, 11, 41},
+        {"a change rolled back", [this] {
+             Transaction t(db());
+             db().exec(QStringLiteral("DELETE FROM bolsa WHERE Valor = 11"));
+         }, 11, 41},
+        {"the quotes table renamed away", [this] {
+             db().exec(QStringLiteral("ALTER TABLE bolsa RENAME TO bolsa_aparte"));
+             db().exec(QStringLiteral("CREATE TABLE bolsa AS SELECT * FROM bolsa_aparte WHERE Valor = 11 LIMIT 3"));
+         }, 11, 3},
+        {"and back", [this] {
+             db().exec(QStringLiteral("DROP TABLE bolsa"));
+             db().exec(QStringLiteral("ALTER TABLE bolsa_aparte RENAME TO bolsa"));
+         }, 11, 41},
+        {"a row deleted by another connection", [this] {
+             auto other = Database::open(folder.databasePath(), TestProgramFolder::password());
+             other->exec(QStringLiteral("DELETE FROM bolsa WHERE Valor = 11 AND Fecha = '2010-01-04'"));
+         }, 11, 40},
+    };
+    int reads = 1;
+    for (const Change &c : changes) {
+        c.make();
+        EXPECT_EQ(draw(c.code).points, c.points) << c.what;
+        EXPECT_EQ(panels.quotes.reads(), ++reads) << c.what;
+        // Drawn again as it is: nothing read.
+        draw(c.code);
+        EXPECT_EQ(panels.quotes.reads(), reads) << c.what;
+    }
 }
 
 } // namespace

@@ -188,17 +188,18 @@ TEST_F(Drawing, LinesJoinPointsSetBySetWithTheirPens)
         if (p.color == red || p.color == blue || p.color == kMarkColour)
             data.push_back(p);
     ASSERT_EQ(data.size(), 5u);
-    // Point i at (i - 1) * 1000 / (NumPoints - 1); the mark of point 1 at point 2's place.
+    // The month lines first, behind the sets. Point i at (i - 1) * 1000 /
+    // (NumPoints - 1); the mark of point 1 at point 2's place.
     expectSegment(data[0], 500, 3, 500, 0, "mark");
     EXPECT_EQ(data[0].color, kMarkColour);
     EXPECT_EQ(data[0].width, 1);
     expectSegment(data[1], 0, 1, 500, 2, "set 1, segment 1");
     EXPECT_EQ(data[1].color, red);
     EXPECT_EQ(data[1].width, 1);
-    expectSegment(data[2], 0, 3, 500, 2, "set 2, segment 1");
-    EXPECT_EQ(data[2].color, blue);
-    EXPECT_EQ(data[2].width, 2);
-    expectSegment(data[3], 500, 2, 1000, 3, "set 1, segment 2");
+    expectSegment(data[2], 500, 2, 1000, 3, "set 1, segment 2");
+    expectSegment(data[3], 0, 3, 500, 2, "set 2, segment 1");
+    EXPECT_EQ(data[3].color, blue);
+    EXPECT_EQ(data[3].width, 2);
     expectSegment(data[4], 500, 2, 1000, 1, "set 2, segment 2");
     // The fore colour is left at the last set's number.
     EXPECT_EQ(surface.ForeColor(), QColor(2, 0, 0));
@@ -312,6 +313,9 @@ TEST_F(Drawing, ValuesThatAreNotFiniteAreSkipped)
 
 TEST_F(Drawing, ThreeThousandFiveHundredPointsDraw)
 {
+    // A surface with a pixel column for every point draws every segment.
+    RecordingSurface wide(QSize(4000, 500), QSizeF(kCellW, kCellH));
+    g.Picture(&wide);
     const int n = 3500;
     g.NumPoints(n);
     g.NumSets(2);
@@ -325,11 +329,80 @@ TEST_F(Drawing, ThreeThousandFiveHundredPointsDraw)
     setValues(1, a);
     setValues(2, b);
     g.DrawMode(2);
-    const auto first = lines(QColor(255, 0, 0));
-    const auto second = lines(QColor(0, 255, 0));
+    std::vector<P> first, second;
+    for (const auto &p : wide.of(P::Line)) {
+        if (p.color == QColor(255, 0, 0))
+            first.push_back(p);
+        if (p.color == QColor(0, 255, 0))
+            second.push_back(p);
+    }
     ASSERT_EQ(first.size(), size_t(n - 1));
     ASSERT_EQ(second.size(), size_t(n - 1));
     expectSegment(second.back(), 1000.0 * (n - 2) / (n - 1), b[n - 2], 1000, b[n - 1], "last segment");
+}
+
+TEST_F(Drawing, CrowdedPanelsDrawWhatTheirPixelColumnsShow)
+{
+    // 20,000 points on the 909 pixel columns of the plotting area.
+    const int n = 20000;
+    std::vector<double> close, high, low, other;
+    double level = 100;
+    for (int p = 1; p <= n; ++p) {
+        const double before = level;
+        level += 3 * std::sin(p * 0.7) + 2 * std::cos(p * 1.9);
+        close.push_back(level);
+        other.push_back(before);
+        high.push_back(std::max(level, before) + 1 + std::sin(p * 0.3));
+        low.push_back(std::min(level, before) - 1 - std::cos(p * 0.5));
+    }
+    struct Case {
+        const char *what;
+        double type;
+        int sets;
+        int mostBoxes;  // filled boxes drawn with the reduction, at most (a
+                        // column holds 22 points of a choppy series)
+    } cases[] = {
+        {"lines: one run of pixels a column and set", 6, 3, 3 * 910},
+        {"candles: the bodies that show", 7, 8, n * 6 / 10},
+        {"bars: the bars that show", 3, 1, n / 3},
+    };
+    for (const auto &c : cases) {
+        g.NumPoints(n);
+        g.NumSets(c.sets);
+        g.graphtype(c.type);
+        for (int s = 1; s <= 8; ++s)
+            g.ColorLinea(s, 1000 + s);
+        setValues(1, close);
+        if (c.sets > 1) {
+            setValues(2, high);
+            setValues(3, low);
+            setValues(8, other);
+        }
+        int boxes[2] = {0, 0};
+        for (bool reduced : {false, true}) {
+            surface.primitives.clear();
+            g.columnReduction(reduced);
+            g.YAxisMax(200);
+            g.YAxisMin(0);
+            g.DrawMode(2);
+            // The candles' bodies, or the bars, or the lines' runs.
+            const QColor body = c.type == 3 ? colorFromNumber(1001) : QColor();
+            int count = 0;
+            for (const P &f : surface.of(P::FilledBox))
+                if (c.type == 6 || f.color == body || (c.type == 7 && (f.color == paletteColor(2) || f.color == paletteColor(4))))
+                    ++count;
+            boxes[reduced] = count;
+            // Nothing is drawn segment by segment.
+            EXPECT_TRUE(lines(colorFromNumber(1001)).empty()) << c.what;
+        }
+        EXPECT_LE(boxes[1], c.mostBoxes) << c.what;
+        if (c.type == 6)
+            EXPECT_EQ(boxes[0], boxes[1]) << c.what;  // the same runs from every point
+        else
+            EXPECT_EQ(boxes[0], n - 1) << c.what;     // without it, every candle or bar
+        EXPECT_GT(boxes[1], 0) << c.what;
+    }
+    g.columnReduction(true);
 }
 
 TEST_F(Drawing, EscribirReformatsWithTheMask)

@@ -133,6 +133,39 @@ TEST(PictureBox, DrawsIntoAPersistentImageInTheUserScale)
     EXPECT_EQ(box.ScaleWidth(), 20);
 }
 
+TEST(PictureBox, LinesAndBoxesTogetherPaintAsOneByOne)
+{
+    // Crossing, touching and far-reaching segments and boxes, drawn in one
+    // call and one by one, in pens one to three pixels wide.
+    std::vector<QLineF> lines;
+    std::vector<std::pair<QPointF, QPointF>> boxes;
+    for (int i = 0; i < 60; ++i) {
+        lines.emplace_back(i * 1.7, 5 + 40 * std::sin(i * 0.9), (i + 1) * 1.7, 5 + 40 * std::sin((i + 1) * 0.9));
+        boxes.emplace_back(QPointF(i * 1.6, 50 + 10 * std::cos(i)), QPointF(i * 1.6 + 0.4, 20));
+    }
+    lines.emplace_back(-1e9, 30, 1e9, 31);
+    lines.emplace_back(kNaN, 0, 10, 10);  // left out
+    boxes.emplace_back(QPointF(kInf, 0), QPointF(10, 10));  // left out
+    for (int width = 1; width <= 3; ++width) {
+        PictureBox together, apart;
+        for (PictureBox *b : {&together, &apart}) {
+            b->resize(160, 90);
+            b->Scale(0, 100, 100, -10);
+            b->Cls();
+            b->setDrawWidth(width);
+        }
+        together.Lines(lines, Qt::blue);
+        together.FilledBoxes(boxes, Qt::red);
+        for (const QLineF &l : lines)
+            apart.Line(l.x1(), l.y1(), l.x2(), l.y2(), Qt::blue);
+        for (const auto &[a, b] : boxes)
+            apart.FilledBox(a.x(), a.y(), b.x(), b.y(), Qt::red);
+        EXPECT_EQ(together.image(), apart.image()) << "pen " << width;
+        EXPECT_EQ(together.CurrentX(), apart.CurrentX());
+        EXPECT_EQ(together.CurrentY(), apart.CurrentY());
+    }
+}
+
 TEST(PictureBox, FarAwayAndThinShapesDrawSafely)
 {
     PictureBox box;
