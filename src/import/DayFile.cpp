@@ -6,6 +6,7 @@
 #include "import/WebDayFile.h"
 
 #include <QIODevice>
+#include <algorithm>
 
 namespace {
 
@@ -87,7 +88,16 @@ DayFile readDayFile(QIODevice &device)
 
 QList<TickerPair> readTickerList(QIODevice &device)
 {
-    const QString text = decodeWindows1252(device.read(kMaxTickerListBytes));
+    // Read in small parts: a read of the whole cap would take a megabyte of
+    // memory for a list of a few lines.
+    QByteArray bytes;
+    while (bytes.size() < kMaxTickerListBytes) {
+        const QByteArray part = device.read(std::min<qint64>(4096, kMaxTickerListBytes - bytes.size()));
+        if (part.isEmpty())
+            break;
+        bytes += part;
+    }
+    const QString text = decodeWindows1252(bytes);
     QStringList fields;
     const qsizetype size = text.size();
     auto isLineEnd = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };

@@ -110,3 +110,21 @@ TEST(TickerList, PairsOfFields)
         EXPECT_EQ(pairs, c.pairs) << c.name;
     }
 }
+
+TEST(TickerList, ReadsTheFirstMegabyteOnly)
+{
+    // A first pair, padding to the end of the first megabyte, a pair across
+    // that end and one wholly beyond it.
+    QByteArray bytes = "REPSOL,REP\n";
+    bytes += QByteArray((1 << 20) - bytes.size() - 4, ' ') + "\nTE";
+    bytes += "LEFONICA,TEF\nIBERDROLA,IBE\n";
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QStringList pairs;
+    for (const TickerPair &p : readTickerList(buffer))
+        pairs << p.shortName + QLatin1Char('=') + p.ticker;
+    // "TE" ends the text read: it stands alone, without a ticker.
+    EXPECT_EQ(pairs, QStringList{QStringLiteral("REPSOL=REP")});
+    EXPECT_EQ(buffer.pos(), 1 << 20);
+}

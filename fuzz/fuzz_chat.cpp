@@ -1,0 +1,122 @@
+// libFuzzer target for what the chat server sends (the layout of the input is
+// in FuzzChunks.h). The bytes go to the message framer, the parser of one
+// message and a connected session, once whole and once in the pieces the
+// input names. Framing rules hold within each arrival: an empty message ends
+// it and at most 101 messages are taken from it. Where neither rule can apply
+// (no empty message anywhere, no more than 100 separators) the two readings
+// must agree message for message, and the sessions line for line.
+#include "FuzzChunks.h"
+#include "FuzzProgram.h"
+
+#include "online/ChatFramer.h"
+#include "online/ChatProtocol.h"
+#include "online/ChatSession.h"
+
+#include <cstdint>
+
+namespace {
+
+using fuzzprogram::check;
+
+const QString kVersion = QStringLiteral("Tolvena 1.0");
+
+// True when the per-arrival rules cannot drop anything, however the bytes
+// are cut.
+bool cutFree(const QByteArray &bytes)
+{
+    if (bytes.count(ChatProtocol::Separator) > 100 || bytes.startsWith(ChatProtocol::Separator))
+        return false;
+    const char pair[] = {ChatProtocol::Separator, ChatProtocol::Separator};
+    return !bytes.contains(QByteArrayView(pair, 2));
+}
+
+struct Framed {
+    QList<QByteArray> messages;
+    QByteArray pending;
+};
+
+template <class Feed>
+Framed frame(Feed feed)
+{
+    ChatFramer framer;
+    Framed out;
+    feed([&](const QByteArray &piece) {
+        const QList<QByteArray> messages = framer.feed(piece);
+        check(messages.size() <= ChatFramer::MaxMessagesPerArrival, "more messages than one arrival may give");
+        for (const QByteArray &m : messages) {
+            check(!m.isEmpty() && m.size() <= ChatFramer::MaxMessageBytes, "an empty or overlong message");
+            check(!m.contains(ChatProtocol::Separator), "a message holding a separator");
+            const ChatProtocol::ServerMessage parsed = ChatProtocol::parseServerMessage(m);
+            check((parsed.command == ChatProtocol::Command::Ignored) == (m.size() < 3),
+                  "a message of three bytes or more ignored, or a shorter one read");
+            check(parsed.argument.size() == qMax<qsizetype>(0, m.size() - 3) ||
+                      parsed.command == ChatProtocol::Command::Ignored,
+                  "the argument is not the rest of the message");
+        }
+        out.messages << messages;
+    });
+    check(!framer.pending().contains(ChatProtocol::Separator), "waiting bytes holding a separator");
+    check(framer.pending().size() <= ChatFramer::MaxMessageBytes, "more bytes waiting than one message");
+    out.pending = framer.pending();
+    return out;
+}
+
+struct Conversation {
+    QList<QByteArray> replies;
+    bool closed = false;
+    bool connected = false;
+    QString log;
+    QStringList users;
+    QString logAfterClose;
+};
+
+template <class Feed>
+Conversation converse(Feed feed)
+{
+    ChatSession session;
+    session.connectionMade(QStringLiteral("yo"));
+    Conversation out;
+    feed([&](const QByteArray &piece) {
+        const ChatSession::Reaction reaction = session.received(piece, kVersion);
+        out.replies << reaction.replies;
+        out.closed = out.closed || reaction.closeConnection;
+        check(!reaction.closeConnection || !session.isConnected(), "a refused nick left the session connected");
+    });
+    for (const QByteArray &reply : out.replies) {
+        const qsizetype separators = reply.count(ChatProtocol::Separator);
+        check(separators == (reply == ChatProtocol::probeReply() ? 1 : 0), "a reply carrying a separator");
+    }
+    out.connected = session.isConnected();
+    out.log = session.log();
+    out.users = session.users();
+    session.connectionClosed();
+    check(!session.isConnected() && session.users().isEmpty(), "a closed session still connected");
+    check(session.log().endsWith(ChatSession::closedLine()), "a closed session's log does not say so");
+    out.logAfterClose = session.log();
+    return out;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    const std::optional<fuzzchunks::Input> input = fuzzchunks::split(data, size);
+    if (!input)
+        return 0;
+    auto whole = [&](auto piece) { piece(input->payload); };
+    auto pieces = [&](auto piece) { fuzzchunks::forEachPiece(*input, piece); };
+
+    const Framed frameWhole = frame(whole);
+    const Framed framePieces = frame(pieces);
+    const Conversation talkWhole = converse(whole);
+    const Conversation talkPieces = converse(pieces);
+    if (!cutFree(input->payload))
+        return 0;
+    check(frameWhole.messages == framePieces.messages && frameWhole.pending == framePieces.pending,
+          "the messages depend on how the bytes were cut");
+    check(talkWhole.replies == talkPieces.replies && talkWhole.closed == talkPieces.closed &&
+              talkWhole.connected == talkPieces.connected && talkWhole.log == talkPieces.log &&
+              talkWhole.users == talkPieces.users && talkWhole.logAfterClose == talkPieces.logAfterClose,
+          "the conversation depends on how the bytes were cut");
+    return 0;
+}
