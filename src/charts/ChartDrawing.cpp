@@ -23,11 +23,8 @@ constexpr double kNoLow = 1E16;
 constexpr int kClose = 1, kHigh = 2, kLow = 3, kFirstAverage = 4, kSecondAverage = 7, kDayAverage = 8;
 constexpr int kPriceSets = 8;
 
-struct PricePoint {
-    QDate date;
-    bool monthMark = false;
-    std::array<double, kPriceSets + 1> sets{};
-};
+// The sets in the order each point stores them.
+constexpr std::array<int, 6> kFilledSets = {kClose, kHigh, kLow, kFirstAverage, kDayAverage, kSecondAverage};
 
 } // namespace
 
@@ -141,8 +138,16 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
     // The price sets are kept at the window's first price level until the
     // final split factor is known, and stored (as logarithms on a
     // logarithmic scale) only once they are brought to the newest level.
-    std::vector<PricePoint> points;
-    points.reserve(size_t(std::max(0.0, numPoints_)));
+    const size_t expected = size_t(std::max(0.0, std::min(numPoints_, double(ChartPanel::kMaxPoints))));
+    std::vector<QDate> dates;
+    std::vector<char> marks;
+    std::array<std::vector<double>, kPriceSets + 1> sets;
+    std::vector<double> turnoverValues;
+    dates.reserve(expected);
+    marks.reserve(expected);
+    turnoverValues.reserve(expected);
+    for (int s : kFilledSets)
+        sets[size_t(s)].reserve(expected);
 
     while (!series.Eof()) {
         bool leave = false;
@@ -204,24 +209,20 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         if (L == 0)
             L = C;
 
-        PricePoint point;
-        point.date = date;
+        dates.push_back(date);
         const int month = date.month();
-        if (month != previousMonth) {
-            point.monthMark = previousMonth != 0;
-            previousMonth = month;
-        }
+        marks.push_back(month != previousMonth && previousMonth != 0 ? 1 : 0);
+        previousMonth = month;
         // Both averages run at every point, so a box ticked again shows the
         // same curve.
         const double E1 = first.Siguiente(C, period1, 3);
         const double E2 = second.Siguiente(C, period2, 3);
-        point.sets[kClose] = C * check[3];
-        point.sets[kHigh] = H * check[1];
-        point.sets[kLow] = L * check[2];
-        point.sets[kFirstAverage] = E1 * check[4];
-        point.sets[kDayAverage] = M * check[6];
-        point.sets[kSecondAverage] = E2 * check[5];
-        points.push_back(point);
+        sets[kClose].push_back(C * check[3]);
+        sets[kHigh].push_back(H * check[1]);
+        sets[kLow].push_back(L * check[2]);
+        sets[kFirstAverage].push_back(E1 * check[4]);
+        sets[kDayAverage].push_back(M * check[6]);
+        sets[kSecondAverage].push_back(E2 * check[5]);
 
         if (indicatorKind == 0) {
             panels_.indicadores.grafica_macd(indicator, E2, E1, i);
@@ -235,8 +236,7 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
             panels_.indicadores.grafica_stocastico(indicator, C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
         }
 
-        turnover.ThisPoint(i);
-        turnover.Graphdata(T / 1000);
+        turnoverValues.push_back(T / 1000);
 
         if (!anyDrawn_)
             firstDrawnClose_ = C;
@@ -254,20 +254,19 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         g->NumPoints(numPoints_);
 
     result.splitFactor = F;
-    ChartPanel &prices = panels_.GraficaPrecios;
-    double p = 1;
-    for (const PricePoint &point : points) {
-        prices.ThisPoint(p);
-        if (point.monthMark)
-            prices.Vertical();
-        for (int s : {kClose, kHigh, kLow, kFirstAverage, kDayAverage, kSecondAverage}) {
-            prices.ThisSet(s);
-            if (s == kClose)
-                prices.Fecha(point.date);
-            prices.Graphdata(F != 1 ? point.sets[size_t(s)] / F : point.sets[size_t(s)]);
-        }
-        p += 1;
+    // The price sets are brought to the newest price level.
+    std::array<std::vector<double>, kFilledSets.size()> priceValues;
+    for (size_t j = 0; j < kFilledSets.size(); ++j) {
+        priceValues[j] = std::move(sets[size_t(kFilledSets[j])]);
+        if (F != 1)
+            for (double &v : priceValues[j])
+                v = v / F;
     }
+    panels_.GraficaPrecios.fillPoints(dates.size(), dates, marks, kFilledSets, priceValues);
+    // The turnover panel's points carry no dates.
+    const int turnoverSet[] = {1};
+    turnover.fillPoints(turnoverValues.size(), {}, {}, turnoverSet,
+                        std::span<const std::vector<double>>(&turnoverValues, 1));
 }
 
 void ChartDrawing::drawPanels(ChartResult &result)

@@ -231,6 +231,49 @@ void ChartPanel::Graphdata(double value)
     }
 }
 
+void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<const char> marks,
+                            std::span<const int> setNumbers, std::span<const std::vector<double>> sets)
+{
+    if (n == 0)
+        return;
+    pointIndex(double(n));
+    std::vector<int> set(setNumbers.size());
+    for (size_t j = 0; j < set.size(); ++j) {
+        set[j] = setIndex(setNumbers[j]);
+        if (sets.size() <= j || sets[j].size() < n)
+            throw OutOfRange("grafica: fewer values than points");
+    }
+    for (size_t i = 0; i < n; ++i) {
+        dates_[i + 1] = i < dates.size() ? dates[i] : QDate();
+        marks_[i + 1] = i < marks.size() ? marks[i] : 0;
+    }
+    thisPoint_ = double(n);
+    if (set.empty())
+        return;
+    const bool logarithmic = Globals::state().logaritmica;
+    // Point by point, every value at point 1 restarts the low end of the
+    // range from 0: what stays of point 1 is its last set's value.
+    yAxisMin_ = 0;
+    for (size_t j = 0; j < set.size(); ++j) {
+        const std::vector<double> &from = sets[j];
+        double *to = values_[size_t(set[j])].data() + 1;
+        double high = yAxisMax_, low = yAxisMin_;
+        for (size_t i = 0; i < n; ++i) {
+            const double v = ToLogScale(from[i], logarithmic);
+            to[i] = v;
+            if (std::isfinite(v)) {
+                if (high < v)
+                    high = v;
+                if (low > v && (i > 0 || j + 1 == set.size()))
+                    low = v;
+            }
+        }
+        yAxisMax_ = high;
+        yAxisMin_ = low;
+    }
+    thisSet_ = setNumbers.back();
+}
+
 void ChartPanel::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = date; }
 
 void ChartPanel::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
@@ -434,7 +477,8 @@ bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 
 } // namespace
 
-void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour)
+void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour,
+                         std::vector<double> &columnX)
 {
     const std::vector<double> &v = values_[k];
     if (!crowded(s, last - first + 1)) {
@@ -459,9 +503,12 @@ void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, c
     const auto [topRow, bottomRow] = map.rows(*lowest, *highest);
     if (std::isfinite(*lowest) && std::isfinite(*highest) && (bottomRow + half < -2 || topRow - half > rows + 2))
         return;
-    std::vector<double> x(y.size());
-    for (size_t i = 0; i < x.size(); ++i)
-        x[i] = map.x((double(first + int(i)) - 1) * a);
+    if (columnX.size() != y.size()) {
+        columnX.resize(y.size());
+        for (size_t i = 0; i < columnX.size(); ++i)
+            columnX[i] = map.x((double(first + int(i)) - 1) * a);
+    }
+    const std::vector<double> &x = columnX;
     std::vector<int> kept;
     if (columnReduction_) {
         kept = columnExtremes(x, y);
@@ -593,12 +640,13 @@ void ChartPanel::drawCandles(DrawSurface &s)
         s.FilledBox((p - 1) * a, other[q], p * a, close[q], body);
     }
     // The other sets as lines over the candles.
+    std::vector<double> columnX;
     for (int k = 1; k <= sets; ++k) {
         if (k == 1 || k == 2 || k == 3 || k == 8)
             continue;
         s.setForeColor(style.fore[k]);
         s.setDrawWidth(style.pen[k]);
-        drawSet(s, k, 1, last, a, style.colour[k]);
+        drawSet(s, k, 1, last, a, style.colour[k], columnX);
     }
 }
 
@@ -610,14 +658,19 @@ void ChartPanel::drawLines(DrawSurface &s)
     if (last < 1)
         return;
     const SetStyles style = setStyles(colours_, widths_, sets);
-    // The month lines go behind the sets.
+    // The month lines go behind the sets, in one batch of one colour.
     s.setDrawWidth(1);
+    std::vector<QLineF> marks;
     for (int p = 1; p <= last; ++p)
-        drawVerticalMark(s, p, a);
+        if (marks_[p])
+            marks.emplace_back(p * a, yAxisMax_, p * a, yAxisMin_);
+    if (!marks.empty())
+        s.Lines(marks, colourOf(gridColour_ + 3158064));
+    std::vector<double> columnX;
     for (int k = 1; k <= sets; ++k) {
         s.setForeColor(style.fore[k]);
         s.setDrawWidth(style.pen[k]);
-        drawSet(s, k, 1, last, a, style.colour[k]);
+        drawSet(s, k, 1, last, a, style.colour[k], columnX);
     }
 }
 

@@ -14,6 +14,7 @@
 #include <QString>
 #include <array>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -81,6 +82,13 @@ public:
     // point 1 the range restarts from 0.
     void Graphdata(double value);
     void Fecha(const QDate &date);
+    // Fills points 1 to n at once, as ThisPoint, Vertical, Fecha and
+    // Graphdata would point by point: `dates` and `marks` give each point's
+    // date and vertical mark (none past their ends), and sets[j] the n
+    // values of set setNumbers[j], stored point by point in the order of
+    // the sets. ThisPoint and ThisSet end on the last point and set.
+    void fillPoints(size_t n, std::span<const QDate> dates, std::span<const char> marks,
+                    std::span<const int> setNumbers, std::span<const std::vector<double>> sets);
     // The date, or the set-1 value, of the point nearest NumPoints * x / 1000
     // (point i at 1000 * i / NumPoints); a null date, or 0, off the panel.
     QDate Quefecha(double x) const;
@@ -146,7 +154,10 @@ private:
     // Set k from point `first` to point `last` + 1 (segments first to last)
     // in the set's pen, the colour and the surface's pen width: segment by
     // segment, or column by column when the points outnumber the columns.
-    void drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour);
+    // `columnX` keeps the points' pixel x from one set to the next of the
+    // same drawing; it is filled by the first set that needs it.
+    void drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour,
+                 std::vector<double> &columnX);
 
     // A surface that goes away unbinds itself.
     DrawSurface *surface_ = nullptr;

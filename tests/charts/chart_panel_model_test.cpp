@@ -97,6 +97,66 @@ TEST_F(Panel, ThisPointClearsDateAndMark)
     EXPECT_FALSE(g.hasVertical(5));
 }
 
+// Filling many points at once leaves the panel as filling them point by
+// point does: values (in the scale of the moment), dates, marks, the range
+// whose low end point 1 restarts from 0 at every set, and where ThisPoint and
+// ThisSet end. Values that are not finite or not positive on a logarithmic
+// scale are kept and never stretch the range.
+TEST_F(Panel, FillingAtOnceEqualsFillingPointByPoint)
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const std::vector<int> sets = {1, 4, 7};
+    const std::vector<std::vector<double>> cases[] = {
+        {{-5, 2, 3}, {7, -1, 4}, {-2, 8, 9}},
+        {{-5, 2, 3}, {7, -9, 4}, {3, 8, inf}},
+        {{50, 20, 0}, {-3, 1, 6}, {0.5, 12, -8}},
+    };
+    for (bool logarithmic : {false, true}) {
+        for (const auto &values : cases) {
+            Globals::state().logaritmica = logarithmic;
+            const std::vector<QDate> dates = {QDate(2006, 1, 31), QDate(2006, 2, 1), QDate()};
+            const std::vector<char> marks = {0, 1, 0};
+            ChartPanel one, all;
+            for (ChartPanel *g : {&one, &all}) {
+                g->YAxisMax(1);
+                g->ThisPoint(4);
+                g->Vertical();
+                g->Fecha(QDate(2000, 1, 1));
+            }
+            // Point 4 keeps its own state: only points 1 to 3 are filled.
+            for (int p = 1; p <= 3; ++p) {
+                one.ThisPoint(p);
+                if (marks[size_t(p - 1)])
+                    one.Vertical();
+                for (size_t j = 0; j < sets.size(); ++j) {
+                    one.ThisSet(sets[j]);
+                    if (j == 0)
+                        one.Fecha(dates[size_t(p - 1)]);
+                    one.Graphdata(values[j][size_t(p - 1)]);
+                }
+            }
+            all.fillPoints(3, dates, marks, sets, values);
+            SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+            EXPECT_EQ(all.YAxisMax(), one.YAxisMax());
+            EXPECT_EQ(all.YAxisMin(), one.YAxisMin());
+            EXPECT_EQ(all.ThisPoint(), one.ThisPoint());
+            EXPECT_EQ(all.ThisSet(), one.ThisSet());
+            for (int p = 1; p <= 4; ++p) {
+                EXPECT_EQ(all.pointDate(p), one.pointDate(p)) << p;
+                EXPECT_EQ(all.hasVertical(p), one.hasVertical(p)) << p;
+                for (int set = 1; set <= ChartPanel::kSets; ++set) {
+                    const double a = all.storedValue(set, p), b = one.storedValue(set, p);
+                    EXPECT_TRUE(a == b || (std::isnan(a) && std::isnan(b))) << set << " " << p;
+                }
+            }
+        }
+    }
+    ChartPanel g;
+    const std::vector<std::vector<double>> shortSet = {{1, 2}};
+    EXPECT_THROW(g.fillPoints(3, {}, {}, std::vector<int>{1}, shortSet), ChartPanel::OutOfRange);
+    EXPECT_THROW(g.fillPoints(2, {}, {}, std::vector<int>{11}, shortSet), ChartPanel::OutOfRange);
+}
+
 TEST_F(Panel, CoordinatesKeepTheirOwnMapping)
 {
     ChartPanel g;
