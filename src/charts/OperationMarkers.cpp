@@ -22,10 +22,14 @@ bool marked(const TradeOperation &op)
 
 } // namespace
 
-TradeMarker &TradeMarkers::add()
+TradeMarker &TradeMarkers::add(const TradeOperation &op, const ChartPanel &prices)
 {
     TradeMarker &m = items_.emplace_back();
     m.index = ++numMarcas_;
+    m.x = prices.QueNum(op.fecha);
+    m.sale = op.operacionNum == SaleOperation;
+    m.caption = caption(op);
+    m.tooltip = op.descripcion;
     return m;
 }
 
@@ -36,17 +40,12 @@ void TradeMarkers::placeCompany(const std::vector<TradeOperation> &rows, const C
     for (const TradeOperation &op : rows) {
         if (!marked(op))
             continue;
-        const bool sale = op.operacionNum == SaleOperation;
-        TradeMarker &m = add();
-        m.x = prices.QueNum(op.fecha);
+        TradeMarker &m = add(op, prices);
         m.value = ToLogScale(op.precio, logarithmic);
-        m.sale = sale;
-        m.rising = !sale;
+        m.rising = !m.sale;
         // A buy dated after the last day drawn has x = 0: its stick stands
         // at the edge, its label stays hidden.
-        m.labelShown = sale || m.x > 0;
-        m.caption = caption(op);
-        m.tooltip = op.descripcion;
+        m.labelShown = m.sale || m.x > 0;
     }
 }
 
@@ -58,14 +57,10 @@ void TradeMarkers::placePortfolio(const std::vector<TradeOperation> &rows, const
     for (const TradeOperation &op : rows) {
         if (!marked(op))
             continue;
-        const bool sale = op.operacionNum == SaleOperation;
-        TradeMarker &m = add();
-        m.x = prices.QueNum(op.fecha);
+        TradeMarker &m = add(op, prices);
         m.value = prices.QuePrecio(m.x);
-        m.sale = sale;
         m.rising = true;
-        m.caption = caption(op) + (shortName ? shortName(op.valor) : QString()) + QStringLiteral(" ");
-        m.tooltip = op.descripcion;
+        m.caption += (shortName ? shortName(op.valor) : QString()) + QStringLiteral(" ");
     }
 }
 

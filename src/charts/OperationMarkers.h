@@ -54,7 +54,8 @@ public:
     int NumMarcas() const { return numMarcas_; }
 
 private:
-    TradeMarker &add();
+    // A marker numbered next for `op`: its day, side, caption and tooltip.
+    TradeMarker &add(const TradeOperation &op, const ChartPanel &prices);
 
     std::vector<TradeMarker> items_;
     int numMarcas_ = 0;
