@@ -7,6 +7,7 @@
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/QuoteSeries.h"
 #include "core/CompanyLookup.h"
+#include "charts/Indicators.h"
 #include "charts/LogScale.h"
 #include "core/Globals.h"
 #include "text/RegionalNumbers.h"
@@ -122,12 +123,16 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
 
     MovingAverage first, second;
     RollingExtremes extremes;
+    Indicators &indicators = panels_.indicadores;
     Indicators::MomentumHistory momentum{};
     double m = 0;
     double i = 1;
     double F = 1;
     double previousClose = 0;
     int previousMonth = 0;
+    // The previous point's month as day numbers, from its first day to the
+    // first day of the next month.
+    qint64 monthStarts = 0, nextMonthStarts = 0;
     bool portfolioZeroSkipped = false;
     maximo_ = 0;
     minimo_ = kNoLow;
@@ -148,19 +153,37 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
     turnoverValues.reserve(expected);
     for (int s : kFilledSets)
         sets[size_t(s)].reserve(expected);
+    // The indicator's sets, stored with the other panels' points at the end.
+    std::vector<int> indicatorSets;
+    if (indicatorKind == 0)
+        indicatorSets = {1, 2};
+    else if (indicatorKind == 1)
+        indicatorSets = {1, 2, 3};
+    else if (indicatorKind == 2)
+        indicatorSets = {1};
+    else if (indicatorKind == 3)
+        indicatorSets = {1, 2, 3, 4};
+    std::vector<std::vector<double>> indicatorValues(indicatorSets.size());
+    for (auto &values : indicatorValues)
+        values.reserve(expected);
 
-    while (!series.Eof()) {
+    // The rows are walked straight from the series' columns.
+    const QuoteSeries::Columns rows = series.columns();
+    const double count = series.recordcount();
+    size_t r = size_t(series.AbsolutePosition());
+    auto eof = [&] { return double(r) > count; };
+    while (!eof()) {
         bool leave = false;
-        while (series.Ultimo() == 0) {
-            if (series.Valor() < PortfolioCodeBase || !portfolioZeroSkipped) {
+        while (rows.Ultimo[r] == 0) {
+            if (rows.Valor[r] < PortfolioCodeBase || !portfolioZeroSkipped) {
                 // A day without a close is left out; a portfolio series
                 // leaves out only its first one (the days before it held
                 // anything) and draws later ones at 0.
-                if (series.Valor() >= PortfolioCodeBase)
+                if (rows.Valor[r] >= PortfolioCodeBase)
                     portfolioZeroSkipped = true;
                 numPoints_ -= 1;
-                series.Movenext();
-                if (series.Eof()) {
+                ++r;
+                if (eof()) {
                     leave = true;
                     break;
                 }
@@ -171,30 +194,30 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         if (leave)
             break;
 
-        const QDate date = series.Fecha();
-        const double T = series.Efect() * 1000;
-        double V = series.Volumen();
-        const double A = series.Anterior();
+        const QDate date = rows.Fecha[r];
+        const double T = rows.Efect[r] * 1000;
+        double V = rows.Volumen[r];
+        const double A = rows.Anterior[r];
         double C, H, L;
         if (options_.Splits) {
             if (A != 0 && previousClose != 0 && A != previousClose) {
-                double r = previousClose / A;
-                if (r > 0.97 && r < 1.3)
-                    r = 1;
-                if (r != 1)
-                    result.Noticias += splitNote(date, r);
-                F *= r;
+                double ratio = previousClose / A;
+                if (ratio > 0.97 && ratio < 1.3)
+                    ratio = 1;
+                if (ratio != 1)
+                    result.Noticias += splitNote(date, ratio);
+                F *= ratio;
             }
-            C = series.Ultimo() * F;
-            H = series.Maximo() * F;
-            L = series.minimo() * F;
+            C = rows.Ultimo[r] * F;
+            H = rows.Maximo[r] * F;
+            L = rows.minimo[r] * F;
             V = V / F;
         } else {
-            C = series.Ultimo();
-            H = series.Maximo();
-            L = series.minimo();
+            C = rows.Ultimo[r];
+            H = rows.Maximo[r];
+            L = rows.minimo[r];
         }
-        previousClose = series.Ultimo();
+        previousClose = rows.Ultimo[r];
 
         double M;
         if (V == 0) {
@@ -210,7 +233,16 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
             L = C;
 
         dates.push_back(date);
-        const int month = date.month();
+        // The month is worked out only when the day leaves the previous
+        // point's month (or the date is not valid).
+        int month = previousMonth;
+        const qint64 day = date.toJulianDay();
+        if (previousMonth == 0 || !date.isValid() || day < monthStarts || day >= nextMonthStarts) {
+            month = date.month();
+            const QDate starts = date.isValid() ? QDate(date.year(), month, 1) : QDate();
+            monthStarts = starts.toJulianDay();
+            nextMonthStarts = starts.addMonths(1).toJulianDay();
+        }
         marks.push_back(month != previousMonth && previousMonth != 0 ? 1 : 0);
         previousMonth = month;
         // Both averages run at every point, so a box ticked again shows the
@@ -225,15 +257,23 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         sets[kSecondAverage].push_back(E2 * check[5]);
 
         if (indicatorKind == 0) {
-            panels_.indicadores.grafica_macd(indicator, E2, E1, i);
+            const auto [line, signal] = indicators.macdPoint(E2, E1, i);
+            indicatorValues[0].push_back(line);
+            indicatorValues[1].push_back(signal);
         } else if (indicatorKind == 1) {
-            panels_.indicadores.grafica_rsi(indicator, series.Dif(), i);
+            indicatorValues[0].push_back(indicators.rsiPoint(rows.Dif[r], i));
+            indicatorValues[1].push_back(30);
+            indicatorValues[2].push_back(70);
         } else if (indicatorKind == 2) {
-            panels_.indicadores.grafica_momentum(indicator, C, m, i, momentum);
+            indicatorValues[0].push_back(Indicators::momentumPoint(C, m, momentum));
             if (m < 14)
                 m += 1;
         } else if (indicatorKind == 3) {
-            panels_.indicadores.grafica_stocastico(indicator, C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
+            const auto [k, d] = indicators.stochasticPoint(C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
+            indicatorValues[0].push_back(k);
+            indicatorValues[1].push_back(20);
+            indicatorValues[2].push_back(80);
+            indicatorValues[3].push_back(d);
         }
 
         turnoverValues.push_back(T / 1000);
@@ -247,8 +287,11 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         if (minimo_ > L)
             minimo_ = L;
         i += 1;
-        series.Movenext();
+        ++r;
     }
+    // The cursor ends past the last row, as a walk with it would leave it.
+    series.MoveLast();
+    series.Movenext();
 
     for (ChartPanel *g : {&panels_.GraficaPrecios, &turnover, &indicator})
         g->NumPoints(numPoints_);
@@ -263,10 +306,14 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
                 v = v / F;
     }
     panels_.GraficaPrecios.fillPoints(dates.size(), dates, marks, kFilledSets, priceValues);
-    // The turnover panel's points carry no dates.
+    // The turnover and indicator panels' points carry no dates.
     const int turnoverSet[] = {1};
     turnover.fillPoints(turnoverValues.size(), {}, {}, turnoverSet,
                         std::span<const std::vector<double>>(&turnoverValues, 1));
+    if (!indicatorSets.empty() && !dates.empty()) {
+        indicator.NumSets(double(indicatorSets.size()));
+        indicator.fillPoints(dates.size(), {}, {}, indicatorSets, indicatorValues);
+    }
 }
 
 void ChartDrawing::drawPanels(ChartResult &result)

@@ -88,8 +88,10 @@ void ChartPanel::reserve(int points)
     // Grow by half again so that a long series filled point by point does
     // not reallocate at every step.
     const std::size_t grown = std::max(size, std::min(dates_.size() * 3 / 2, std::size_t(kMaxPoints) + 1));
-    for (int s = 1; s <= kSets; ++s)
+    for (int s = 1; s <= kSets; ++s) {
         values_[s].resize(grown, 0.0);
+        spread_[size_t(s)].widen(0);
+    }
     dates_.resize(grown);
     marks_.resize(grown, 0);
 }
@@ -220,6 +222,7 @@ void ChartPanel::Graphdata(double value)
     const int p = pointIndex(thisPoint_);
     const double v = ToLogScale(value, Globals::state().logaritmica);
     values_[s][p] = v;
+    spread_[size_t(s)].widen(v);
     if (thisPoint_ == 1)
         yAxisMin_ = 0;
     // A value that is not finite is kept but never stretches the range.
@@ -255,21 +258,49 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
     // range from 0: what stays of point 1 is its last set's value.
     yAxisMin_ = 0;
     for (size_t j = 0; j < set.size(); ++j) {
-        const std::vector<double> &from = sets[j];
+        const double *from = sets[j].data();
         double *to = values_[size_t(set[j])].data() + 1;
-        double high = yAxisMax_, low = yAxisMin_;
-        for (size_t i = 0; i < n; ++i) {
-            const double v = ToLogScale(from[i], logarithmic);
-            to[i] = v;
-            if (std::isfinite(v)) {
-                if (high < v)
-                    high = v;
-                if (low > v && (i > 0 || j + 1 == set.size()))
-                    low = v;
+        // The lowest and highest finite values after point 1. The
+        // comparisons pass over values that are not numbers; an infinite
+        // one sends the search round the slow way.
+        double low = INFINITY, high = -INFINITY;
+        auto store = [&](auto scale) {
+            for (size_t i = 1; i < n; ++i) {
+                const double v = scale(from[i]);
+                to[i] = v;
+                low = v < low ? v : low;
+                high = v > high ? v : high;
+            }
+        };
+        if (logarithmic)
+            store([](double v) { return ToLogScale(v, true); });
+        else
+            store([](double v) { return v; });
+        if (low == -INFINITY || high == INFINITY) {
+            low = INFINITY;
+            high = -INFINITY;
+            for (size_t i = 1; i < n; ++i) {
+                if (std::isfinite(to[i])) {
+                    low = std::min(low, to[i]);
+                    high = std::max(high, to[i]);
+                }
             }
         }
-        yAxisMax_ = high;
-        yAxisMin_ = low;
+        const double v = ToLogScale(from[0], logarithmic);
+        to[0] = v;
+        Spread &spread = spread_[size_t(set[j])];
+        if (low <= high) {
+            spread.widen(low);
+            spread.widen(high);
+        }
+        if (std::isfinite(v)) {
+            spread.widen(v);
+            high = std::max(high, v);
+            if (j + 1 == set.size())
+                low = std::min(low, v);
+        }
+        yAxisMax_ = std::max(yAxisMax_, high);
+        yAxisMin_ = std::min(yAxisMin_, low);
     }
     thisSet_ = setNumbers.back();
 }
@@ -323,6 +354,8 @@ void ChartPanel::Anular_split(bool adjustRange)
     for (int p = 1; p <= points; ++p)
         for (int s = 1; s <= sets; ++s)
             values_[s][p] = adjust(values_[s][p]);
+    for (int s = 1; s <= sets; ++s)
+        spread_[size_t(s)] = Spread::unknown();
 }
 
 // ---- Coordinates ------------------------------------------------------------
@@ -460,7 +493,17 @@ public:
     }
 
 private:
-    static int pixelIndex(double px) { return int(std::floor(std::clamp(px, -1e6, 1e6))); }
+    // floor, kept within a million pixels (not a number goes far left),
+    // without a library call: this runs for every point of a drawing.
+    static int pixelIndex(double px)
+    {
+        if (!(px > -1e6))
+            return -1000000;
+        if (!(px < 1e6))
+            return 1000000;
+        const int whole = int(px);
+        return whole > px ? whole - 1 : whole;
+    }
 
     double left_, top_, width_, height_;
     int pixelsWide_, pixelsHigh_;
@@ -478,7 +521,7 @@ bool finite(double a, double b) { return std::isfinite(a) && std::isfinite(b); }
 } // namespace
 
 void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour,
-                         std::vector<double> &columnX)
+                         SetColumns &columns)
 {
     const std::vector<double> &v = values_[k];
     if (!crowded(s, last - first + 1)) {
@@ -496,40 +539,57 @@ void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, c
     const int width = s.DrawWidth();
     const double half = (width - 1) / 2.0;
     const int rows = s.pixelSize().height();
-    const std::span<const double> y(v.data() + first, size_t(last - first + 2));
-    // A set wholly above or below the surface (a series not ticked lies at 0)
-    // draws nothing.
-    const auto [lowest, highest] = std::minmax_element(y.begin(), y.end());
-    const auto [topRow, bottomRow] = map.rows(*lowest, *highest);
-    if (std::isfinite(*lowest) && std::isfinite(*highest) && (bottomRow + half < -2 || topRow - half > rows + 2))
-        return;
-    if (columnX.size() != y.size()) {
-        columnX.resize(y.size());
-        for (size_t i = 0; i < columnX.size(); ++i)
-            columnX[i] = map.x((double(first + int(i)) - 1) * a);
+    // A set wholly above or below the surface (a series not ticked lies at
+    // 0) draws nothing, and is not read.
+    const Spread &spread = spread_[size_t(k)];
+    if (std::isfinite(spread.low) && std::isfinite(spread.high)) {
+        const auto [topRow, bottomRow] = map.rows(spread.low, spread.high);
+        if (bottomRow + half < -2 || topRow - half > rows + 2)
+            return;
     }
-    const std::vector<double> &x = columnX;
+    const std::span<const double> y(v.data() + first, size_t(last - first + 2));
+    if (columns.x.size() != y.size()) {
+        columns.x.resize(y.size());
+        for (size_t i = 0; i < columns.x.size(); ++i)
+            columns.x[i] = map.x((double(first + int(i)) - 1) * a);
+        columns.runs = columnRuns(columns.x);
+    }
+    const std::vector<double> &x = columns.x;
     std::vector<int> kept;
     if (columnReduction_) {
-        kept = columnExtremes(x, y);
+        kept = columnExtremes(columns.runs, y);
     } else {
         kept.resize(x.size());
         for (size_t i = 0; i < kept.size(); ++i)
             kept[i] = int(i);
     }
-    std::vector<std::pair<QPointF, QPointF>> boxes;
+    // The same for the values drawn, which may lie in a narrower span than
+    // all those stored; the lowest and highest are among the points kept.
+    double lowest = INFINITY, highest = -INFINITY;
+    for (int i : kept) {
+        const double h = y[size_t(i)];
+        if (std::isfinite(h)) {
+            lowest = std::min(lowest, h);
+            highest = std::max(highest, h);
+        }
+    }
+    if (lowest <= highest) {
+        const auto [topRow, bottomRow] = map.rows(lowest, highest);
+        if (bottomRow + half < -2 || topRow - half > rows + 2)
+            return;
+    }
+    std::vector<QRect> boxes;
     for (const ColumnSpan &span : columnSpans(x, y, kept)) {
         const double a1 = map.y(span.top), a2 = map.y(span.bottom);
         const double top = std::floor(std::min(a1, a2) - half);
         const double bottom = std::floor(std::max(a1, a2) + half);
         if (bottom < -2 || top > rows + 2)
             continue;  // wholly above or below the surface
-        const double left = span.column - (width - 1) / 2;
-        const double right = left + width - 1;
-        boxes.emplace_back(s.toUser(QPointF(left + 0.5, std::max(top, -2.0) + 0.5)),
-                           s.toUser(QPointF(right + 0.5, std::min(bottom, rows + 2.0) + 0.5)));
+        const int left = span.column - (width - 1) / 2;
+        boxes.emplace_back(QPoint(left, int(std::max(top, -2.0))),
+                           QPoint(left + width - 1, int(std::min(bottom, rows + 2.0))));
     }
-    s.FilledBoxes(boxes, colour);
+    s.FilledPixels(boxes, colour);
 }
 
 void ChartPanel::drawBars(DrawSurface &s)
@@ -543,45 +603,83 @@ void ChartPanel::drawBars(DrawSurface &s)
         outline[k] = colourOf(std::nearbyint(colours_[k] / 2.5));
         fore[k] = colourOf(k);
     }
-    // With more bars than pixel columns, a bar that the later ones hide
-    // wholly is left out. A bar fills its columns from 0 to its value; its
-    // outline's square ends may reach a row beyond the value, which must be
-    // covered too before it is left out.
-    std::vector<char> shown(size_t(std::max(last, 0) + 1) * size_t(sets + 1), 1);
-    if (columnReduction_ && last > 0 && crowded(s, last)) {
-        const PixelMap map(s);
-        const int m = std::max(1, s.DrawWidth());
-        ColumnCover cover(s.pixelSize().width(), s.pixelSize().height());
-        for (int p = last; p >= 1; --p) {
-            const int c1 = map.column((p - 1) * a), c2 = map.column(p * a);
-            for (int k = sets; k >= 1; --k) {
-                const double v = values_[k][p + 1];
-                if (!std::isfinite(v))
-                    continue;
-                const auto [top, bottom] = map.rows(0, v);
-                // The edge away from 0; the edge at 0 is the same row for
-                // every bar.
-                const int edge = map.row(v) == top ? top : bottom;
-                const int grow = edge == top ? -m : m;
-                bool hidden = true;
-                for (int c = c1; c <= c2 && hidden; ++c)
-                    hidden = cover.covers(c, std::min(top, top + grow), std::max(bottom, bottom + grow));
-                shown[size_t(p) * size_t(sets + 1) + size_t(k)] = hidden ? 0 : 1;
-                for (int c = c1; c <= c2; ++c)
-                    cover.add(c, top, bottom);
-            }
-        }
+    if (columnReduction_ && last > 0 && sets > 0 && crowded(s, last)) {
+        drawCrowdedBars(s, last, sets, a, outline);
+        // The fore colour and the position the last bar leaves.
+        s.setForeColor(fore[sets]);
+        s.setCurrentX(last * a);
+        s.setCurrentY(values_[sets][last + 1]);
+        return;
     }
     for (int p = 1; p <= last; ++p) {
         for (int k = 1; k <= sets; ++k) {
-            if (!shown[size_t(p) * size_t(sets + 1) + size_t(k)])
-                continue;
             s.setForeColor(fore[k]);
             const double v = values_[k][p + 1];
             s.FilledBox((p - 1) * a, 0, p * a, v, fill[k]);
             s.Box((p - 1) * a, 0, p * a, v, outline[k]);
         }
     }
+}
+
+void ChartPanel::drawCrowdedBars(DrawSurface &s, int last, int sets, double a,
+                                 const std::array<QColor, kSets + 1> &outline)
+{
+    // A bar narrower than a pixel column is its outline: the outline's
+    // upright sides cover the columns the fill covers. Every bar reaches
+    // the row of 0, so what the later bars cover of a column is one run of
+    // rows through it, and an earlier bar shows at most a run above and a
+    // run below. Drawn from the last bar back, each column gets only the
+    // rows that show, in the colour of the bar that shows there.
+    const PixelMap map(s);
+    const int columns = s.pixelSize().width();
+    const int rows = s.pixelSize().height();
+    struct Covered {
+        int top = 1;
+        int bottom = 0;  // none while top > bottom
+    };
+    std::vector<Covered> cover(size_t(std::max(columns, 0)));
+    std::array<std::vector<QRect>, kSets + 1> shown;
+    auto show = [&shown](int k, int column, int top, int bottom) {
+        std::vector<QRect> &runs = shown[size_t(k)];
+        // A run that continues the one just shown in the next column
+        // joins it.
+        if (!runs.empty() && runs.back().top() == top && runs.back().bottom() == bottom &&
+            runs.back().left() == column + 1)
+            runs.back().setLeft(column);
+        else
+            runs.emplace_back(QPoint(column, top), QPoint(column, bottom));
+    };
+    const int zero = map.row(0);
+    int right = map.column(last * a);
+    for (int p = last; p >= 1; --p) {
+        const int left = map.column((p - 1) * a);
+        const int c1 = std::max(left, 0);
+        const int c2 = std::min(right, columns - 1);
+        right = left;
+        for (int k = sets; k >= 1; --k) {
+            const double v = values_[k][p + 1];
+            if (!std::isfinite(v))
+                continue;
+            const int row = map.row(v);
+            const int top = std::max(std::min(row, zero), -1);
+            const int bottom = std::min(std::max(row, zero), rows);
+            for (int c = c1; c <= c2; ++c) {
+                Covered &done = cover[size_t(c)];
+                if (done.top > done.bottom) {
+                    show(k, c, top, bottom);
+                    done = {top, bottom};
+                    continue;
+                }
+                if (top < done.top)
+                    show(k, c, top, std::min(bottom, done.top - 1));
+                if (bottom > done.bottom)
+                    show(k, c, std::max(top, done.bottom + 1), bottom);
+                done = {std::min(top, done.top), std::max(bottom, done.bottom)};
+            }
+        }
+    }
+    for (int k = 1; k <= sets; ++k)
+        s.FilledPixels(shown[size_t(k)], outline[k]);
 }
 
 void ChartPanel::drawCandles(DrawSurface &s)
@@ -640,13 +738,13 @@ void ChartPanel::drawCandles(DrawSurface &s)
         s.FilledBox((p - 1) * a, other[q], p * a, close[q], body);
     }
     // The other sets as lines over the candles.
-    std::vector<double> columnX;
+    SetColumns columns;
     for (int k = 1; k <= sets; ++k) {
         if (k == 1 || k == 2 || k == 3 || k == 8)
             continue;
         s.setForeColor(style.fore[k]);
         s.setDrawWidth(style.pen[k]);
-        drawSet(s, k, 1, last, a, style.colour[k], columnX);
+        drawSet(s, k, 1, last, a, style.colour[k], columns);
     }
 }
 
@@ -666,11 +764,11 @@ void ChartPanel::drawLines(DrawSurface &s)
             marks.emplace_back(p * a, yAxisMax_, p * a, yAxisMin_);
     if (!marks.empty())
         s.Lines(marks, colourOf(gridColour_ + 3158064));
-    std::vector<double> columnX;
+    SetColumns columns;
     for (int k = 1; k <= sets; ++k) {
         s.setForeColor(style.fore[k]);
         s.setDrawWidth(style.pen[k]);
-        drawSet(s, k, 1, last, a, style.colour[k], columnX);
+        drawSet(s, k, 1, last, a, style.colour[k], columns);
     }
 }
 

@@ -13,6 +13,7 @@
 #include <QDate>
 #include <QString>
 #include <array>
+#include <cmath>
 #include <memory>
 #include <span>
 #include <stdexcept>
@@ -147,6 +148,8 @@ private:
     int pointAt(double x) const;
     void Dibujar();
     void drawBars(DrawSurface &s);
+    // Bars narrower than a pixel column, drawn column by column.
+    void drawCrowdedBars(DrawSurface &s, int last, int sets, double a, const std::array<QColor, kSets + 1> &outline);
     void drawCandles(DrawSurface &s);
     void drawLines(DrawSurface &s);
     // Shared by lines and candles: the month line before point p + 1.
@@ -154,10 +157,13 @@ private:
     // Set k from point `first` to point `last` + 1 (segments first to last)
     // in the set's pen, the colour and the surface's pen width: segment by
     // segment, or column by column when the points outnumber the columns.
-    // `columnX` keeps the points' pixel x from one set to the next of the
-    // same drawing; it is filled by the first set that needs it.
-    void drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour,
-                 std::vector<double> &columnX);
+    // `columns` keeps the points' pixel x and their columns from one set to
+    // the next of the same drawing; the first set that needs them fills it.
+    struct SetColumns {
+        std::vector<double> x;
+        std::vector<int> runs;
+    };
+    void drawSet(DrawSurface &s, int k, int first, int last, double a, const QColor &colour, SetColumns &columns);
 
     // A surface that goes away unbinds itself.
     DrawSurface *surface_ = nullptr;
@@ -165,6 +171,22 @@ private:
     DrawSurface *control_ = nullptr;
     std::weak_ptr<const void> controlAlive_;
     std::array<std::vector<double>, kSets + 1> values_;  // sets 1 to 10, points 1 on
+    // What each set's stored values lie within (finite ones; wider when
+    // values were overwritten), so that a set wholly off the surface is
+    // passed over without reading it.
+    struct Spread {
+        double low = 0;
+        double high = 0;
+        void widen(double v)
+        {
+            if (v < low)
+                low = v;
+            if (v > high)
+                high = v;
+        }
+        static Spread unknown() { return {-INFINITY, INFINITY}; }
+    };
+    std::array<Spread, kSets + 1> spread_{};
     std::vector<QDate> dates_;
     std::vector<char> marks_;
     std::array<double, kSets + 1> colours_{};

@@ -18,50 +18,76 @@ void put(ChartPanel &panel, double set, double value)
 void Indicators::grafica_macd(ChartPanel &panel, double a, double b, double i)
 {
     panel.NumSets(2);
-    const double line = a - b;
     panel.ThisPoint(i);
+    const auto [line, signal] = macdPoint(a, b, i);
     put(panel, 1, line);
+    put(panel, 2, signal);
+}
+
+std::array<double, 2> Indicators::macdPoint(double a, double b, double i)
+{
+    const double line = a - b;
     if (i == 1)
         signal_ = MovingAverage();
-    put(panel, 2, signal_.Siguiente(line, 7, 3));
+    return {line, signal_.Siguiente(line, 7, 3)};
 }
 
 void Indicators::grafica_rsi(ChartPanel &panel, double Dif, double i)
 {
-    if (i == 1) {
-        gains_ = MovingAverage();
-        losses_ = MovingAverage();
-    }
+    const double rsi = rsiPoint(Dif, i);
     panel.NumSets(3);
-    const double gain = gains_.Siguiente(Dif >= 0 ? Dif : 0, 14, 3);
-    double loss = losses_.Siguiente(Dif < 0 ? -Dif : 0, 14, 3);
-    if (loss == 0)
-        loss = 1;
-    const double rsi = 100 - 100 / (1 + gain / loss);
     panel.ThisPoint(i);
     put(panel, 1, rsi);
     put(panel, 2, 30);
     put(panel, 3, 70);
 }
 
+double Indicators::rsiPoint(double Dif, double i)
+{
+    if (i == 1) {
+        gains_ = MovingAverage();
+        losses_ = MovingAverage();
+    }
+    const double gain = gains_.Siguiente(Dif >= 0 ? Dif : 0, 14, 3);
+    double loss = losses_.Siguiente(Dif < 0 ? -Dif : 0, 14, 3);
+    if (loss == 0)
+        loss = 1;
+    return 100 - 100 / (1 + gain / loss);
+}
+
 void Indicators::grafica_momentum(ChartPanel &panel, double close, double n, double i, MomentumHistory &history)
+{
+    const double momentum = momentumPoint(close, n, history);
+    panel.NumSets(1);
+    panel.ThisPoint(i);
+    put(panel, 1, momentum);
+}
+
+double Indicators::momentumPoint(double close, double n, MomentumHistory &history)
 {
     const double back = std::nearbyint(n);
     if (!(back >= 0 && back < double(history.size())))
         throw std::out_of_range("momentum: no such slot");
     const int k0 = int(back);
-    panel.NumSets(1);
     for (int k = k0; k >= 1; --k)
         history[k] = history[k - 1];
     history[0] = close;
-    const double momentum = close - history[k0];
-    panel.ThisPoint(i);
-    put(panel, 1, momentum);
+    return close - history[k0];
 }
 
 void Indicators::grafica_stocastico(ChartPanel &panel, double close, double H, double L, double i)
 {
     panel.NumSets(4);
+    const auto [k, d] = stochasticPoint(close, H, L, i);
+    panel.ThisPoint(i);
+    put(panel, 1, k);
+    put(panel, 2, 20);
+    put(panel, 3, 80);
+    put(panel, 4, d);
+}
+
+std::array<double, 2> Indicators::stochasticPoint(double close, double H, double L, double i)
+{
     if (i == 1) {
         closeMinusLow_.fill(0);
         highMinusLow_.fill(0);
@@ -77,9 +103,5 @@ void Indicators::grafica_stocastico(ChartPanel &panel, double close, double H, d
     double k = 0;
     if (H != L)
         k = (close - L) / (H - L) * 100;
-    panel.ThisPoint(i);
-    put(panel, 1, k);
-    put(panel, 2, 20);
-    put(panel, 3, 80);
-    put(panel, 4, d);
+    return {k, d};
 }

@@ -29,6 +29,14 @@ public:
     // H and L: the highest high and lowest low of the last 5 points.
     void grafica_stocastico(ChartPanel &panel, double close, double H, double L, double i);
 
+    // The same indicators' values at point i, for a caller that stores many
+    // points at once: MACD's line and signal, the RSI, the momentum, and the
+    // stochastic's %K and %D. The reference lines are constants.
+    std::array<double, 2> macdPoint(double a, double b, double i);
+    double rsiPoint(double Dif, double i);
+    static double momentumPoint(double close, double n, MomentumHistory &history);
+    std::array<double, 2> stochasticPoint(double close, double H, double L, double i);
+
 private:
     MovingAverage signal_;
     MovingAverage gains_;

@@ -11,7 +11,6 @@ int ringPeriod(double period, int slots)
     return int(std::clamp(whole, 1.0, double(slots)));
 }
 
-double atLeastOne(double period) { return period >= 1 ? period : 1; }
 
 double MovingAverage::Siguiente(double value, double period, double type)
 {

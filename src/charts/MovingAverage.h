@@ -33,4 +33,4 @@ private:
 // period typed as 0, negative or not a number counts as 1.
 int ringPeriod(double period, int slots);
 // A period for the rules without a ring: below 1 (or not a number) is 1.
-double atLeastOne(double period);
+inline double atLeastOne(double period) { return period >= 1 ? period : 1; }

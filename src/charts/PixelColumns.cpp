@@ -12,8 +12,16 @@ int columnOf(double x)
     return c > x ? c - 1 : c;
 }
 
-// Adds the first, lowest, highest and last point of the run from `first` to
-// `last` (all finite), in their order.
+// Adds the first, lowest, highest and last point of a run, in their order.
+void keepExtremes(int first, int low, int high, int last, std::vector<int> &kept)
+{
+    const int run[4] = {first, std::min(low, high), std::max(low, high), last};
+    for (int i : run)
+        if (kept.empty() || kept.back() < i)
+            kept.push_back(i);
+}
+
+// The same for the run from `first` to `last` (all finite).
 void keepExtremes(std::span<const double> y, int first, int last, std::vector<int> &kept)
 {
     int low = first, high = first;
@@ -23,10 +31,7 @@ void keepExtremes(std::span<const double> y, int first, int last, std::vector<in
         if (y[size_t(i)] > y[size_t(high)])
             high = i;
     }
-    int run[4] = {first, std::min(low, high), std::max(low, high), last};
-    for (int i : run)
-        if (kept.empty() || kept.back() < i)
-            kept.push_back(i);
+    keepExtremes(first, low, high, last, kept);
 }
 
 // The height of the segment at x, never outside its two ends' heights.
@@ -42,26 +47,69 @@ double heightAt(double x, double x1, double y1, double x2, double y2)
 
 } // namespace
 
-std::vector<int> columnExtremes(std::span<const double> x, std::span<const double> y)
+std::vector<int> columnRuns(std::span<const double> x)
+{
+    std::vector<int> runs;
+    const int n = int(x.size());
+    for (int i = 0; i < n;) {
+        runs.push_back(i);
+        const int column = columnOf(x[size_t(i)]);
+        do
+            ++i;
+        while (i < n && columnOf(x[size_t(i)]) == column);
+    }
+    return runs;
+}
+
+std::vector<int> columnExtremes(const std::vector<int> &runs, std::span<const double> y)
 {
     std::vector<int> kept;
-    const int n = int(std::min(x.size(), y.size()));
-    kept.reserve(size_t(std::min(n, 4096)));
-    int first = 0;
-    while (first < n) {
-        if (!std::isfinite(y[size_t(first)])) {
-            kept.push_back(first++);
+    kept.reserve(std::min(y.size(), runs.size() * 4));
+    const int n = int(y.size());
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const int first = runs[r];
+        const int end = std::min(r + 1 < runs.size() ? runs[r + 1] : n, n);
+        if (first >= end)
+            break;
+        // The usual column: every height finite, found in one pass.
+        int low = first, high = first;
+        double lowest = y[size_t(first)], highest = lowest;
+        bool finite = lowest - lowest == 0;
+        for (int i = first + 1; i < end; ++i) {
+            const double v = y[size_t(i)];
+            finite &= v - v == 0;
+            const bool below = v < lowest, above = v > highest;
+            lowest = below ? v : lowest;
+            low = below ? i : low;
+            highest = above ? v : highest;
+            high = above ? i : high;
+        }
+        if (finite) {
+            keepExtremes(first, low, high, end - 1, kept);
             continue;
         }
-        // The run of finite points of this column.
-        const int column = columnOf(x[size_t(first)]);
-        int last = first;
-        while (last + 1 < n && columnOf(x[size_t(last + 1)]) == column && std::isfinite(y[size_t(last + 1)]))
-            ++last;
-        keepExtremes(y, first, last, kept);
-        first = last + 1;
+        // Heights that are not finite split the column into runs of finite
+        // points; each is kept whole.
+        for (int i = first; i < end;) {
+            if (!std::isfinite(y[size_t(i)])) {
+                if (kept.empty() || kept.back() < i)
+                    kept.push_back(i);
+                ++i;
+                continue;
+            }
+            int last = i;
+            while (last + 1 < end && std::isfinite(y[size_t(last + 1)]))
+                ++last;
+            keepExtremes(y, i, last, kept);
+            i = last + 1;
+        }
     }
     return kept;
+}
+
+std::vector<int> columnExtremes(std::span<const double> x, std::span<const double> y)
+{
+    return columnExtremes(columnRuns(x.first(std::min(x.size(), y.size()))), y.first(std::min(x.size(), y.size())));
 }
 
 std::vector<ColumnSpan> columnSpans(std::span<const double> x, std::span<const double> y,

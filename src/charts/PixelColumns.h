@@ -9,9 +9,15 @@
 #include <span>
 #include <vector>
 
+// Where each pixel column's points start: the points' x split into runs of
+// one column, worked out once for every line over the same points.
+std::vector<int> columnRuns(std::span<const double> x);
+
 // The points worth drawing: in each pixel column, the first, the lowest,
 // the highest and the last point, in their order (M4). A point whose height
 // is not finite breaks the line: it is kept, and so are its neighbours.
+// `runs` are columnRuns(x).
+std::vector<int> columnExtremes(const std::vector<int> &runs, std::span<const double> y);
 std::vector<int> columnExtremes(std::span<const double> x, std::span<const double> y);
 
 // The heights a line covers in one pixel column.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QDate>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
@@ -48,6 +49,14 @@ public:
     void Anterior(double v) { write(anterior_, v); }
     void Maximo(double v) { write(maximo_, v); }
     void minimo(double v) { write(minimo_, v); }
+
+    // Every row of the columns at once (rows 0 to recordcount rounded), for
+    // a walk over many rows without the cursor.
+    struct Columns {
+        std::span<const QDate> Fecha;
+        std::span<const double> Dif, Ultimo, Volumen, Efect, Valor, Anterior, Maximo, minimo;
+    };
+    Columns columns() const { return {fecha_, dif_, ultimo_, volumen_, efect_, valor_, anterior_, maximo_, minimo_}; }
 
 private:
     std::size_t row() const

@@ -161,6 +161,29 @@ void DrawSurface::fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxe
         fillBox(a, b, color);
 }
 
+namespace {
+
+QPointF centreOf(const QPoint &pixel) { return QPointF(pixel.x() + 0.5, pixel.y() + 0.5); }
+
+} // namespace
+
+void DrawSurface::FilledPixels(const std::vector<QRect> &pixels, const QColor &color)
+{
+    if (pixels.empty())
+        return;
+    fillPixels(pixels, color);
+    const QPointF end = toUser(centreOf(pixels.back().bottomRight()));
+    currentX_ = end.x();
+    currentY_ = end.y();
+}
+
+void DrawSurface::fillPixels(const std::vector<QRect> &pixels, const QColor &color)
+{
+    for (const QRect &r : pixels)
+        if (!r.isEmpty())
+            fillBox(toUser(centreOf(r.topLeft())), toUser(centreOf(r.bottomRight())), color);
+}
+
 void DrawSurface::Print(const QString &text)
 {
     if (isFinite(currentX_) && isFinite(currentY_))

@@ -68,6 +68,10 @@ public:
     // as FilledBox fills it; the current position moves to the last one's
     // second corner.
     void FilledBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color);
+    // Rectangles of whole pixels of the drawing area filled with one colour,
+    // as FilledBox fills the box between their corner pixels' centres; the
+    // current position moves to the centre of the last one's far corner.
+    void FilledPixels(const std::vector<QRect> &pixels, const QColor &color);
     // Prints the text with its top-left corner at the current position in
     // the fore colour, then moves to the start of the next line.
     void Print(const QString &text);
@@ -111,6 +115,9 @@ protected:
     // Boxes already checked to be finite; one by one unless a surface can
     // fill them together.
     virtual void fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color);
+    // Rectangles of pixels; as boxes between their corner pixels' centres
+    // unless a surface can fill pixels itself.
+    virtual void fillPixels(const std::vector<QRect> &pixels, const QColor &color);
     virtual void drawText(const QPointF &topLeft, const QString &text, const QColor &color) = 0;
     // Size of the text in pixels.
     virtual QSizeF textPixels(const QString &text) const = 0;

@@ -56,6 +56,37 @@ bool clipSegment(QPointF &a, QPointF &b, const QRectF &r)
 
 bool sane(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()); }
 
+// The pixel the raster engine's one-pixel pen lights for a coordinate: it
+// cuts coordinates to 1/64 of a pixel toward zero before taking the pixel.
+// Coordinates reaching here lie within a small margin of the image.
+int penPixel(double v)
+{
+    const int t = int(v * 64);
+    return t >= 0 ? t / 64 : -((63 - t) / 64);
+}
+
+// A level or upright segment (in pixels, already clipped) of a one-pixel
+// pen is a rectangle of pixels, which is far cheaper to fill than to
+// stroke. Very short segments are left to the painter, whose rule for them
+// differs.
+bool penRect(const QPointF &a, const QPointF &b, int width, QRect &pixels)
+{
+    constexpr double kShortest = 0.125;
+    if (width != 1)
+        return false;
+    if (a.x() == b.x() && std::abs(a.y() - b.y()) >= kShortest) {
+        const int top = penPixel(std::min(a.y(), b.y()));
+        pixels = QRect(penPixel(a.x()), top, 1, penPixel(std::max(a.y(), b.y())) - top + 1);
+        return true;
+    }
+    if (a.y() == b.y() && std::abs(a.x() - b.x()) >= kShortest) {
+        const int left = penPixel(std::min(a.x(), b.x()));
+        pixels = QRect(left, penPixel(a.y()), penPixel(std::max(a.x(), b.x())) - left + 1, 1);
+        return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PictureBox::PictureBox(QWidget *parent) : QWidget(parent)
@@ -223,8 +254,13 @@ void PictureBox::drawLine(const QPointF &a, const QPointF &b, const QColor &colo
     const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
     if (!clipSegment(pa, pb, area))
         return;
-    usePen(color, width);
-    painter().drawLine(QLineF(pa, pb));
+    QRect pixels;
+    if (color.alpha() == 255 && penRect(pa, pb, width, pixels)) {
+        fillPixelRect(pixels, color.rgb());
+    } else {
+        usePen(color, width);
+        painter().drawLine(QLineF(pa, pb));
+    }
     changed();
 }
 
@@ -232,16 +268,25 @@ void PictureBox::drawLines(const std::vector<QLineF> &lines, const QColor &color
 {
     const double margin = width + 2.0;
     const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
+    const bool opaque = color.alpha() == 255;
     pixelLines_.clear();
+    QRect pixels;
     for (const QLineF &l : lines) {
         QPointF pa = toPixels(l.p1());
         QPointF pb = toPixels(l.p2());
-        if (sane(pa) && sane(pb) && clipSegment(pa, pb, area))
+        if (!sane(pa) || !sane(pb) || !clipSegment(pa, pb, area))
+            continue;
+        // Segments of one opaque colour may be painted in any order.
+        if (opaque && penRect(pa, pb, width, pixels)) {
+            fillPixelRect(pixels, color.rgb());
+            changed();
+        } else {
             pixelLines_.emplace_back(pa, pb);
+        }
     }
     if (pixelLines_.empty())
         return;
-    // One call for them all: the painter strokes a batch of segments as one
+    // One call for the rest: the painter strokes a batch of segments as one
     // shape, which gives the same pixels as the segments one by one.
     usePen(color, width);
     painter().drawLines(pixelLines_.data(), int(pixelLines_.size()));
@@ -259,12 +304,19 @@ void PictureBox::drawBox(const QPointF &a, const QPointF &b, const QColor &color
     // Corners taken one by one: a rectangle of far-away corners would lose
     // its near edge to rounding.
     const QPointF corners[4] = {pa, QPointF(pb.x(), pa.y()), pb, QPointF(pa.x(), pb.y())};
-    usePen(color, width);
+    const bool opaque = color.alpha() == 255;
+    QRect pixels;
     for (int i = 0; i < 4; ++i) {
         QPointF s = corners[i];
         QPointF e = corners[(i + 1) % 4];
-        if (clipSegment(s, e, area))
+        if (!clipSegment(s, e, area))
+            continue;
+        if (opaque && penRect(s, e, width, pixels)) {
+            fillPixelRect(pixels, color.rgb());
+        } else {
+            usePen(color, width);
             painter().drawLine(QLineF(s, e));
+        }
     }
     changed();
 }
@@ -293,19 +345,62 @@ void PictureBox::fillBox(const QPointF &a, const QPointF &b, const QColor &color
     const QRect pixels = boxPixels(a, b);
     if (pixels.isEmpty())
         return;
-    painter().fillRect(pixels, color);
+    if (color.alpha() == 255)
+        fillPixelRect(pixels, color.rgb());
+    else
+        painter().fillRect(pixels, color);
     changed();
 }
 
 void PictureBox::fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color)
 {
-    QPainter &p = painter();
+    const bool opaque = color.alpha() == 255;
     for (const auto &[a, b] : boxes) {
         const QRect pixels = boxPixels(a, b);
-        if (!pixels.isEmpty())
-            p.fillRect(pixels, color);
+        if (pixels.isEmpty())
+            continue;
+        if (opaque)
+            fillPixelRect(pixels, color.rgb());
+        else
+            painter().fillRect(pixels, color);
     }
     changed();
+}
+
+void PictureBox::fillPixels(const std::vector<QRect> &pixels, const QColor &color)
+{
+    const bool opaque = color.alpha() == 255;
+    for (const QRect &r : pixels) {
+        if (r.isEmpty())
+            continue;
+        if (opaque)
+            fillPixelRect(r, color.rgb());
+        else
+            painter().fillRect(r, color);
+    }
+    changed();
+}
+
+void PictureBox::fillPixelRect(const QRect &pixels, QRgb rgb)
+{
+    // The painter, when there is one, draws straight into the image's
+    // memory, so an opaque rectangle can be written there between its
+    // drawings; an image shared with a copy goes through the painter.
+    syncImage();
+    if (image_.format() != QImage::Format_RGB32 || !image_.isDetached()) {
+        painter().fillRect(pixels, QColor::fromRgb(rgb));
+        return;
+    }
+    const QRect r = pixels & image_.rect();
+    if (r.isEmpty())
+        return;
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRgb value = rgb | 0xFF000000u;
+    for (int y = r.top(); y <= r.bottom(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        std::fill(line + r.left(), line + r.right() + 1, value);
+    }
 }
 
 void PictureBox::drawText(const QPointF &topLeft, const QString &text, const QColor &color)

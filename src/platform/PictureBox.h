@@ -54,6 +54,7 @@ protected:
     void drawBox(const QPointF &a, const QPointF &b, const QColor &color, int width) override;
     void fillBox(const QPointF &a, const QPointF &b, const QColor &color) override;
     void fillBoxes(const std::vector<std::pair<QPointF, QPointF>> &boxes, const QColor &color) override;
+    void fillPixels(const std::vector<QRect> &pixels, const QColor &color) override;
     void drawText(const QPointF &topLeft, const QString &text, const QColor &color) override;
     QSizeF textPixels(const QString &text) const override;
 
@@ -65,6 +66,8 @@ private:
     // no resize event), keeping what was drawn.
     void syncImage();
     QPainter &painter();
+    // Fills whole pixels of the image with an opaque colour.
+    void fillPixelRect(const QRect &pixels, QRgb rgb);
     void usePen(const QColor &color, int width);
     void endPainting();
     void changed();

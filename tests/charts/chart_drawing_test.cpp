@@ -3,6 +3,9 @@
 // company without rows, the panels' colours, month marks and the averages.
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
+#include "charts/Indicators.h"
+#include "charts/MovingAverage.h"
+#include "charts/RollingExtremes.h"
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/QuoteSeries.h"
 #include "text/Colors.h"
@@ -481,6 +484,54 @@ TEST_F(ChartDrawingTest, OtherOptionsRedrawTheRowsReadBefore)
         // Drawn again as it is: nothing read.
         draw(c.code);
         EXPECT_EQ(panels.quotes.reads(), reads) << c.what;
+    }
+}
+
+TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
+{
+    // A choppy series with changes, drawn with each indicator; the panel
+    // holds what the indicator's calls store point by point.
+    std::vector<Quote> quotes = rising(120);
+    for (size_t k = 0; k < quotes.size(); ++k) {
+        Quote &q = quotes[k];
+        q.ultimo = 20 + 5 * std::sin(double(k) * 0.7) + double(k % 7);
+        q.maximo = q.ultimo + 1 + std::cos(double(k));
+        q.minimo = q.ultimo - 1 - std::sin(double(k) * 0.3) * 0.5;
+        q.dif = std::sin(double(k) * 1.3) * 3;
+        q.efect = q.ultimo;
+    }
+    add(8, quotes);
+    options.indicatorVisible = true;
+    for (int kind = 0; kind <= 3; ++kind) {
+        options.TipoIndicador = QString::number(kind);
+        draw(8);
+
+        ChartPanel expected;
+        Indicators indicators;
+        MovingAverage first, second;
+        RollingExtremes extremes;
+        Indicators::MomentumHistory history{};
+        double m = 0;
+        for (size_t k = 0; k < quotes.size(); ++k) {
+            const Quote &q = quotes[k];
+            const double i = double(k + 1);
+            const double E1 = first.Siguiente(q.ultimo, 30, 3);
+            const double E2 = second.Siguiente(q.ultimo, 9, 3);
+            if (kind == 0)
+                indicators.grafica_macd(expected, E2, E1, i);
+            else if (kind == 1)
+                indicators.grafica_rsi(expected, q.dif, i);
+            else if (kind == 2)
+                indicators.grafica_momentum(expected, q.ultimo, m, i, history), m = std::min(m + 1, 14.0);
+            else
+                indicators.grafica_stocastico(expected, q.ultimo, extremes.Maxi(q.maximo, 5), extremes.Min(q.minimo, 5), i);
+        }
+        const ChartPanel &drawn = panels.GraficaIndicador;
+        ASSERT_EQ(drawn.NumSets(), expected.NumSets()) << "indicator " << kind;
+        for (int set = 1; set <= int(expected.NumSets()); ++set)
+            for (int p = 1; p <= int(quotes.size()); ++p)
+                ASSERT_EQ(drawn.storedValue(set, p), expected.storedValue(set, p))
+                    << "indicator " << kind << ", set " << set << ", point " << p;
     }
 }
 

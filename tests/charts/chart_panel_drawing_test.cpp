@@ -385,8 +385,10 @@ TEST_F(Drawing, CrowdedPanelsDrawWhatTheirPixelColumnsShow)
             g.YAxisMax(200);
             g.YAxisMin(0);
             g.DrawMode(2);
-            // The candles' bodies, or the bars, or the lines' runs.
-            const QColor body = c.type == 3 ? colorFromNumber(1001) : QColor();
+            // The candles' bodies, or the bars (filled; with the reduction
+            // only what shows of them, in their outline's colour, which
+            // covers a bar narrower than a column), or the lines' runs.
+            const QColor body = c.type != 3 ? QColor() : colorFromNumber(reduced ? 400 : 1001);
             int count = 0;
             for (const P &f : surface.of(P::FilledBox))
                 if (c.type == 6 || f.color == body || (c.type == 7 && (f.color == paletteColor(2) || f.color == paletteColor(4))))

@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QPainter>
 #include <cmath>
 #include <gtest/gtest.h>
 #include <limits>
+#include <random>
 #include <vector>
 
 namespace {
@@ -163,6 +165,51 @@ TEST(PictureBox, LinesAndBoxesTogetherPaintAsOneByOne)
         EXPECT_EQ(together.image(), apart.image()) << "pen " << width;
         EXPECT_EQ(together.CurrentX(), apart.CurrentX());
         EXPECT_EQ(together.CurrentY(), apart.CurrentY());
+    }
+}
+
+TEST(PictureBox, LevelAndUprightLinesLightWhatThePainterLights)
+{
+    // Segments of every length down to a few 64ths of a pixel, at arbitrary
+    // fractions, whole and half pixels, a little left of the image and
+    // beyond its edges, drawn as lines and as box outlines, against the
+    // painter's own one-pixel pen.
+    std::mt19937 random(14);
+    std::uniform_real_distribution<double> place(-3, 43), length(0, 3);
+    PictureBox box;
+    box.resize(40, 40);
+    box.Scale(0, 0, 40, 40);
+    QImage painted(40, 40, QImage::Format_RGB32);
+    for (int i = 0; i < 4000; ++i) {
+        double x = place(random), y1 = place(random);
+        double y2 = y1 + (i % 3 == 0 ? length(random) / 8 : i % 3 == 1 ? length(random) : place(random) - y1);
+        if (i % 5 == 1) {
+            x = std::round(x * 2) / 2;
+            y1 = std::round(y1 * 2) / 2;
+            y2 = std::round(y2 * 2) / 2;
+        } else if (i % 5 == 2) {
+            x = -0.5 / 64 * length(random);
+        }
+        const bool upright = i % 2 == 0;
+        const QLineF line = upright ? QLineF(x, y1, x, y2) : QLineF(y1, x, y2, x);
+        box.Cls();
+        painted.fill(box.BackColor());
+        QPainter painter(&painted);
+        painter.setPen(QPen(Qt::blue, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin));
+        if (i % 4 < 2) {
+            box.Line(line.x1(), line.y1(), line.x2(), line.y2(), Qt::blue);
+            painter.drawLine(line);
+        } else {
+            // A box with the segment's ends as one corner's coordinates.
+            const QPointF a(y1, y2), b(x, x + length(random));
+            box.Box(a.x(), a.y(), b.x(), b.y(), Qt::blue);
+            const QPointF corners[] = {a, QPointF(b.x(), a.y()), b, QPointF(a.x(), b.y()), a};
+            for (int k = 0; k < 4; ++k)
+                painter.drawLine(QLineF(corners[k], corners[k + 1]));
+        }
+        painter.end();
+        ASSERT_EQ(box.image(), painted) << "segment " << i << ": " << line.x1() << "," << line.y1() << " to "
+                                        << line.x2() << "," << line.y2();
     }
 }
 
