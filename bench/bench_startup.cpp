@@ -1,8 +1,9 @@
 // The program's start-up up to the login window, on a database of a million
 // quote rows (106 companies over 36 years of weekdays) and on one holding a
 // single day of the same companies: the main window is built offscreen, its
-// load and first activation run, the first chart is drawn, and the clock
-// stops when the login window is shown. The two should take about as long.
+// load and first activation run (the first company is chosen; its chart is
+// left to be drawn behind the login window), and the clock stops when the
+// login window is shown. The two should take about as long.
 #include "bench_support.h"
 
 #include "core/Globals.h"

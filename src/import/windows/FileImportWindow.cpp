@@ -1,6 +1,7 @@
 #include "import/windows/FileImportWindow.h"
 
 #include "core/CurrentState.h"
+#include "core/FlagScope.h"
 #include "core/MainWindowLink.h"
 #include "core/SlotGuard.h"
 #include "core/windows/FolderPicker.h"
@@ -61,12 +62,6 @@ QLabel *box(QWidget *parent, const char *name, const QRect &geometry, const QCol
     return l;
 }
 
-// Restores a flag when the scope ends, however it ends.
-struct FlagScope {
-    explicit FlagScope(bool &flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    bool &flag_;
-};
 
 } // namespace
 
@@ -177,7 +172,7 @@ void FileImportWindow::runImport()
     // The folder as it stands now: the box shows the days while they import.
     const QString typed = Text1->text();
     const QString folder = QDir::fromNativeSeparators(typed);
-    FlagScope running(importing_);
+    const FlagScope running(importing_, true);
     FileImportHooks hooks;
     hooks.sobre = [this] { return Sobre->isChecked(); };
     hooks.showProgress = [this](const QString &day) {

@@ -306,6 +306,9 @@ public:
     double MinimoGrafica = 0;
     // True while a drawing runs: a drawing asked for meanwhile returns at once.
     bool Ocupado = false;
+    // While set, a change of company leaves its chart to be drawn once the
+    // window's events run again (the first chart, behind the login window).
+    bool drawChartLater = false;
 
     // The caption of the label Version.
     static QString versionCaption();
@@ -314,6 +317,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Draws the chart when the events run next, unless a drawing comes first.
+    void scheduleChart();
+    bool chartScheduled_ = false;
+
     void buildControls();
     void buildTabPanel();
     void buildChart();

@@ -5,6 +5,7 @@
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
 #include "charts/QuoteSeries.h"
+#include "core/FlagScope.h"
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "main/MainStore.h"
@@ -19,21 +20,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTimer>
 
 namespace {
-
-// Sets a flag for the life of the guard and gives it back its former value.
-class FlagScope {
-public:
-    FlagScope(bool &flag, bool value) : flag_(flag), before_(flag) { flag_ = value; }
-    ~FlagScope() { flag_ = before_; }
-    FlagScope(const FlagScope &) = delete;
-    FlagScope &operator=(const FlagScope &) = delete;
-
-private:
-    bool &flag_;
-    bool before_;
-};
 
 QLabel *figureLabel(QWidget *parent, const QString &name, const QRect &twips, bool bold = false)
 {
@@ -115,11 +104,23 @@ ChartOptions MainWindow::chartOptions()
     return o;
 }
 
+void MainWindow::scheduleChart()
+{
+    if (chartScheduled_)
+        return;
+    chartScheduled_ = true;
+    QTimer::singleShot(0, this, [this] {
+        if (chartScheduled_)
+            DibujarGrafica();
+    });
+}
+
 void MainWindow::DibujarGrafica()
 {
     const qint64 started = services().elapsedMs();
     if (Ocupado)
         return;
+    chartScheduled_ = false;
     // Released on every way out, so that one failed drawing does not stop
     // every later one.
     FlagScope busy(Ocupado, true);

@@ -61,7 +61,12 @@ void MainWindow::buildCompany()
         BolsaMadrid->setVisible(Seleccion.showsQuoteLink());
         Invertia->setVisible(Seleccion.showsInformationLink());
     };
-    steps.dibujarGrafica = [this] { DibujarGrafica(); };
+    steps.dibujarGrafica = [this] {
+        if (drawChartLater)
+            scheduleChart();
+        else
+            DibujarGrafica();
+    };
     steps.pestaChange = [this] { Pesta_Change(); };
     Seleccion.setSteps(std::move(steps));
 }

@@ -4,6 +4,7 @@
 #include "core/CompanyLookup.h"
 #include "core/CurrentState.h"
 #include "core/CurrentUser.h"
+#include "core/FlagScope.h"
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "core/UserAccounts.h"
@@ -95,7 +96,12 @@ void MainWindow::Form_Activate()
     // The first chart is drawn before anyone has logged in, so it is drawn
     // for nobody: no user's holdings or operations may show on it.
     g().user = 0;
-    guarded([this] { Text1->setText(CompanyName(qualquier_valor())); });
+    {
+        // Its chart is drawn behind the login window once that shows, so
+        // that a long history does not keep the login waiting.
+        FlagScope later(drawChartLater, true);
+        guarded([this] { Text1->setText(CompanyName(qualquier_valor())); });
+    }
     // A login window that fails leaves nobody logged in: the program ends below.
     guarded([this] { mostrarLogin(); });
     guarded([this] { Cargar_configuracion(); });

@@ -330,6 +330,48 @@ TEST_F(ActivationTest, TheFirstActivationChartsACompanyAsNobodyThenLogsInAndAppl
     EXPECT_EQ(p->draws, 1);
 }
 
+// The first chart with the window's own company change and drawing.
+struct ChartCountingPrincipal : MainWindow {
+    int draws = 0;
+    void DibujarGrafica() override
+    {
+        ++draws;
+        MainWindow::DibujarGrafica();
+    }
+};
+
+TEST_F(ActivationTest, TheFirstChartIsDrawnBehindTheLoginWindow)
+{
+    for (bool eventsRunDuringLogin : {true, false}) {
+        ChartCountingPrincipal w;
+        w.Form_Load();
+        int drawsWhenShown = -1, drawsBehindIt = -1;
+        scriptLogin(QStringLiteral("ana"), QStringLiteral("uno1"));
+        const auto logIn = fake->modalDriver;
+        fake->modalDriver = [&](QWidget *window) {
+            drawsWhenShown = w.draws;
+            if (eventsRunDuringLogin)
+                QCoreApplication::processEvents();
+            drawsBehindIt = w.draws;
+            logIn(window);
+        };
+        w.Form_Activate();
+        EXPECT_EQ(w.Text1->text(), QStringLiteral("Acerinox"));
+        // The login shows before the chart; the chart follows while it is
+        // open, as soon as the window's events run.
+        EXPECT_EQ(drawsWhenShown, 0);
+        EXPECT_EQ(drawsBehindIt, eventsRunDuringLogin ? 1 : 0);
+        ASSERT_EQ(g().user, ana);
+        const int afterLogin = w.draws;
+        EXPECT_EQ(afterLogin, drawsBehindIt + 1);  // the user's settings
+        // A drawing that came first leaves nothing waiting.
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.draws, afterLogin);
+        w.Form_QueryUnload();
+        Globals::state().user = 0;
+    }
+}
+
 TEST_F(ActivationTest, ACancelledLoginEndsTheProgramWithoutWriting)
 {
     scriptLogin(QString(), QString());
