@@ -246,10 +246,11 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
         if (sets.size() <= j || sets[j].size() < n)
             throw OutOfRange("grafica: fewer values than points");
     }
-    for (size_t i = 0; i < n; ++i) {
-        dates_[i + 1] = i < dates.size() ? dates[i] : QDate();
-        marks_[i + 1] = i < marks.size() ? marks[i] : 0;
-    }
+    const size_t dated = std::min(n, dates.size()), marked = std::min(n, marks.size());
+    std::copy_n(dates.begin(), dated, dates_.begin() + 1);
+    std::fill(dates_.begin() + 1 + std::ptrdiff_t(dated), dates_.begin() + 1 + std::ptrdiff_t(n), QDate());
+    std::copy_n(marks.begin(), marked, marks_.begin() + 1);
+    std::fill(marks_.begin() + 1 + std::ptrdiff_t(marked), marks_.begin() + 1 + std::ptrdiff_t(n), char(0));
     thisPoint_ = double(n);
     if (set.empty())
         return;

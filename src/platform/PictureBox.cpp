@@ -270,6 +270,7 @@ void PictureBox::drawLines(const std::vector<QLineF> &lines, const QColor &color
     const QRectF area(-margin, -margin, pixelSize().width() + 2 * margin, pixelSize().height() + 2 * margin);
     const bool opaque = color.alpha() == 255;
     pixelLines_.clear();
+    std::vector<QRect> rects;
     QRect pixels;
     for (const QLineF &l : lines) {
         QPointF pa = toPixels(l.p1());
@@ -277,12 +278,14 @@ void PictureBox::drawLines(const std::vector<QLineF> &lines, const QColor &color
         if (!sane(pa) || !sane(pb) || !clipSegment(pa, pb, area))
             continue;
         // Segments of one opaque colour may be painted in any order.
-        if (opaque && penRect(pa, pb, width, pixels)) {
-            fillPixelRect(pixels, color.rgb());
-            changed();
-        } else {
+        if (opaque && penRect(pa, pb, width, pixels))
+            rects.push_back(pixels);
+        else
             pixelLines_.emplace_back(pa, pb);
-        }
+    }
+    if (!rects.empty()) {
+        fillPixelRects(rects, color.rgb());
+        changed();
     }
     if (pixelLines_.empty())
         return;
@@ -379,6 +382,38 @@ void PictureBox::fillPixels(const std::vector<QRect> &pixels, const QColor &colo
             painter().fillRect(r, color);
     }
     changed();
+}
+
+void PictureBox::fillPixelRects(const std::vector<QRect> &rects, QRgb rgb)
+{
+    // Upright lines over the same rows (a chart's month lines) are filled
+    // row by row, which walks the image's memory in order.
+    const bool sameRows = std::all_of(rects.begin(), rects.end(), [&rects](const QRect &r) {
+        return r.top() == rects.front().top() && r.bottom() == rects.front().bottom();
+    });
+    syncImage();
+    if (rects.size() < 2 || !sameRows || image_.format() != QImage::Format_RGB32 || !image_.isDetached()) {
+        for (const QRect &r : rects)
+            fillPixelRect(r, rgb);
+        return;
+    }
+    const QRect bounds = image_.rect();
+    const int top = std::max(rects.front().top(), bounds.top());
+    const int bottom = std::min(rects.front().bottom(), bounds.bottom());
+    std::vector<std::pair<int, int>> spans;  // first and last column
+    for (const QRect &r : rects) {
+        const int left = std::max(r.left(), bounds.left()), right = std::min(r.right(), bounds.right());
+        if (left <= right)
+            spans.emplace_back(left, right);
+    }
+    uchar *bits = image_.bits();
+    const qsizetype stride = image_.bytesPerLine();
+    const QRgb value = rgb | 0xFF000000u;
+    for (int y = top; y <= bottom; ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
+        for (const auto &[left, right] : spans)
+            std::fill(line + left, line + right + 1, value);
+    }
 }
 
 void PictureBox::fillPixelRect(const QRect &pixels, QRgb rgb)

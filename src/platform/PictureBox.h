@@ -68,6 +68,7 @@ private:
     QPainter &painter();
     // Fills whole pixels of the image with an opaque colour.
     void fillPixelRect(const QRect &pixels, QRgb rgb);
+    void fillPixelRects(const std::vector<QRect> &rects, QRgb rgb);
     void usePen(const QColor &color, int width);
     void endPainting();
     void changed();
