@@ -148,11 +148,13 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
     std::vector<char> marks;
     std::array<std::vector<double>, kPriceSets + 1> sets;
     std::vector<double> turnoverValues;
-    dates.reserve(expected);
-    marks.reserve(expected);
-    turnoverValues.reserve(expected);
+    // Sized for the window at once and written by index; cut to the points
+    // stored at the end.
+    dates.resize(expected);
+    marks.resize(expected);
+    turnoverValues.resize(expected);
     for (int s : kFilledSets)
-        sets[size_t(s)].reserve(expected);
+        sets[size_t(s)].resize(expected);
     // The indicator's sets, stored with the other panels' points at the end.
     std::vector<int> indicatorSets;
     if (indicatorKind == 0)
@@ -165,7 +167,14 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         indicatorSets = {1, 2, 3, 4};
     std::vector<std::vector<double>> indicatorValues(indicatorSets.size());
     for (auto &values : indicatorValues)
-        values.reserve(expected);
+        values.resize(expected);
+    size_t w = 0;  // the points stored so far
+    auto put = [&w](auto &values, auto v) {
+        if (w < values.size())
+            values[w] = v;
+        else
+            values.push_back(v);
+    };
 
     // The rows are walked straight from the series' columns.
     const QuoteSeries::Columns rows = series.columns();
@@ -232,7 +241,7 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         if (L == 0)
             L = C;
 
-        dates.push_back(date);
+        put(dates, date);
         // The month is worked out only when the day leaves the previous
         // point's month (or the date is not valid).
         int month = previousMonth;
@@ -243,40 +252,40 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
             monthStarts = starts.toJulianDay();
             nextMonthStarts = starts.addMonths(1).toJulianDay();
         }
-        marks.push_back(month != previousMonth && previousMonth != 0 ? 1 : 0);
+        put(marks, month != previousMonth && previousMonth != 0 ? 1 : 0);
         previousMonth = month;
         // Both averages run at every point, so a box ticked again shows the
         // same curve.
         const double E1 = first.Siguiente(C, period1, 3);
         const double E2 = second.Siguiente(C, period2, 3);
-        sets[kClose].push_back(C * check[3]);
-        sets[kHigh].push_back(H * check[1]);
-        sets[kLow].push_back(L * check[2]);
-        sets[kFirstAverage].push_back(E1 * check[4]);
-        sets[kDayAverage].push_back(M * check[6]);
-        sets[kSecondAverage].push_back(E2 * check[5]);
+        put(sets[kClose], C * check[3]);
+        put(sets[kHigh], H * check[1]);
+        put(sets[kLow], L * check[2]);
+        put(sets[kFirstAverage], E1 * check[4]);
+        put(sets[kDayAverage], M * check[6]);
+        put(sets[kSecondAverage], E2 * check[5]);
 
         if (indicatorKind == 0) {
             const auto [line, signal] = indicators.macdPoint(E2, E1, i);
-            indicatorValues[0].push_back(line);
-            indicatorValues[1].push_back(signal);
+            put(indicatorValues[0], line);
+            put(indicatorValues[1], signal);
         } else if (indicatorKind == 1) {
-            indicatorValues[0].push_back(indicators.rsiPoint(rows.Dif[r], i));
-            indicatorValues[1].push_back(30);
-            indicatorValues[2].push_back(70);
+            put(indicatorValues[0], indicators.rsiPoint(rows.Dif[r], i));
+            put(indicatorValues[1], 30);
+            put(indicatorValues[2], 70);
         } else if (indicatorKind == 2) {
-            indicatorValues[0].push_back(Indicators::momentumPoint(C, m, momentum));
+            put(indicatorValues[0], Indicators::momentumPoint(C, m, momentum));
             if (m < 14)
                 m += 1;
         } else if (indicatorKind == 3) {
             const auto [k, d] = indicators.stochasticPoint(C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
-            indicatorValues[0].push_back(k);
-            indicatorValues[1].push_back(20);
-            indicatorValues[2].push_back(80);
-            indicatorValues[3].push_back(d);
+            put(indicatorValues[0], k);
+            put(indicatorValues[1], 20);
+            put(indicatorValues[2], 80);
+            put(indicatorValues[3], d);
         }
 
-        turnoverValues.push_back(T / 1000);
+        put(turnoverValues, T / 1000);
 
         if (!anyDrawn_)
             firstDrawnClose_ = C;
@@ -287,8 +296,16 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         if (minimo_ > L)
             minimo_ = L;
         i += 1;
+        ++w;
         ++r;
     }
+    for (auto *values : {&turnoverValues, &sets[kClose], &sets[kHigh], &sets[kLow], &sets[kFirstAverage],
+                         &sets[kDayAverage], &sets[kSecondAverage]})
+        values->resize(w);
+    for (auto &values : indicatorValues)
+        values.resize(w);
+    dates.resize(w);
+    marks.resize(w);
     // The cursor ends past the last row, as a walk with it would leave it.
     series.MoveLast();
     series.Movenext();

@@ -411,8 +411,12 @@ void PictureBox::fillPixelRects(const std::vector<QRect> &rects, QRgb rgb)
     const QRgb value = rgb | 0xFF000000u;
     for (int y = top; y <= bottom; ++y) {
         QRgb *line = reinterpret_cast<QRgb *>(bits + y * stride);
-        for (const auto &[left, right] : spans)
-            std::fill(line + left, line + right + 1, value);
+        for (const auto &[left, right] : spans) {
+            if (left == right)
+                line[left] = value;
+            else
+                std::fill(line + left, line + right + 1, value);
+        }
     }
 }
 
