@@ -564,21 +564,6 @@ void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, c
         for (size_t i = 0; i < kept.size(); ++i)
             kept[i] = int(i);
     }
-    // The same for the values drawn, which may lie in a narrower span than
-    // all those stored; the lowest and highest are among the points kept.
-    double lowest = INFINITY, highest = -INFINITY;
-    for (int i : kept) {
-        const double h = y[size_t(i)];
-        if (std::isfinite(h)) {
-            lowest = std::min(lowest, h);
-            highest = std::max(highest, h);
-        }
-    }
-    if (lowest <= highest) {
-        const auto [topRow, bottomRow] = map.rows(lowest, highest);
-        if (bottomRow + half < -2 || topRow - half > rows + 2)
-            return;
-    }
     std::vector<QRect> boxes;
     for (const ColumnSpan &span : columnSpans(x, y, kept)) {
         const double a1 = map.y(span.top), a2 = map.y(span.bottom);
