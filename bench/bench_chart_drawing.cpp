@@ -36,11 +36,7 @@ bench::BenchFolder &market()
         auto *f = new bench::BenchFolder;
         Database &db = f->db();
         Transaction t(db);
-        for (qint64 code = 1; code <= kLongCharted; ++code)
-            db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
-                                   "VALUES (?, ?, ?, ?)"),
-                    {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
-                     QStringLiteral("E%1").arg(code)});
+        bench::insertCompanies(db, 1, kLongCharted);
         bench::insertQuotes(db, bench::makeQuotes(kCompanies, kDays));
         bench::insertQuotes(db, bench::makeQuotes(1, kLongDays, kLongCharted));
         t.commit();

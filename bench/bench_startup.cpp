@@ -52,11 +52,7 @@ bench::BenchFolder *makeMarket(int days)
     auto *f = new bench::BenchFolder;
     Database &db = f->db();
     Transaction t(db);
-    for (qint64 code = 1; code <= kCompanies; ++code)
-        db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
-                               "VALUES (?, ?, ?, ?)"),
-                {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
-                 QStringLiteral("E%1").arg(code)});
+    bench::insertCompanies(db, 1, kCompanies);
     bench::insertQuotes(db, bench::makeQuotes(kCompanies, days));
     t.commit();
     // The program opens the file itself, with the key of its settings.

@@ -32,6 +32,15 @@ std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode)
     return rows;
 }
 
+void insertCompanies(Database &db, qint64 first, qint64 last)
+{
+    for (qint64 code = first; code <= last; ++code)
+        db.exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
+                               "VALUES (?, ?, ?, ?)"),
+                {code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP %1").arg(code),
+                 QStringLiteral("E%1").arg(code)});
+}
+
 void insertQuotes(Database &db, const std::vector<QuoteRow> &rows)
 {
     Statement &st = db.cached(QStringLiteral(

@@ -20,6 +20,10 @@ struct QuoteRow {
 // `companies` companies over `days` weekdays ending on 2026-11-30.
 std::vector<QuoteRow> makeQuotes(int companies, int days, qint64 firstCode = 1);
 
+// Companies `first` to `last` named "EMPRESA n", short name "EMP n" and
+// ticker "En" (the caller holds the transaction).
+void insertCompanies(Database &db, qint64 first, qint64 last);
+
 // Inserts the rows into bolsa through our layer, with one prepared
 // statement reused (the caller holds the transaction).
 void insertQuotes(Database &db, const std::vector<QuoteRow> &rows);

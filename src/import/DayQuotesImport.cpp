@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "import/WebDayFileImport.h"
 #include "platform/Database.h"
+#include "text/TextConversions.h"
 
 #include <QHash>
 #include <cmath>
@@ -16,16 +17,6 @@ const QString kInsert = QStringLiteral(
     "INSERT OR IGNORE INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, Efect) "
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kDeleteDay = QStringLiteral("DELETE FROM bolsa WHERE Fecha = ?");
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0, to = s.size();
-    while (from < to && s.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && s.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
 
 // A short name stored with blanks around it (a company created from a padded
 // text) still answers to the bare name.

@@ -1,5 +1,7 @@
 #include "import/MailMessage.h"
 
+#include "text/TextConversions.h"
+
 #include <QStringList>
 
 MailMessageError::MailMessageError() : std::runtime_error("Invalid message format") {}
@@ -7,22 +9,6 @@ MailMessageError::MailMessageError() : std::runtime_error("Invalid message forma
 QString MailMessageError::source() const { return QStringLiteral("CMessage.CreateFromText"); }
 
 QString MailMessageError::description() const { return QStringLiteral("Invalid message format"); }
-
-namespace {
-
-// The text without the blanks (spaces) at both ends; tabs are kept.
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0;
-    qsizetype to = s.size();
-    while (from < to && s.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && s.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
-
-} // namespace
 
 QString *CMessage::fieldNamed(const QString &name)
 {

@@ -3,6 +3,7 @@
 #include "import/StatementMarker.h"
 #include "platform/TextFile.h"
 #include "text/RegionalNumbers.h"
+#include "text/TextConversions.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -11,18 +12,6 @@
 namespace {
 
 const QString kHeader = QStringLiteral("Fecha operación");
-
-// Blanks only, as the screen listings indent their header; tabs stay.
-QString trimBlanks(const QString &line)
-{
-    qsizetype first = 0;
-    qsizetype last = line.size();
-    while (first < last && line.at(first) == QLatin1Char(' '))
-        ++first;
-    while (last > first && line.at(last - 1) == QLatin1Char(' '))
-        --last;
-    return line.mid(first, last - first);
-}
 
 bool isHeader(const QString &line, StatementKind kind)
 {

@@ -2,6 +2,7 @@
 
 #include "platform/TextFile.h"
 #include "text/RegionalNumbers.h"
+#include "text/TextConversions.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -76,16 +77,6 @@ private:
     qsizetype pos_ = 0;
     bool afterCR_ = false;
 };
-
-QString trimBlanks(const QString &s)
-{
-    qsizetype from = 0, to = s.size();
-    while (from < to && s.at(from) == QLatin1Char(' '))
-        ++from;
-    while (to > from && s.at(to - 1) == QLatin1Char(' '))
-        --to;
-    return s.mid(from, to - from);
-}
 
 } // namespace
 

@@ -82,3 +82,13 @@ QString ReplaceFirst(QString &text, const QString &search, const QString &replac
         text.replace(at, search.size(), replacement);
     return text;
 }
+
+QString trimBlanks(const QString &text)
+{
+    qsizetype first = 0, last = text.size();
+    while (first < last && text.at(first) == QLatin1Char(' '))
+        ++first;
+    while (last > first && text.at(last - 1) == QLatin1Char(' '))
+        --last;
+    return text.mid(first, last - first);
+}

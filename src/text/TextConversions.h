@@ -15,6 +15,10 @@ QString SlashToDash(const QVariant &value);
 // date form, texts unchanged.
 QString NullToText(const QVariant &value);
 
+// The text without the blanks (spaces) at both ends; tabs and other white
+// space stay.
+QString trimBlanks(const QString &text);
+
 // Replaces every occurrence of `search` (letter case counts), writes the
 // result back into `text` and returns it. When the replacement is shorter
 // than the searched text, the search starts again where the last
