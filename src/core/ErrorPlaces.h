@@ -40,7 +40,7 @@ enum : int {
     TradeCommissions = 200102,   // Cargar_comisiones: the broker's scale
     TradeBrokersEditor = 200103, // the brokers editor opened from the dialog
     // ledger: the operations history Historico
-    HistoryCommand = 200201,     // Command1_Click: the buttons under the list
+    HistoryCommand = 200201,     // Command1_Click: the button bar (but for the tax export)
     HistoryBefore2006 = 200202,  // Command2_Click: the operations before 2006
     HistoryFilter = 200203,      // Filtro_Click: the company filter
     TaxExport = 200204,          // ExportarRenta: the tax-return export ("Renta 2007")
@@ -65,8 +65,8 @@ enum : int {
     BrokersList = 200602,        // List1_Click: a broker chosen
     BrokersScale = 200603,       // Cargar_comisiones: the broker's scale
     BrokersSave = 200604,        // Label3_Click: the scale saved
-    BrokersName = 200605,        // Enter in Text1: a broker renamed or added
-    BrokersMenu = 200606,        // menu_operador_Click
+    BrokersName = 200605,        // Enter in Text1: a broker added
+    BrokersMenu = 200606,        // menu_operador_Click: a broker deleted
 
     // holdings: the holdings window tolvena11
     HoldingsReport = 300101,     // html_Click: the HTML report

@@ -4,6 +4,7 @@
 #include "core/ErrorPlaces.h"
 #include "ledger/HistoryFixture.h"
 #include "ledger/windows/OperationEditor.h"
+#include "support/FileBytes.h"
 #include "support/RefusedWrites.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
@@ -269,10 +270,7 @@ TEST_F(HistoryWindowTest, AfterTheTaxExportEachPlaceReportsUnderItsOwnCode)
     auto w = open();
     emit w->Command1[3]->clicked(); // "Renta 2007": without the export database it says so and stops
     ASSERT_EQ(fake->boxes.size(), 1u);
-    const auto logged = [this] {
-        QFile f(folder.file(QStringLiteral("error.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
+    const auto logged = [this] { return bytesOf(folder.file(QStringLiteral("error.txt"))); };
     const auto loggedAt = [](int place) { return "," + QByteArray::number(place) + "\r\n"; };
 
     refuseWrites(db(), {QStringLiteral("historico")});

@@ -6,10 +6,10 @@
 
 #include "core/ErrorPlaces.h"
 #include "main/LowerTabs.h"
+#include "support/FileBytes.h"
 #include "widgets/LabelButton.h"
 
 #include <QAction>
-#include <QFile>
 #include <QPlainTextEdit>
 
 namespace {
@@ -51,24 +51,29 @@ struct WindowFailures : WindowFixture {
              [this] { return p->Comentario->toPlainText() == "nota"; }},
         };
     }
-    QByteArray errorLog() const
+    // Runs the case with its table renamed away; its failure shows one error
+    // box, answered `answer`.
+    void actWithTableAway(const Case &c, int answer)
     {
-        QFile f(folder.file(QStringLiteral("error.txt")));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        gDB().exec("ALTER TABLE " + QString::fromLatin1(c.table) + " RENAME TO aparte");
+        fake->boxes.clear();
+        fake->answers = {answer};
+        c.act();
+        EXPECT_EQ(fake->boxes.size(), 1u) << c.name;
     }
+    static void bringTableBack(const Case &c)
+    {
+        gDB().exec("ALTER TABLE aparte RENAME TO " + QString::fromLatin1(c.table));
+    }
+    QByteArray errorLog() const { return bytesOf(folder.file(QStringLiteral("error.txt"))); }
 };
 
 TEST_F(WindowFailures, AreReportedAndTheWindowGoesOn)
 {
     for (const auto &c : cases) {
-        const QString table = QString::fromLatin1(c.table);
-        gDB().exec("ALTER TABLE " + table + " RENAME TO aparte");
-        fake->boxes.clear();
-        fake->answers = {Msg::Retry};
-        c.act();
-        EXPECT_EQ(fake->boxes.size(), 1u) << c.name;
+        actWithTableAway(c, Msg::Retry);
 
-        gDB().exec("ALTER TABLE aparte RENAME TO " + table);
+        bringTableBack(c);
         fake->boxes.clear();
         p->Titul->clear();
         c.act();
@@ -83,12 +88,7 @@ TEST_F(WindowFailures, AreReportedAndTheWindowGoesOn)
 TEST_F(WindowFailures, IgnoreSilencesOnlyThePlaceItWasChosenAt)
 {
     for (const auto &c : cases) {
-        const QString table = QString::fromLatin1(c.table);
-        gDB().exec("ALTER TABLE " + table + " RENAME TO aparte");
-        fake->boxes.clear();
-        fake->answers = {Msg::Ignore};
-        c.act();
-        EXPECT_EQ(fake->boxes.size(), 1u) << c.name;
+        actWithTableAway(c, Msg::Ignore);
         const QByteArray logged = errorLog();
         EXPECT_TRUE(logged.endsWith("," + QByteArray::number(c.place) + "\r\n")) << c.name << ": " << logged.constData();
 
@@ -96,7 +96,7 @@ TEST_F(WindowFailures, IgnoreSilencesOnlyThePlaceItWasChosenAt)
         c.act();
         EXPECT_EQ(fake->boxes.size(), 1u) << c.name;
         EXPECT_EQ(errorLog(), logged) << c.name;
-        gDB().exec("ALTER TABLE aparte RENAME TO " + table);
+        bringTableBack(c);
     }
 }
 

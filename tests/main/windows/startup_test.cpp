@@ -6,6 +6,7 @@
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
+#include "support/FileBytes.h"
 #include "support/RefusedWrites.h"
 #include "support/TestProgramFolder.h"
 #include "widgets/LabelButton.h"
@@ -518,12 +519,9 @@ TEST_F(StartupTest, IgnoreAtTheStartLeavesAFailingLoginShownAndLogged)
     quote(1, "2006-01-09");
     addUser("ana", "uno1");
     refuseWrites(seed(), allTables(seed()));
-    const auto errorLog = [this] {
-        QFile f(folder->file(QStringLiteral("error.txt")));
-        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
-    };
+    const auto errorLog = [this] { return bytesOf(folder->file(QStringLiteral("error.txt"))); };
     std::vector<FakeServices::Box> atEnter;
-    QString loggedAtEnter;
+    QByteArray loggedAtEnter;
     fake->modalDriver = [&](QWidget *window) {
         auto *login = qobject_cast<LoginWindow *>(window);
         ASSERT_NE(login, nullptr);
@@ -539,13 +537,13 @@ TEST_F(StartupTest, IgnoreAtTheStartLeavesAFailingLoginShownAndLogged)
     TestPrincipal p;
     p.Form_Load();
     ASSERT_EQ(fake->boxes.size(), 1u); // the current trading date could not be stored
-    EXPECT_TRUE(errorLog().endsWith(QStringLiteral(",%1\r\n").arg(int(ErrorPlace::StartupLoad)))) << errorLog().toStdString();
+    EXPECT_TRUE(errorLog().endsWith(",0\r\n")) << errorLog().constData();
 
     p.Form_Activate();
     ASSERT_EQ(atEnter.size(), 1u);
     EXPECT_EQ(atEnter[0].prompt, refusedWriteBoxText());
     EXPECT_EQ(atEnter[0].title, QStringLiteral("Atención"));
-    EXPECT_TRUE(loggedAtEnter.endsWith(QStringLiteral(",%1\r\n").arg(int(ErrorPlace::LoginEnter)))) << loggedAtEnter.toStdString();
+    EXPECT_TRUE(loggedAtEnter.endsWith("," + QByteArray::number(ErrorPlace::LoginEnter) + "\r\n")) << loggedAtEnter.constData();
     EXPECT_EQ(g().user, 0);
 }
 
