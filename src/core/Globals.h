@@ -23,7 +23,7 @@ struct State {
     qint64 maximoDias = 0;             // gMaximoDias: days shown in the chart, 0 for all
     std::shared_ptr<CurrentUser> usuario;  // gUsuario: the current-user object, renewed at each activation
     Recordset bolsa;                   // gBolsa: scratch recordset, no one keeps its value
-    double errLugar = 0;               // gErrLugar: error location code
+    double errLugar = 0;               // gErrLugar: the location code of the place running now (core/ErrorPlaces.h)
     QString invertia;                  // gInvertia: of the company last found
     QString abrev3;                    // gAbrev3: ticker of the company last found
     bool permitirInternet = false;     // gPermitirInternet: the login window's internet box

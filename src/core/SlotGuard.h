@@ -4,17 +4,28 @@
 // reporter, and no exception ever reaches the toolkit's event loop.
 #pragma once
 
+#include "core/ErrorPlaces.h"
 #include "core/ErrorReporter.h"
 #include "core/Globals.h"
 
 #include <concepts>
 #include <utility>
 
-// Runs `handler`; true when it ended normally, false when it failed and the
-// failure was reported under the current error location.
+// Runs `handler` as the place `location` (a code of core/ErrorPlaces.h); true
+// when it ended normally, false when it failed and the failure was reported.
+// The handler may name a narrower place by setting g().errLugar; the code in
+// force when it started is back once it ends, so neither a nested guard nor
+// such a handler changes the place of any later report.
 template <class Handler>
-bool guarded(Handler &&handler) noexcept
+bool guarded(double location, Handler &&handler) noexcept
 {
+    struct PlaceScope {
+        double outer;
+        explicit PlaceScope(double place) : outer(std::exchange(g().errLugar, place)) {}
+        ~PlaceScope() { g().errLugar = outer; }
+        PlaceScope(const PlaceScope &) = delete;
+        PlaceScope &operator=(const PlaceScope &) = delete;
+    } place(location);
     try {
         handler();
         return true;
@@ -29,14 +40,15 @@ bool guarded(Handler &&handler) noexcept
 }
 
 // Wraps a handler for QObject::connect: the slot it returns runs the handler
-// under guarded(), with as many of the signal's arguments as the handler
-// takes (the constraint lets connect find that number).
+// under guarded() as the place `location`, with as many of the signal's
+// arguments as the handler takes (the constraint lets connect find that
+// number).
 template <class Handler>
-auto guardedSlot(Handler handler)
+auto guardedSlot(double location, Handler handler)
 {
-    return [handler = std::move(handler)](auto &&...args) mutable
+    return [location, handler = std::move(handler)](auto &&...args) mutable
         requires std::invocable<Handler &, decltype(args)...>
     {
-        guarded([&] { handler(std::forward<decltype(args)>(args)...); });
+        guarded(location, [&] { handler(std::forward<decltype(args)>(args)...); });
     };
 }

@@ -1,5 +1,6 @@
 #include "ledger/TaxExport.h"
 
+#include "core/ErrorPlaces.h"
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "platform/Services.h"
@@ -63,7 +64,7 @@ qint64 writeTaxExport(Database &exportDb, const QString &holderName, const std::
 
 bool ExportarRenta(const QString &programFolder, const std::vector<HistoryLine> &rows)
 {
-    g().errLugar = 200204;
+    g().errLugar = ErrorPlace::TaxExport;
     const QString path = exportDatabasePath(programFolder);
     Database::OpenStatus status = Database::OpenStatus::Ok;
     std::unique_ptr<Database> exportDb =

@@ -40,5 +40,6 @@ qint64 writeTaxExport(Database &exportDb, const QString &holderName, const std::
 // The whole procedure as the window runs it: opens the export database,
 // asks for the holder's name (cancelling ends the export), writes the holder
 // and its operations, and tells the user how it went. Returns true when the
-// export was written.
+// export was written. A failure it throws is reported as its own place,
+// ErrorPlace::TaxExport, whatever guarded place runs it.
 bool ExportarRenta(const QString &programFolder, const std::vector<HistoryLine> &rows);

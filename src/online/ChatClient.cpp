@@ -18,11 +18,11 @@ ChatClient::ChatClient(QObject *parent) : QObject(parent)
     socket_.setObjectName(QStringLiteral("Winsock1"));
     quiet_.setSingleShot(true);
     quiet_.setInterval(QuietMs);
-    connect(&socket_, &QTcpSocket::connected, this, guardedSlot([this] { onConnected(); }));
-    connect(&socket_, &QTcpSocket::readyRead, this, guardedSlot([this] { onReadyRead(); }));
+    connect(&socket_, &QTcpSocket::connected, this, guardedSlot(ErrorPlace::ChatSocketConnected, [this] { onConnected(); }));
+    connect(&socket_, &QTcpSocket::readyRead, this, guardedSlot(ErrorPlace::ChatSocketRead, [this] { onReadyRead(); }));
     connect(&socket_, &QTcpSocket::stateChanged, this,
-            guardedSlot([this](QAbstractSocket::SocketState state) { onStateChanged(state); }));
-    connect(&quiet_, &QTimer::timeout, this, guardedSlot([this] { quietTimeout(); }));
+            guardedSlot(ErrorPlace::ChatSocketState, [this](QAbstractSocket::SocketState state) { onStateChanged(state); }));
+    connect(&quiet_, &QTimer::timeout, this, guardedSlot(ErrorPlace::ChatSocketQuiet, [this] { quietTimeout(); }));
 }
 
 ChatClient::~ChatClient()

@@ -1,4 +1,5 @@
 #include "core/ErrorReporter.h"
+#include "core/SlotGuard.h"
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "support/FakeServices.h"
@@ -143,4 +144,27 @@ TEST_F(ErrorReporterTest, AWriteToAReadOnlyDatabaseIsReportedInSpanish)
     EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
     EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",8,\"La base de datos es de s\xf3lo lectura: no se puede "
                                 "escribir en ella. [attempt to write a readonly database]\",0\r\n"));
+}
+
+// The guard reports a failure under its place. A handler may name a narrower
+// place for its own failure, as the tax export does, and each guard's place
+// ends with it: what follows is reported under the place in force before.
+TEST_F(ErrorReporterTest, AGuardReportsUnderItsPlaceAndGivesTheOuterOneBack)
+{
+    const auto fail = [] { throw std::out_of_range("fuera de rango"); };
+    const auto loggedPlace = [this] { return log().split(',').last().trimmed(); };
+    EXPECT_FALSE(guarded(ErrorPlace::LoginEnter, [&] {
+        EXPECT_FALSE(guarded(ErrorPlace::NewUserAccept, fail));
+        EXPECT_EQ(loggedPlace(), "100201");
+        EXPECT_FALSE(guarded(ErrorPlace::HistoryCommand, [&] {
+            g().errLugar = ErrorPlace::TaxExport;
+            fail();
+        }));
+        EXPECT_EQ(loggedPlace(), "200204");
+        fail();
+    }));
+    EXPECT_EQ(loggedPlace(), "100102");
+    EXPECT_EQ(fake->boxes.size(), 3u);
+    EXPECT_EQ(g().errLugar, 0.0);
+    EXPECT_TRUE(guarded(ErrorPlace::LoginEnter, [] {}));
 }

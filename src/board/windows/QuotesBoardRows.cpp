@@ -59,7 +59,7 @@ void QuotesBoardWindow::AddBoardRow()
         QLabel *cell;
         if (c == 0) {
             auto *name = new LabelButton(strip);
-            connect(name, &LabelButton::clicked, this, guardedSlot([this, n] { Valor_Click(n); }));
+            connect(name, &LabelButton::clicked, this, guardedSlot(ErrorPlace::BoardRowCompany, [this, n] { Valor_Click(n); }));
             Valor.push_back(name);
             cell = name;
         } else if (c == 1) {

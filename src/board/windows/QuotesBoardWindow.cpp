@@ -279,11 +279,11 @@ void QuotesBoardWindow::buildHiddenControls()
 
 void QuotesBoardWindow::connectHandlers()
 {
-    const auto onClick = [this](LabelButton *b, auto handler) {
-        connect(b, &LabelButton::clicked, this, guardedSlot(handler));
+    const auto onClick = [this](LabelButton *b, auto handler, double place) {
+        connect(b, &LabelButton::clicked, this, guardedSlot(place, handler));
     };
     for (int i : {1, 2, 3, 4, 5, 11, 12, 13, 14, 15}) {
-        onClick(pestana[i], [this, i] { pestana_Click(i); });
+        onClick(pestana[i], [this, i] { pestana_Click(i); }, ErrorPlace::BoardTab);
         connect(pestana[i], &LabelButton::mouseMoved, this, [this, i] { hoverTab(i); });
     }
     QMap<int, LabelButton *> *headers[] = {nullptr, &Titulo_Valor, &Titulo_Anterior, &Titulo_Ultimo,
@@ -291,31 +291,31 @@ void QuotesBoardWindow::connectHandlers()
                                            &Titulo_Efectivo};
     for (int k = 1; k <= 8; ++k) {
         for (LabelButton *b : {(*headers[k])[0], (*headers[k])[1], Image0[k]}) {
-            onClick(b, [this, k] { Titulo_Click(k); });
+            onClick(b, [this, k] { Titulo_Click(k); }, ErrorPlace::BoardHeader);
             connect(b, &LabelButton::mouseMoved, this, [this, k] { hoverHeader(k); });
         }
     }
     for (auto it = Option2.begin(); it != Option2.end(); ++it) {
         const int k = it.key();
-        connect(it.value(), &QRadioButton::clicked, this, guardedSlot([this, k] { Option2_Click(k); }));
+        connect(it.value(), &QRadioButton::clicked, this, guardedSlot(ErrorPlace::BoardSortOption, [this, k] { Option2_Click(k); }));
     }
-    connect(Check1, &QCheckBox::clicked, this, guardedSlot([this] { Check1_Click(); }));
-    connect(Valores, &QLineEdit::textChanged, this, guardedSlot([this] { Valores_Change(); }));
-    connect(Ordenar, &QLineEdit::textChanged, this, guardedSlot([this] { Ordenar_Change(); }));
-    connect(desc, &QLineEdit::textChanged, this, guardedSlot([this] { desc_Change(); }));
-    connect(Intervalo, &QLineEdit::textChanged, this, guardedSlot([this] { Intervalo_Change(); }));
-    connect(Text1, &QLineEdit::textChanged, this, guardedSlot([this] { Text1_Change(); }));
-    onClick(Command1, [this] { Command1_Click(); });
-    onClick(Command2, [this] { Command2_Click(); });
-    connect(Timer1, &QTimer::timeout, this, guardedSlot([this] { Timer1_Timer(); }));
-    connect(static_cast<QPushButton *>(AddVal), &QPushButton::clicked, this, guardedSlot([this] { AddVal_Click(); }));
-    onClick(cerrar, [this] { cerrar_Click(); });
-    onClick(minimizar, [this] { minimizar_Click(); });
+    connect(Check1, &QCheckBox::clicked, this, guardedSlot(ErrorPlace::BoardSortDescending, [this] { Check1_Click(); }));
+    connect(Valores, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::BoardValues, [this] { Valores_Change(); }));
+    connect(Ordenar, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::BoardOrder, [this] { Ordenar_Change(); }));
+    connect(desc, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::BoardDescending, [this] { desc_Change(); }));
+    connect(Intervalo, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::BoardInterval, [this] { Intervalo_Change(); }));
+    connect(Text1, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::BoardDate, [this] { Text1_Change(); }));
+    onClick(Command1, [this] { Command1_Click(); }, ErrorPlace::BoardPrevious);
+    onClick(Command2, [this] { Command2_Click(); }, ErrorPlace::BoardNext);
+    connect(Timer1, &QTimer::timeout, this, guardedSlot(ErrorPlace::BoardTimer, [this] { Timer1_Timer(); }));
+    connect(static_cast<QPushButton *>(AddVal), &QPushButton::clicked, this, guardedSlot(ErrorPlace::BoardAddCompany, [this] { AddVal_Click(); }));
+    onClick(cerrar, [this] { cerrar_Click(); }, ErrorPlace::BoardClose);
+    onClick(minimizar, [this] { minimizar_Click(); }, ErrorPlace::BoardMinimize);
     connect(VScroll1, &QScrollBar::valueChanged, this, [this] { VScroll1_Change(); });
-    onClick(Label6, [this] { Label6_Click(); });
-    connect(menu_seleccionar, &QAction::triggered, this, guardedSlot([this] { menu_seleccionar_Click(); }));
-    connect(menu_ultimo, &QAction::triggered, this, guardedSlot([this] { menu_ultimo_Click(); }));
-    connect(menu_intervalo, &QAction::triggered, this, guardedSlot([this] { menu_intervalo_Click(); }));
+    onClick(Label6, [this] { Label6_Click(); }, ErrorPlace::BoardLabel6);
+    connect(menu_seleccionar, &QAction::triggered, this, guardedSlot(ErrorPlace::BoardMenuSelect, [this] { menu_seleccionar_Click(); }));
+    connect(menu_ultimo, &QAction::triggered, this, guardedSlot(ErrorPlace::BoardMenuLast, [this] { menu_ultimo_Click(); }));
+    connect(menu_intervalo, &QAction::triggered, this, guardedSlot(ErrorPlace::BoardMenuInterval, [this] { menu_intervalo_Click(); }));
     connect(menu_salir, &QAction::triggered, this, [this] { menu_salir_Click(); });
     connect(menu_imprimir, &QAction::triggered, this, [this] { menu_imprimir_Click(); });
     for (QLabel *l : {Suben, Bajan, Repiten})
@@ -326,7 +326,7 @@ void QuotesBoardWindow::connectHandlers()
 
 void QuotesBoardWindow::Form_Load()
 {
-    guarded([this] {
+    guarded(ErrorPlace::BoardLoad, [this] {
         if (QScreen *screen = QGuiApplication::primaryScreen())
             setGeometry(screen->geometry());
         ScaleFormControls(this, 0);
@@ -355,7 +355,7 @@ void QuotesBoardWindow::Form_Load()
     });
 
     // Tab 5: the company the main window shows.
-    guarded([this] {
+    guarded(ErrorPlace::BoardLoad, [this] {
         const QString name = mainWindowLink() ? mainWindowLink()->currentCompanyName() : QString();
         companyCode_ = FindCompanyCode(name, ByName);
         pestana[15]->setProperty("tag", QString::number(companyCode_));
@@ -363,7 +363,7 @@ void QuotesBoardWindow::Form_Load()
     });
 
     // The template row and 200 more; then the viewport.
-    guarded([this] {
+    guarded(ErrorPlace::BoardLoad, [this] {
         Valor.assign(1, nullptr);
         SubeBaja.assign(1, nullptr);
         for (auto *cells : {&Anterior, &Ultimo, &Dif, &Volumen, &Maximo, &minimo, &Efectivo})
@@ -373,14 +373,14 @@ void QuotesBoardWindow::Form_Load()
         sizeViewport();
     });
 
-    guarded([this] { dates_ = TradingDateCursor(boardTradingDates()); });
-    guarded([this] { showIntervalBounds(); });
+    guarded(ErrorPlace::BoardLoad, [this] { dates_ = TradingDateCursor(boardTradingDates()); });
+    guarded(ErrorPlace::BoardLoad, [this] { showIntervalBounds(); });
     showDate();
     Timer1->start();
     // Applying the newest date draws the board; with no date at all the
     // board is drawn empty all the same.
     if (Text1->text() == Fecha->text())
-        guarded([this] { Text1_Change(); });
+        guarded(ErrorPlace::BoardLoad, [this] { Text1_Change(); });
     else
         Text1->setText(Fecha->text());
 }

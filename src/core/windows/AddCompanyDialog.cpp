@@ -106,7 +106,7 @@ bool AddCompanyDialog::eventFilter(QObject *watched, QEvent *event)
 void AddCompanyDialog::Aceptar_Click()
 {
     // A refused save is reported and the dialog stays open with its texts.
-    guarded([this] {
+    guarded(ErrorPlace::AddCompanyAccept, [this] {
         const NewCompany company{NOMBRE->text(), ABREVIATURA3->text(), ABREVIATURA11->text(), Invertia->text()};
         if (!addCompany(company)) {
             services().msgBox(QStringLiteral("No se puede añadir la empresa: no quedan códigos libres."),

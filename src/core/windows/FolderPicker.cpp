@@ -89,7 +89,7 @@ void FolderPicker::setDir1Path(const QString &path)
 
 void FolderPicker::Drive1_Change()
 {
-    guarded([this] {
+    guarded(ErrorPlace::FolderDrive, [this] {
         if (Drive1->currentIndex() >= 0)
             setDir1Path(Drive1->currentText());
     });

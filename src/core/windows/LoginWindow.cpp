@@ -135,7 +135,7 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
 void LoginWindow::Listar()
 {
     List1->clear();
-    guarded([this] {
+    guarded(ErrorPlace::LoginList, [this] {
         const UserAccounts::Listing listing = UserAccounts::listUsers();
         if (listing.rememberedLogin) {
             Clave->setText(rememberedMask());
@@ -156,7 +156,7 @@ void LoginWindow::List1_Click()
 
 void LoginWindow::Entrar_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::LoginEnter, [this] {
         QListWidgetItem *item = List1->currentItem();
         std::optional<UserAccounts::Account> account;
         const QString name = item ? item->text() : QString();
@@ -183,7 +183,7 @@ void LoginWindow::Entrar_Click()
 
 void LoginWindow::nuevo_usuario_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::LoginNewUser, [this] {
         NewUserDialog dialog(this);
         services().showModal(&dialog);
     });
@@ -192,7 +192,7 @@ void LoginWindow::nuevo_usuario_Click()
 
 void LoginWindow::PredeUser_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::LoginDefaultUser, [this] {
         QListWidgetItem *item = List1->currentItem();
         UserAccounts::rememberDefaultUser(item ? item->text() : QString());
     });
@@ -200,7 +200,7 @@ void LoginWindow::PredeUser_Click()
 
 void LoginWindow::Label1_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::LoginRemember, [this] {
         QListWidgetItem *item = List1->currentItem();
         UserAccounts::rememberLogin(item ? item->text() : QString(), Clave->text(), claveRecordada_);
     });

@@ -70,7 +70,7 @@ NewUserDialog::NewUserDialog(QWidget *parent) : QDialog(parent)
 void NewUserDialog::Aceptar_Click()
 {
     // A refused write is reported and the dialog stays open with its texts.
-    guarded([this] {
+    guarded(ErrorPlace::NewUserAccept, [this] {
         const QString problem = UserAccounts::newUserProblem(NOMBRE->text(), Clave1->text(), Clave2->text());
         if (!problem.isEmpty()) {
             services().msgBox(problem, Msg::Information, QStringLiteral("Atención"));

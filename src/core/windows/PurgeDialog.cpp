@@ -49,7 +49,7 @@ void PurgeDialog::Depurar_Click()
         return;
     running_ = true;
     // A failed merge is reported and rolled back; the ones before it stay.
-    guarded([this] {
+    guarded(ErrorPlace::PurgeRun, [this] {
         purgeCompanies(
             [this](const QString &line) {
                 List1->addItem(line);

@@ -88,7 +88,7 @@ UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(Mai
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    guarded([this] {
+    guarded(ErrorPlace::UserDataLoad, [this] {
         const qint64 user = g().user;
         const std::optional<UserAccounts::MailSettings> mail = UserAccounts::mailSettings(user);
         if (!mail)
@@ -105,7 +105,7 @@ UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(Mai
 void UserDataDialog::Guardar()
 {
     // A refused write is reported and the window stays open with its texts.
-    guarded([this] {
+    guarded(ErrorPlace::UserDataSave, [this] {
         // No row was read (nobody logged in, or a read already reported):
         // nothing is written over columns the boxes never showed.
         if (user_) {
@@ -143,5 +143,5 @@ void UserDataDialog::Combo1_Click()
 // The sign-up page comes from the settings: it opens only as a web address.
 void UserDataDialog::AbrirAlta()
 {
-    guarded([this] { openWebAddress(QUrl(provider_.signup)); });
+    guarded(ErrorPlace::UserDataSignup, [this] { openWebAddress(QUrl(provider_.signup)); });
 }

@@ -122,7 +122,7 @@ HoldingEditor::~HoldingEditor() = default;
 void HoldingEditor::Form_Load()
 {
     CenterForm(this);
-    guarded([this] { records_ = HoldingsStore::holdingRecords(g().valorSeleccionado); });
+    guarded(ErrorPlace::HoldingEditLoad, [this] { records_ = HoldingsStore::holdingRecords(g().valorSeleccionado); });
     CargarTitulos();
 }
 
@@ -148,7 +148,7 @@ bool HoldingEditor::GrabarTitulos()
     typed.precioCompra = PrecioCompra->text();
     typed.costeInversion = CosteInversion->text();
     HoldingRecords::SaveResult r = HoldingRecords::SaveResult::NoHolding;
-    if (!guarded([&] { r = records_->save(typed); }))
+    if (!guarded(ErrorPlace::HoldingEditSave, [&] { r = records_->save(typed); }))
         return false;
     if (r == HoldingRecords::SaveResult::BadDate) {
         services().msgBox(QStringLiteral("La fecha de compra no es una fecha válida."),
@@ -174,7 +174,7 @@ void HoldingEditor::Eliminar_Click()
                                          QGuiApplication::applicationDisplayName());
     if (answer != Msg::Yes)
         return;
-    if (records_ && !guarded([this] { records_->remove(); }))
+    if (records_ && !guarded(ErrorPlace::HoldingEditDelete, [this] { records_->remove(); }))
         return;
     close();
 }

@@ -326,7 +326,7 @@ void HoldingsWindow::connectHandlers()
         const int index = it.key();
         connect(it.value(), &LabelButton::clicked, this, [this, index] { Command1_Click(index); });
     }
-    connect(html[0], &LabelButton::clicked, this, guardedSlot([this] { html_Click(); }));
+    connect(html[0], &LabelButton::clicked, this, guardedSlot(ErrorPlace::HoldingsReport, [this] { html_Click(); }));
     connect(cerrar, &LabelButton::clicked, this, &QWidget::close);
     connect(fondo[0], &LabelButton::mouseMoved, this, &HoldingsWindow::hideUnderline);
     connect(Importa, &QPushButton::clicked, this, &HoldingsWindow::Importa_Click);
@@ -360,7 +360,7 @@ void HoldingsWindow::connectHandlers()
 
 void HoldingsWindow::Form_Load()
 {
-    guarded([] { HoldingsStore::emptyWorkingTable(); });
+    guarded(ErrorPlace::HoldingsLoad, [] { HoldingsStore::emptyWorkingTable(); });
     filas_ = 1;
     orden_ = SortKey::Diferencial;
     if (QScreen *s = screen())
@@ -369,7 +369,7 @@ void HoldingsWindow::Form_Load()
     ScaleFormControls(this, 0);
     fondo[0]->setGeometry(rect());
     fondo[0]->lower();
-    guarded([this] { rellenar2(); });
+    guarded(ErrorPlace::HoldingsLoad, [this] { rellenar2(); });
     SSOption1->setChecked(true);
 }
 
@@ -479,7 +479,7 @@ void HoldingsWindow::hideUnderline() { HoverUnderline(QString(), nullptr, nullpt
 void HoldingsWindow::showModalThenValue(QWidget *window)
 {
     services().showModal(window);
-    guarded([this] { rellenar2(); });
+    guarded(ErrorPlace::HoldingsRefill, [this] { rellenar2(); });
 }
 
 void HoldingsWindow::openEditor()
@@ -504,7 +504,7 @@ void HoldingsWindow::Command1_Click(int Index)
     }
     case 3:
         mostrarHistorico();
-        guarded([this] { rellenar2(); });
+        guarded(ErrorPlace::HoldingsRefill, [this] { rellenar2(); });
         break;
     default: break;
     }
@@ -523,12 +523,12 @@ void HoldingsWindow::Importa_Click()
     if (!prompt.accepted())
         return;
     bool open = false;
-    guarded([&] { open = accessCodeMatches(prompt.typed()); });
+    guarded(ErrorPlace::HoldingsImport, [&] { open = accessCodeMatches(prompt.typed()); });
     prompt.clear();
     if (!open)
         return;
     mostrarImportarOp();
-    guarded([this] { rellenar2(); });
+    guarded(ErrorPlace::HoldingsImport, [this] { rellenar2(); });
 }
 
 void HoldingsWindow::html_Click()
@@ -561,42 +561,42 @@ void HoldingsWindow::html_Click()
 void HoldingsWindow::SSOption1_Click()
 {
     orden_ = SortKey::Diferencial;
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::SSOption2_Click()
 {
     orden_ = SortKey::ValorActual;
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::SSOption3_Click()
 {
     orden_ = SortKey::Beneficio;
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::SSOption4_Click()
 {
     orden_ = SortKey::Fecha;
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::SSOption5_Click()
 {
     desc->setText(QStringLiteral(" desc"));
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::SSOption6_Click()
 {
     desc->setText(QString());
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::Euros_Click()
 {
     Moneda->setText(QStringLiteral("E"));
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 void HoldingsWindow::pesetas_Click()
 {
     Moneda->setText(QStringLiteral("P"));
-    guarded([this] { AplicarOrden(); });
+    guarded(ErrorPlace::HoldingsOrder, [this] { AplicarOrden(); });
 }
 
 void HoldingsWindow::Moneda_Change()
@@ -610,7 +610,7 @@ void HoldingsWindow::Moneda_Change()
 void HoldingsWindow::generar_valor_tolvena()
 {
     BusyCursor busy;
-    guarded([] { HoldingsStore::generateSeriesFromQuery(); });
+    guarded(ErrorPlace::HoldingsSeries, [] { HoldingsStore::generateSeriesFromQuery(); });
 }
 
 void HoldingsWindow::mostrarHistorico() { showOperationsHistory(this); }

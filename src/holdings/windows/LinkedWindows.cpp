@@ -8,6 +8,6 @@
 void showOperationsHistory(QWidget *parent)
 {
     HistoryWindow historico(parent);
-    historico.rebuildPortfolio = [](int &mode) { guarded([&] { RebuildPortfolioSeries(mode); }); };
+    historico.rebuildPortfolio = [](int &mode) { guarded(ErrorPlace::HistoryPortfolio, [&] { RebuildPortfolioSeries(mode); }); };
     services().showModal(&historico);
 }

@@ -128,16 +128,16 @@ FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent
         l->setCursor(Qt::PointingHandCursor);
     setTabOrder(Text1, email);
 
-    connect(Aceptar1, &LabelButton::clicked, this, guardedSlot([this] { Aceptar1_Click(); }));
-    connect(Text1, &QLineEdit::returnPressed, this, guardedSlot([this] { Aceptar1_Click(); }));
+    connect(Aceptar1, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportAccept, [this] { Aceptar1_Click(); }));
+    connect(Text1, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::FileImportAccept, [this] { Aceptar1_Click(); }));
     connect(Cancelar, &LabelButton::clicked, this, [this] { Cancelar_Click(); });
     connect(Label4, &LabelButton::clicked, this, [this] { Label4_Click(); });
-    connect(Label6, &LabelButton::clicked, this, guardedSlot([this] { Label6_Click(); }));
-    connect(Label7, &LabelButton::clicked, this, guardedSlot([this] { Label7_Click(); }));
-    connect(Label8, &LabelButton::clicked, this, guardedSlot([this] { Label8_Click(); }));
-    connect(Label9, &LabelButton::clicked, this, guardedSlot([this] { Label9_Click(); }));
-    connect(Label12, &LabelButton::clicked, this, guardedSlot([this] { Label12_Click(); }));
-    connect(Label13, &LabelButton::clicked, this, guardedSlot([this] { Label13_Click(); }));
+    connect(Label6, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel6, [this] { Label6_Click(); }));
+    connect(Label7, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel7, [this] { Label7_Click(); }));
+    connect(Label8, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel8, [this] { Label8_Click(); }));
+    connect(Label9, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel9, [this] { Label9_Click(); }));
+    connect(Label12, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel12, [this] { Label12_Click(); }));
+    connect(Label13, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportLabel13, [this] { Label13_Click(); }));
     for (LabelButton *l : {Aceptar1, Cancelar})
         connect(l, &LabelButton::mouseMoved, this,
                 [this, l] { HoverUnderline(QStringLiteral("Subrallame"), l, Subralla[1]); });
@@ -147,7 +147,7 @@ FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent
 void FileImportWindow::showModal(QWidget *parent)
 {
     FileImportWindow window(g().programFolder, parent);
-    if (!guarded([&window] { window.Form_Load(); }))
+    if (!guarded(ErrorPlace::FileImportLoad, [&window] { window.Form_Load(); }))
         return;
     services().showModal(&window);
 }
@@ -261,7 +261,7 @@ void FileImportWindow::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    guarded([] {
+    guarded(ErrorPlace::FileImportUnload, [] {
         if (CurrentState::hasTradingDates())
             CurrentState::setNewestTradingDateCurrent();
     });

@@ -114,13 +114,13 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     waitTimer = named(new QTimer(this), QStringLiteral("waitTimer"));
     waitTimer->setSingleShot(true);
 
-    connect(cmdCheckMail, &QPushButton::clicked, this, guardedSlot([this](bool) { cmdCheckMail_Click(); }));
-    connect(txtPassword, &QLineEdit::returnPressed, this, guardedSlot([this] { cmdCheckMail_Click(); }));
-    connect(cerrar, &LabelButton::clicked, this, guardedSlot([this] { cerrar_Click(); }));
-    connect(Winsock1, &QIODevice::readyRead, this, guardedSlot([this] { Winsock1_DataArrival(); }));
+    connect(cmdCheckMail, &QPushButton::clicked, this, guardedSlot(ErrorPlace::MailCheck, [this](bool) { cmdCheckMail_Click(); }));
+    connect(txtPassword, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::MailCheck, [this] { cmdCheckMail_Click(); }));
+    connect(cerrar, &LabelButton::clicked, this, guardedSlot(ErrorPlace::MailClose, [this] { cerrar_Click(); }));
+    connect(Winsock1, &QIODevice::readyRead, this, guardedSlot(ErrorPlace::MailArrival, [this] { Winsock1_DataArrival(); }));
     connect(Winsock1, &QAbstractSocket::errorOccurred, this,
-            guardedSlot([this](QAbstractSocket::SocketError e) { Winsock1_Error(e); }));
-    connect(waitTimer, &QTimer::timeout, this, guardedSlot([this] { waitTimer_Timer(); }));
+            guardedSlot(ErrorPlace::MailSocketError, [this](QAbstractSocket::SocketError e) { Winsock1_Error(e); }));
+    connect(waitTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailWait, [this] { waitTimer_Timer(); }));
 }
 
 MailImportWindow::~MailImportWindow() { Winsock1->abort(); }
@@ -128,7 +128,7 @@ MailImportWindow::~MailImportWindow() { Winsock1->abort(); }
 void MailImportWindow::showModal(QWidget *parent)
 {
     MailImportWindow window(parent);
-    if (!guarded([&window] { window.Form_Load(); }))
+    if (!guarded(ErrorPlace::MailLoad, [&window] { window.Form_Load(); }))
         return;
     services().showModal(&window);
     window.dropConnection();

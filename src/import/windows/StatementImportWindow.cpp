@@ -123,13 +123,13 @@ StatementImportWindow::StatementImportWindow(QWidget *parent) : QDialog(parent)
     Combo2 = chooser(this, "Combo2", 6015, 1470, 2700);
     setTabOrder(Combo1, Combo2);
 
-    connect(Command1, &QPushButton::clicked, this, guardedSlot([this](bool) { Command1_Click(); }));
-    connect(Command2, &QPushButton::clicked, this, guardedSlot([this](bool) { Command2_Click(); }));
-    connect(Command3, &QPushButton::clicked, this, guardedSlot([this](bool) { Command3_Click(); }));
-    connect(AddEmpresa, &QPushButton::clicked, this, guardedSlot([this](bool) { AddEmpresa_Click(); }));
+    connect(Command1, &QPushButton::clicked, this, guardedSlot(ErrorPlace::StatementCommand1, [this](bool) { Command1_Click(); }));
+    connect(Command2, &QPushButton::clicked, this, guardedSlot(ErrorPlace::StatementCommand2, [this](bool) { Command2_Click(); }));
+    connect(Command3, &QPushButton::clicked, this, guardedSlot(ErrorPlace::StatementCommand3, [this](bool) { Command3_Click(); }));
+    connect(AddEmpresa, &QPushButton::clicked, this, guardedSlot(ErrorPlace::StatementAddCompany, [this](bool) { AddEmpresa_Click(); }));
     connect(Salir, &QPushButton::clicked, this, [this] { Salir_Click(); });
     connect(Label2, &LabelButton::clicked, this, [this] { Label2_Click(); });
-    connect(Valor, &LabelButton::clicked, this, guardedSlot([this] { Valor_Click(); }));
+    connect(Valor, &LabelButton::clicked, this, guardedSlot(ErrorPlace::StatementCompany, [this] { Valor_Click(); }));
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
     connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Dir1_Change(); });
     // Typed text in a chooser counts once the focus leaves it.
@@ -142,7 +142,7 @@ StatementImportWindow::~StatementImportWindow() = default;
 void StatementImportWindow::showModal(QWidget *parent)
 {
     StatementImportWindow window(parent);
-    if (!guarded([&window] { window.Form_Load(); }))
+    if (!guarded(ErrorPlace::StatementLoad, [&window] { window.Form_Load(); }))
         return;
     services().showModal(&window);
 }

@@ -162,8 +162,8 @@ WebDownloadWindow::WebDownloadWindow(const QString &programFolder, QWidget *pare
     Limitebajo->setObjectName(QStringLiteral("Limitebajo"));
     Limitebajo->setPoints(0, twipsToPixels(kLowerEdge) - 1, twipsToPixels(kWidth), twipsToPixels(kLowerEdge) - 1);
 
-    connect(Command1, &QPushButton::clicked, this, [this] { guarded([this] { Command1_Click(); }); });
-    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
+    connect(Command1, &QPushButton::clicked, this, [this] { guarded(ErrorPlace::WebDownloadStart, [this] { Command1_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded(ErrorPlace::WebDownloadCancel, [this] { Command2_Click(); }); });
     connect(Label4, &LabelButton::clicked, this, &WebDownloadWindow::Label4_Click);
 }
 
@@ -186,7 +186,7 @@ void WebDownloadWindow::showModal(const QString &programFolder)
     // Queued, so that the run starts once the modal show has put the window
     // on screen: the user sees it from the first day and can stop it.
     QMetaObject::invokeMethod(
-        &window, [&window] { guarded([&window] { window.Form_Load(); }); }, Qt::QueuedConnection);
+        &window, [&window] { guarded(ErrorPlace::WebDownloadLoad, [&window] { window.Form_Load(); }); }, Qt::QueuedConnection);
     services().showModal(&window);
 }
 
@@ -362,7 +362,7 @@ void WebDownloadWindow::importPass(int fetched)
         bool imported = false;
         // A day that cannot be stored is rolled back and its file kept; the
         // user hears why and the run goes on.
-        guarded([&] {
+        guarded(ErrorPlace::WebDownloadDay, [&] {
             imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day,
                                         [this](const QString &ticker) { askForCompany(ticker); });
         });

@@ -158,7 +158,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    guarded([this] { operadores_ = brokerList(); });
+    guarded(ErrorPlace::BrokersLoad, [this] { operadores_ = brokerList(); });
     cargar_operadores();
     Cargar_comisiones();
 }
@@ -251,7 +251,7 @@ void BrokersEditor::cargar_operadores()
 
 void BrokersEditor::List1_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::BrokersList, [this] {
         if (!ComprobarCambios()) {
             // The grid could not be saved: it stays on its broker so the user
             // can correct it.
@@ -282,7 +282,7 @@ void BrokersEditor::Cargar_comisiones()
     std::vector<ScaleRow> rows;
     if (mostrado_) {
         bool read = false;
-        guarded([&] {
+        guarded(ErrorPlace::BrokersScale, [&] {
             rows = scaleOf(*mostrado_);
             read = true;
         });
@@ -334,7 +334,7 @@ void BrokersEditor::Label3_Click()
     // The grid is saved for the broker whose scale it shows.
     if (!mostrado_)
         return;
-    guarded([this] {
+    guarded(ErrorPlace::BrokersSave, [this] {
         if (Grabar_comisiones(*mostrado_))
             Cargar_comisiones();
     });
@@ -352,7 +352,7 @@ void BrokersEditor::Text1_KeyPress_Enter()
     const QString name = Text1->text();
     if (name.trimmed().isEmpty())
         return;
-    guarded([&] {
+    guarded(ErrorPlace::BrokersName, [&] {
         std::optional<Broker> added;
         try {
             added = addBrokerNamed(name);
@@ -382,7 +382,7 @@ void BrokersEditor::menu_operador_Click()
     const int answer = services().msgBox(QStringLiteral("Borrar ") + name, int(Msg::YesNo) + int(Msg::Question),
                                          kAtencion);
     if (answer == Msg::Yes) {
-        guarded([&] {
+        guarded(ErrorPlace::BrokersMenu, [&] {
             const auto found = std::find_if(operadores_.begin(), operadores_.end(),
                                             [&](const Broker &b) { return equalsNoCase(b.nombre, name); });
             if (found == operadores_.end()) {

@@ -38,7 +38,7 @@ void BuyDialog::Form_Load()
     loadCommon();
     Combo1->Clear();
     cargar_operadores();
-    guarded([this] { loadCompanies(); });
+    guarded(ErrorPlace::BuyLoad, [this] { loadCompanies(); });
 }
 
 void BuyDialog::loadCompanies()
@@ -75,7 +75,7 @@ void BuyDialog::Combo2_Click()
 
 void BuyDialog::Aceptar_Click()
 {
-    guarded([this] { confirm(); });
+    guarded(ErrorPlace::BuyAccept, [this] { confirm(); });
 }
 
 void BuyDialog::confirm()

@@ -132,7 +132,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
         button->adjustSize();
         button->move(place.center() - QPoint(button->width() / 2, button->height() / 2));
         const int index = b.index;
-        connect(button, &LabelButton::clicked, this, guardedSlot([this, index] { Command1_Click(index); }));
+        connect(button, &LabelButton::clicked, this, guardedSlot(ErrorPlace::HistoryCommand, [this, index] { Command1_Click(index); }));
         connect(button, &LabelButton::mouseMoved, this,
                 [this, button] { HoverUnderline(QStringLiteral("Subrallame"), button, Subralla[1]); });
         Command1[index] = button;
@@ -143,7 +143,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     Command2 = named(new QPushButton(QStringLiteral("Filtro renta previo"), this), QStringLiteral("Command2"));
     Command2->setGeometry(twipsRect(7440, 120, 1410, 390));
     Command2->hide();
-    connect(Command2, &QPushButton::clicked, this, [this] { guarded([this] { Command2_Click(); }); });
+    connect(Command2, &QPushButton::clicked, this, [this] { guarded(ErrorPlace::HistoryBefore2006, [this] { Command2_Click(); }); });
     Label3 = named(new QLabel(QStringLiteral("!"), this), QStringLiteral("Label3"));
     Label3->setGeometry(twipsRect(7170, 30, 480, 480));
     Label3->setFont(windowFont(24));
@@ -158,7 +158,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     Filtro = named(new TypeAheadList(this), QStringLiteral("Filtro"));
     Filtro->move(twipsRect(9645, 240, 0, 0).topLeft());
     Filtro->resize(twipsToPixels(2205), twipsToPixels(285));
-    connect(Filtro, &TypeAheadList::Click, this, guardedSlot([this] { Filtro_Click(); }));
+    connect(Filtro, &TypeAheadList::Click, this, guardedSlot(ErrorPlace::HistoryFilter, [this] { Filtro_Click(); }));
     connect(Filtro, &TypeAheadList::LostFocus, Filtro, &TypeAheadList::cerrar);
 
     // The list: a viewport, the container of the rows inside it, the bar.
@@ -185,7 +185,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     BorrarTodo->setAlignment(Qt::AlignCenter);
     BorrarTodo->setBackColor(colorFromNumber(0xFF));
     BorrarTodo->setFont(narrowFont(8.25, true));
-    connect(BorrarTodo, &LabelButton::clicked, this, guardedSlot([this] { BorrarTodo_Click(); }));
+    connect(BorrarTodo, &LabelButton::clicked, this, guardedSlot(ErrorPlace::HistoryDeleteAll, [this] { BorrarTodo_Click(); }));
     Label2 = named(new QLabel(QStringLiteral("Ordenar por"), this), QStringLiteral("Label2"));
     Label2->setGeometry(twipsRect(7665, 6060, 915, 300));
     const char *options[2] = {"Fecha Operación", "Valor"};
@@ -198,7 +198,7 @@ HistoryWindow::HistoryWindow(QWidget *parent)
     }
     Option1[0]->setChecked(true);
     for (int i = 0; i < 2; ++i)
-        connect(Option1[i], &QRadioButton::toggled, this, guardedSlot([this, i](bool on) {
+        connect(Option1[i], &QRadioButton::toggled, this, guardedSlot(ErrorPlace::HistoryOrder, [this, i](bool on) {
                     if (on)
                         Option1_Click(i);
                 }));
@@ -264,7 +264,7 @@ void HistoryWindow::createRow(int k)
     borrar->setFont(buttonFont);
     borrar->setBackColor(colorFromNumber(kBorrarBack));
     borrar->setForeColor(even ? colorFromNumber(kEvenBack) : QColor(Qt::white));
-    connect(borrar, &LabelButton::clicked, this, guardedSlot([this, k] { Borrar_Click(k); }));
+    connect(borrar, &LabelButton::clicked, this, guardedSlot(ErrorPlace::HistoryDelete, [this, k] { Borrar_Click(k); }));
     Borrar[k] = borrar;
     auto *editar = named(new LabelButton(QStringLiteral("Editar"), Contenedor), QStringLiteral("Editar"), k);
     editar->setGeometry(twipsRect(10695, top + 225, 810, 255));
@@ -273,7 +273,7 @@ void HistoryWindow::createRow(int k)
     editar->setFont(buttonFont);
     editar->setBackColor(even ? colorFromNumber(kEvenBack) : colorFromNumber(0x80000005));
     editar->setForeColor(colorFromNumber(0x80000008));
-    connect(editar, &LabelButton::clicked, this, guardedSlot([this, k] { Editar_Click(k); }));
+    connect(editar, &LabelButton::clicked, this, guardedSlot(ErrorPlace::HistoryEdit, [this, k] { Editar_Click(k); }));
     Editar[k] = editar;
 
     for (QWidget *w : rowWidgets(k))
@@ -290,7 +290,7 @@ std::vector<QWidget *> HistoryWindow::rowWidgets(int k) const
 void HistoryWindow::Form_Load()
 {
     CenterForm(this);
-    guarded([this] {
+    guarded(ErrorPlace::HistoryLoad, [this] {
         llenarfiltro();
         Llenar_tabla(HistoryOrder::DateThenCompany, HistoryFilter::none());
     });

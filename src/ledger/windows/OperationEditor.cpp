@@ -105,7 +105,7 @@ OperationEditor::OperationEditor(QWidget *parent)
     };
     Aceptar = button(QStringLiteral("Aceptar"), 4920);
     Cancelar = button(QStringLiteral("Cancelar"), 6345);
-    connect(Aceptar, &LabelButton::clicked, this, guardedSlot([this] { Aceptar_Click(); }));
+    connect(Aceptar, &LabelButton::clicked, this, guardedSlot(ErrorPlace::OperationEditAccept, [this] { Aceptar_Click(); }));
     connect(Cancelar, &LabelButton::clicked, this, &OperationEditor::Cancelar_Click);
     Subralla = named(new LineShape(this), QStringLiteral("Subralla"));
     Subralla->hide();
@@ -116,7 +116,7 @@ OperationEditor::OperationEditor(QWidget *parent)
 
 void OperationEditor::Form_Load()
 {
-    guarded([this] {
+    guarded(ErrorPlace::OperationEditLoad, [this] {
         operadores_ = brokerList();
         LLenarCombos();
         const Recordset &rs = g().historico;

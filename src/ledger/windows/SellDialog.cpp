@@ -125,7 +125,7 @@ SellDialog::SellDialog(QWidget *parent)
 void SellDialog::Form_Load()
 {
     loadCommon();
-    guarded([this] { loadHoldings(); });
+    guarded(ErrorPlace::SellLoad, [this] { loadHoldings(); });
     cargar_operadores();
     VerCompras();
 }
@@ -150,7 +150,7 @@ void SellDialog::brokerAndNet()
 
 void SellDialog::VerCompras()
 {
-    guarded([this] { fillPurchases(); });
+    guarded(ErrorPlace::SellPurchases, [this] { fillPurchases(); });
 }
 
 void SellDialog::fillPurchases()
@@ -192,7 +192,7 @@ void SellDialog::Label18_Click()
 
 void SellDialog::Aceptar_Click()
 {
-    guarded([this] { confirm(); });
+    guarded(ErrorPlace::SellAccept, [this] { confirm(); });
 }
 
 void SellDialog::confirm()

@@ -165,7 +165,7 @@ QString TradeForm::currentCompanyAbbrev()
 
 void TradeForm::cargar_operadores()
 {
-    guarded([this] { operadores_ = brokerList(); });
+    guarded(ErrorPlace::TradeBrokers, [this] { operadores_ = brokerList(); });
     Combo2->Clear();
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
@@ -182,7 +182,7 @@ double TradeForm::gross() const { return SafeCDbl(Precio_total->text()); }
 
 void TradeForm::Cargar_comisiones()
 {
-    guarded([this] {
+    guarded(ErrorPlace::TradeCommissions, [this] {
         const Commissions c = commissionsFor(codigoOperador_, gross());
         grid->show(c, style_);
         comisionTotal_ = c.total;
@@ -196,7 +196,7 @@ void TradeForm::updateGross()
 
 void TradeForm::openBrokersEditor()
 {
-    guarded([this] {
+    guarded(ErrorPlace::TradeBrokersEditor, [this] {
         BrokersEditor editor(this);
         services().showModal(&editor);
     });

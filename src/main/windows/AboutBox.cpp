@@ -78,7 +78,7 @@ AboutBox::AboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frameless
     QFont underlined = TolvenaPelmaro->font();
     underlined.setUnderline(true);
     TolvenaPelmaro->setFont(underlined);
-    connect(TolvenaPelmaro, &LabelButton::clicked, this, guardedSlot([this] { TolvenaPelmaro_Click(); }));
+    connect(TolvenaPelmaro, &LabelButton::clicked, this, guardedSlot(ErrorPlace::AboutLink, [this] { TolvenaPelmaro_Click(); }));
 
     // Element 1, the caption, lies over element 0, the rectangle.
     const QRect button = twipsRect(1800, 4860, 1785, 435);

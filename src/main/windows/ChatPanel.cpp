@@ -115,10 +115,10 @@ void ChatPanel::connectHandlers()
         [this] { Chat->clear(); },
         [this] { showUsers(); },
     });
-    connect(Winsock1, &ChatClient::connected, this, guardedSlot([this] { Winsock1_Connect(); }));
-    connect(Winsock1, &ChatClient::disconnected, this, guardedSlot([this] { Winsock1_Close(); }));
-    connect(EntrarAlChat, &LabelButton::clicked, this, guardedSlot([this] { EntrarAlChat_Click(); }));
-    connect(Nickchat, &QLineEdit::returnPressed, this, guardedSlot([this] { Nickchat_KeyPress(13); }));
+    connect(Winsock1, &ChatClient::connected, this, guardedSlot(ErrorPlace::ChatConnected, [this] { Winsock1_Connect(); }));
+    connect(Winsock1, &ChatClient::disconnected, this, guardedSlot(ErrorPlace::ChatClosed, [this] { Winsock1_Close(); }));
+    connect(EntrarAlChat, &LabelButton::clicked, this, guardedSlot(ErrorPlace::ChatEnter, [this] { EntrarAlChat_Click(); }));
+    connect(Nickchat, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::ChatNick, [this] { Nickchat_KeyPress(13); }));
     EventHook::on(Charla, QEvent::KeyRelease, [this](QEvent *e) {
         const auto *key = static_cast<QKeyEvent *>(e);
         if (key->isAutoRepeat())
@@ -129,7 +129,7 @@ void ChatPanel::connectHandlers()
         else if (key->key() == Qt::Key_Up)
             code = 38;
         if (code)
-            guarded([&] { Charla_KeyUp(code, int(key->modifiers() & Qt::ShiftModifier ? 1 : 0)); });
+            guarded(ErrorPlace::ChatKey, [&] { Charla_KeyUp(code, int(key->modifiers() & Qt::ShiftModifier ? 1 : 0)); });
         return false;
     });
 

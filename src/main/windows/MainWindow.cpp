@@ -224,18 +224,18 @@ void MainWindow::connectHandlers()
 {
     // Every handler runs under the slot guard: a failure is reported and the
     // window goes on.
-    connect(Timer1, &QTimer::timeout, this, guardedSlot([this] { Timer1_Timer(); }));
-    connect(Text1, &QLineEdit::textChanged, this, guardedSlot([this] { Text1_Change(); }));
-    connect(Valores, &QComboBox::currentIndexChanged, this, guardedSlot([this] { Valores_Click(); }));
+    connect(Timer1, &QTimer::timeout, this, guardedSlot(ErrorPlace::OnlineTimer, [this] { Timer1_Timer(); }));
+    connect(Text1, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::CompanyBox, [this] { Text1_Change(); }));
+    connect(Valores, &QComboBox::currentIndexChanged, this, guardedSlot(ErrorPlace::SeriesBox, [this] { Valores_Click(); }));
     for (auto it = Check2.cbegin(); it != Check2.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &QCheckBox::toggled, this, guardedSlot([this, index] { Check2_Click(index); }));
+        connect(it.value(), &QCheckBox::toggled, this, guardedSlot(ErrorPlace::SeriesChecks, [this, index] { Check2_Click(index); }));
     }
-    connect(Candle, &QCheckBox::toggled, this, guardedSlot([this] { Candle_Click(); }));
-    connect(MostrarOperaciones, &QCheckBox::toggled, this, guardedSlot([this] { MostrarOperaciones_Click(); }));
+    connect(Candle, &QCheckBox::toggled, this, guardedSlot(ErrorPlace::CandleBox, [this] { Candle_Click(); }));
+    connect(MostrarOperaciones, &QCheckBox::toggled, this, guardedSlot(ErrorPlace::TradeMarksBox, [this] { MostrarOperaciones_Click(); }));
     for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &LabelButton::clicked, this, guardedSlot([this, index] { Pestanas_Click(index); }));
+        connect(it.value(), &LabelButton::clicked, this, guardedSlot(ErrorPlace::LowerTab, [this, index] { Pestanas_Click(index); }));
     }
     connect(cerrar[0], &LabelButton::clicked, this, [this] { close(); });
     connect(minimizar[1], &LabelButton::clicked, this, [this] { showMinimized(); });
@@ -269,7 +269,7 @@ void MainWindow::closeEvent(QCloseEvent *event)
 {
     if (!closing_) {
         closing_ = true;
-        guarded([this] { Form_QueryUnload(); });
+        guarded(ErrorPlace::CloseWindow, [this] { Form_QueryUnload(); });
     }
     event->accept();
     // Ends the program also when a hidden window is still loaded.

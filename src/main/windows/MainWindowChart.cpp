@@ -131,7 +131,7 @@ void MainWindow::DibujarGrafica()
     g().logaritmica = Logaritmica->isChecked();
     const QString title = Text1->text();
     ChartResult result;
-    const bool drawn = guarded([&] {
+    const bool drawn = guarded(ErrorPlace::ChartDraw, [&] {
         // The hourglass goes before a failure is reported.
         const BusyCursor hourglass;
         ChartDrawing drawing(*charts_, chartOptions());
@@ -173,7 +173,7 @@ void MainWindow::DibujarGrafica()
     setCaption(Etiqueta_Maximo, result.Etiqueta_Maximo);
     setCaption(Etiqueta_Minimo, result.Etiqueta_Minimo);
     FechaDibujada = result.hasRows && result.lastDate.isValid() ? std::optional(result.lastDate) : std::nullopt;
-    guarded([this] { DrawTradeMarkers(); });
+    guarded(ErrorPlace::ChartTradeMarks, [this] { DrawTradeMarkers(); });
     setCaption(Tiempot, secondsText(double(services().elapsedMs() - started) / 1000));
 }
 

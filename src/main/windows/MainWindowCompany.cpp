@@ -39,7 +39,7 @@ void MainWindow::buildCompany()
     Boton_Favorito[0]->setToolTip(QStringLiteral("Añadir a Seguimiento"));
     for (auto it = Boton_Favorito.cbegin(); it != Boton_Favorito.cend(); ++it) {
         const int index = it.key();
-        connect(it.value(), &LabelButton::clicked, this, guardedSlot([this, index] { Boton_Favorito_Click(index); }));
+        connect(it.value(), &LabelButton::clicked, this, guardedSlot(ErrorPlace::FavouriteButton, [this, index] { Boton_Favorito_Click(index); }));
         connect(it.value(), &LabelButton::mouseMoved, this,
                 [this] { Se_Mueve(QStringLiteral("Favorito"), Boton_Favorito[1], Boton_Favorito[1]); });
     }
@@ -73,17 +73,17 @@ void MainWindow::buildCompany()
 
 void MainWindow::Text1_Change()
 {
-    guarded([this] { Seleccion.Text1_Change(); });
+    guarded(ErrorPlace::CompanyBox, [this] { Seleccion.Text1_Change(); });
 }
 
 void MainWindow::menu_add_faboritos_Click()
 {
-    guarded([this] { watchCompany(Text1->text()); });
+    guarded(ErrorPlace::WatchAdd, [this] { watchCompany(Text1->text()); });
 }
 
 void MainWindow::menu_quitar_faboritos_Click()
 {
-    guarded([this] { unwatchCompany(Text1->text()); });
+    guarded(ErrorPlace::WatchRemove, [this] { unwatchCompany(Text1->text()); });
 }
 
 void MainWindow::Boton_Favorito_Click(int)
@@ -102,7 +102,7 @@ void MainWindow::Boton_Favorito_Click(int)
 void MainWindow::PonerQuitarF()
 {
     bool watched = false;
-    guarded([&] { watched = isWatched(Text1->text()); });
+    guarded(ErrorPlace::WatchState, [&] { watched = isWatched(Text1->text()); });
     Boton_Favorito[0]->setVisible(!watched);
     Boton_Favorito[2]->setVisible(watched);
 }
@@ -111,7 +111,7 @@ void MainWindow::CargarComentario(qint64 codigo)
 {
     CodigoComentario = codigo;
     QString text;
-    guarded([&] { text = companyNote(codigo); });
+    guarded(ErrorPlace::NoteLoad, [&] { text = companyNote(codigo); });
     Comentario->setPlainText(text);
     Comentario->setReadOnly(codigo == 0);
 }
@@ -120,5 +120,5 @@ void MainWindow::GrabarComentario()
 {
     if (CodigoComentario == 0)
         return;
-    guarded([this] { storeCompanyNote(CodigoComentario, Comentario->toPlainText()); });
+    guarded(ErrorPlace::NoteSave, [this] { storeCompanyNote(CodigoComentario, Comentario->toPlainText()); });
 }

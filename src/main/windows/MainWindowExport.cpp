@@ -43,9 +43,9 @@ void MainWindow::buildExport()
     EsperaTiker = named(new QTimer(this), QStringLiteral("EsperaTiker"));
     EsperaTiker->setSingleShot(true);
 
-    connect(Tiker, &QLineEdit::textChanged, this, guardedSlot([this] { Tiker_Change(); }));
-    connect(Command1, &QPushButton::clicked, this, guardedSlot([this] { Command1_Click(); }));
-    connect(EsperaTiker, &QTimer::timeout, this, guardedSlot([this] { EsperaTiker_Timer(); }));
+    connect(Tiker, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::HookText, [this] { Tiker_Change(); }));
+    connect(Command1, &QPushButton::clicked, this, guardedSlot(ErrorPlace::HookBatch, [this] { Command1_Click(); }));
+    connect(EsperaTiker, &QTimer::timeout, this, guardedSlot(ErrorPlace::HookWait, [this] { EsperaTiker_Timer(); }));
 }
 
 void MainWindow::Tiker_Change()
@@ -55,7 +55,7 @@ void MainWindow::Tiker_Change()
         return;
     bool done = text == Export::Reset;
     if (!done)
-        guarded([&] {
+        guarded(ErrorPlace::HookText, [&] {
             done = Export::exportQuoteHistory(g().programFolder, text, CodigoActual()) == Export::Result::Written;
         });
     online_->lastHandoverDone = done;

@@ -67,8 +67,8 @@ void MainWindow::buildLists()
         arrow->setForeColor(colorFromNumber(0x00804000));
         a.arrow[1] = arrow;
     }
-    connect(boton_anterior[1], &LabelButton::clicked, this, guardedSlot([this] { AnteriorCategoria(); }));
-    connect(boton_siguiente[1], &LabelButton::clicked, this, guardedSlot([this] { SiguienteCategoria(); }));
+    connect(boton_anterior[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::CategoryPrevious, [this] { AnteriorCategoria(); }));
+    connect(boton_siguiente[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::CategoryNext, [this] { SiguienteCategoria(); }));
     connect(boton_anterior[1], &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Anterior"), nullptr, nullptr); });
     connect(boton_siguiente[1], &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Siguiente"), nullptr, nullptr); });
     Hover.ResalteAnterior = ResalteAnterior;
@@ -77,8 +77,8 @@ void MainWindow::buildLists()
     buscar = named(new QLineEdit(this), QStringLiteral("buscar"));
     buscar->setGeometry(twipsRect(150, 1500, 2700, 300));
     buscar->setPlaceholderText(QStringLiteral("Buscar"));
-    connect(buscar, &QLineEdit::returnPressed, this, guardedSlot([this] { buscar_KeyPress(13); }));
-    connect(buscar, &QLineEdit::textChanged, this, guardedSlot([this] { buscar_Change(); }));
+    connect(buscar, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::SearchEnter, [this] { buscar_KeyPress(13); }));
+    connect(buscar, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::SearchChange, [this] { buscar_Change(); }));
     // The whole text is selected on arrival, so that typing replaces it
     // (after the click that brought the focus has placed the cursor).
     EventHook::on(buscar, QEvent::FocusIn, [this](QEvent *) {
@@ -90,7 +90,7 @@ void MainWindow::buildLists()
     menu_filtro = named(new QMenu(QStringLiteral("&Ver Valores"), this), QStringLiteral("menu_filtro"));
     const auto item = [this](const QString &name, const QString &caption, void (MainWindow::*handler)()) {
         QAction *a = named(menu_filtro->addAction(caption), name);
-        connect(a, &QAction::triggered, this, guardedSlot([this, handler] { (this->*handler)(); }));
+        connect(a, &QAction::triggered, this, guardedSlot(ErrorPlace::ListMenu, [this, handler] { (this->*handler)(); }));
         return a;
     };
     menu_todos = item(QStringLiteral("menu_todos"), QStringLiteral("Todos los Valores"), &MainWindow::menu_todos_Click);
@@ -123,13 +123,13 @@ void MainWindow::buildLists()
         list1Pressing_ = false;
         return false;
     });
-    connect(List1, &QListWidget::itemPressed, this, guardedSlot([this] {
+    connect(List1, &QListWidget::itemPressed, this, guardedSlot(ErrorPlace::ListClick, [this] {
         if (list1Pressing_)
             List1_Click();
     }));
     // The focus arriving at a list without a current entry makes the first
     // one current without selecting it; that picks no company.
-    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot([this](int row) {
+    connect(List1, &QListWidget::currentRowChanged, this, guardedSlot(ErrorPlace::ListClick, [this](int row) {
         if (row >= 0 && !list1Pressing_ && List1->item(row)->isSelected())
             List1_Click();
     }));
@@ -172,7 +172,7 @@ void MainWindow::showListMode(ListMode mode)
     for (const auto &[action, m] : listModeItems(*this))
         action->setChecked(m == mode);
     borrar_lista();
-    guarded([&] { showEntries(entriesOfListMode(mode)); });
+    guarded(ErrorPlace::ListMode, [&] { showEntries(entriesOfListMode(mode)); });
 }
 
 void MainWindow::todos() { showListMode(ListMode::Todos); }
@@ -222,7 +222,7 @@ void MainWindow::MismaCategoria()
 
 void MainWindow::menu_categorias_Globales_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::GlobalCategories, [this] {
         if (const auto entries = globalCategoryEntries())
             showEntries(*entries);
     });
@@ -230,7 +230,7 @@ void MainWindow::menu_categorias_Globales_Click()
 
 void MainWindow::menu_categorias_personales_Click()
 {
-    guarded([this] {
+    guarded(ErrorPlace::PersonalCategories, [this] {
         if (const auto entries = personalCategoryEntries())
             showEntries(*entries);
     });
@@ -240,7 +240,7 @@ void MainWindow::buscar_KeyPress(int KeyAscii)
 {
     if (KeyAscii != 13)
         return;
-    guarded([this] {
+    guarded(ErrorPlace::SearchEnter, [this] {
         const CompanySearchResult found = searchCompany(buscar->text());
         switch (found.kind) {
         case CompanySearchResult::None: break;
@@ -265,7 +265,7 @@ void MainWindow::List1_Click()
     if (!item)
         return;
     GrabarComentario();
-    guarded([&] { Text1->setText(CompanyName(item->data(Qt::UserRole))); });
+    guarded(ErrorPlace::ListClick, [&] { Text1->setText(CompanyName(item->data(Qt::UserRole))); });
 }
 
 void MainWindow::List1_MouseDown(Qt::MouseButton Button, const QPoint &at)

@@ -27,11 +27,11 @@ void MainWindow::buildMeasuring()
     // A company's name is shown as it is written.
     Titulo->setTextFormat(Qt::PlainText);
     connect(Picture1, &PictureBox::MouseDown, this,
-            guardedSlot([this](int button, int, double x, double y) { Picture1_MouseDown(button, x, y); }));
+            guardedSlot(ErrorPlace::MeasureDown, [this](int button, int, double x, double y) { Picture1_MouseDown(button, x, y); }));
     connect(Picture1, &PictureBox::MouseMove, this,
-            guardedSlot([this](int button, int, double x, double y) { Picture1_MouseMove(button, x, y); }));
+            guardedSlot(ErrorPlace::MeasureMove, [this](int button, int, double x, double y) { Picture1_MouseMove(button, x, y); }));
     connect(Picture1, &PictureBox::MouseUp, this,
-            guardedSlot([this](int button, int, double x, double y) { Picture1_MouseUp(button, x, y); }));
+            guardedSlot(ErrorPlace::MeasureUp, [this](int button, int, double x, double y) { Picture1_MouseUp(button, x, y); }));
 }
 
 void MainWindow::Picture1_MouseDown(int Button, double X, double Y)

@@ -52,9 +52,9 @@ void MainWindow::buildNews()
                        static_cast<QWidget *>(YahooNoticias)})
         w->hide();
 
-    connect(Yahoo, &LabelButton::clicked, this, guardedSlot([this] { Yahoo_Click(); }));
-    connect(Yahoono, &QCheckBox::toggled, this, guardedSlot([this] { Yahoono_Click(); }));
-    connect(YahooNoticias, &QListWidget::itemDoubleClicked, this, guardedSlot([this] { YahooNoticias_DblClick(); }));
+    connect(Yahoo, &LabelButton::clicked, this, guardedSlot(ErrorPlace::NewsFetch, [this] { Yahoo_Click(); }));
+    connect(Yahoono, &QCheckBox::toggled, this, guardedSlot(ErrorPlace::NewsBox, [this] { Yahoono_Click(); }));
+    connect(YahooNoticias, &QListWidget::itemDoubleClicked, this, guardedSlot(ErrorPlace::NewsOpen, [this] { YahooNoticias_DblClick(); }));
 }
 
 void MainWindow::Yahoo_Click()
@@ -68,7 +68,7 @@ void MainWindow::Yahoo_Click()
     online_->newsRunning = true;
     do {
         online_->newsAgain = false;
-        guarded([this] {
+        guarded(ErrorPlace::NewsFetch, [this] {
             YahooNoticias->clear();
             Yahoourl->clear();
             YahooNoticias->addItem(QStringLiteral("Conectando..."));

@@ -38,5 +38,5 @@ void MainWindow::mostrarHistorico()
 }
 void MainWindow::RebuildPortfolioSeries(int &mode)
 {
-    guarded([&] { ::RebuildPortfolioSeries(mode); });
+    guarded(ErrorPlace::HistoryPortfolio, [&] { ::RebuildPortfolioSeries(mode); });
 }

@@ -77,11 +77,11 @@ void MainWindow::buildShell()
             *t.single = b;
         connect(b, &LabelButton::mouseMoved, this, [this, b] { Se_Mueve(QStringLiteral("Subrallame"), b, Subralla[1]); });
     }
-    connect(bTolvena[0], &LabelButton::clicked, this, guardedSlot([this] { bTolvena_Click(); }));
-    connect(boton_cotizaciones[1], &LabelButton::clicked, this, guardedSlot([this] { menu_cotizaciones_Click(); }));
-    connect(boton_Importar[1], &LabelButton::clicked, this, guardedSlot([this] { menu_importar_Click(); }));
-    connect(Sugiere, &LabelButton::clicked, this, guardedSlot([this] { Sugiere_Click(); }));
-    connect(acerca_de[1], &LabelButton::clicked, this, guardedSlot([this] { acerca_de_Click(); }));
+    connect(bTolvena[0], &LabelButton::clicked, this, guardedSlot(ErrorPlace::TolvenaButton, [this] { bTolvena_Click(); }));
+    connect(boton_cotizaciones[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenQuotesBoard, [this] { menu_cotizaciones_Click(); }));
+    connect(boton_Importar[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenImport, [this] { menu_importar_Click(); }));
+    connect(Sugiere, &LabelButton::clicked, this, guardedSlot(ErrorPlace::Suggest, [this] { Sugiere_Click(); }));
+    connect(acerca_de[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenAbout, [this] { acerca_de_Click(); }));
 
     // The home panel: buy and sell, the operations tab, the links of the
     // current company, served by the line Subralla(0).
@@ -106,13 +106,13 @@ void MainWindow::buildShell()
         connect(b, &LabelButton::mouseMoved, this, [this, b] { Se_Mueve(QStringLiteral("Subrallame"), b, Subralla[0]); });
     for (LabelButton *b : {Invertia, BolsaMadrid, laWEB})
         b->hide(); // until a company is shown
-    connect(boton_Comprar[1], &LabelButton::clicked, this, guardedSlot([this] { menu_comprar_Click(); }));
-    connect(boton_Vender[1], &LabelButton::clicked, this, guardedSlot([this] { menu_vender_Click(); }));
-    connect(CompraVen, &LabelButton::clicked, this, guardedSlot([this] { CompraVen_Click(); }));
-    connect(Invertia, &LabelButton::clicked, this, guardedSlot([this] { Invertia_Click(); }));
-    connect(BolsaMadrid, &LabelButton::clicked, this, guardedSlot([this] { BolsaMadrid_Click(); }));
-    connect(laWEB, &LabelButton::clicked, this, guardedSlot([this] { laWEB_Click(); }));
-    connect(CorregirCotizaciones, &LabelButton::clicked, this, guardedSlot([this] { CorregirCotizaciones_Click(); }));
+    connect(boton_Comprar[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenBuy, [this] { menu_comprar_Click(); }));
+    connect(boton_Vender[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenSell, [this] { menu_vender_Click(); }));
+    connect(CompraVen, &LabelButton::clicked, this, guardedSlot(ErrorPlace::BuySellButton, [this] { CompraVen_Click(); }));
+    connect(Invertia, &LabelButton::clicked, this, guardedSlot(ErrorPlace::InformationSite, [this] { Invertia_Click(); }));
+    connect(BolsaMadrid, &LabelButton::clicked, this, guardedSlot(ErrorPlace::ExchangeSite, [this] { BolsaMadrid_Click(); }));
+    connect(laWEB, &LabelButton::clicked, this, guardedSlot(ErrorPlace::ProgramSite, [this] { laWEB_Click(); }));
+    connect(CorregirCotizaciones, &LabelButton::clicked, this, guardedSlot(ErrorPlace::CorrectQuotes, [this] { CorregirCotizaciones_Click(); }));
 
     // A control dropped on "La Bolsa" gives it its caption.
     BolsaMadrid->setAcceptDrops(true);
@@ -140,14 +140,14 @@ void MainWindow::buildShell()
     Shape111->hide();
     Hover.Shape111 = Shape111;
     for (auto it = titular.cbegin(); it != titular.cend(); ++it) {
-        connect(it.value(), &LabelButton::clicked, this, guardedSlot([this] { titular_Click(); }));
+        connect(it.value(), &LabelButton::clicked, this, guardedSlot(ErrorPlace::HolderButton, [this] { titular_Click(); }));
         connect(it.value(), &LabelButton::mouseMoved, this,
                 [this] { Se_Mueve(QStringLiteral("Subrallame"), titular[1], Shape111); });
     }
     Subralla[3] = underline(MarcoChat, 3);
 
     // The chart title: the action menu on a right press, the login on a double-click.
-    connect(Titulo, &LabelButton::doubleClicked, this, guardedSlot([this] { Titulo_DblClick(); }));
+    connect(Titulo, &LabelButton::doubleClicked, this, guardedSlot(ErrorPlace::TitleDoubleClick, [this] { Titulo_DblClick(); }));
     EventHook::on(Titulo, QEvent::MouseButtonPress, [this](QEvent *e) {
         auto *m = static_cast<QMouseEvent *>(e);
         Titulo_MouseDown(m->button(), m->globalPosition().toPoint());
@@ -158,7 +158,7 @@ void MainWindow::buildShell()
     const auto item = [this](QMenu *menu, const QString &name, const QString &caption, auto handler) {
         QAction *a = named(menu->addAction(caption), name);
         if constexpr (!std::is_same_v<decltype(handler), std::nullptr_t>)
-            connect(a, &QAction::triggered, this, guardedSlot([this, handler] { (this->*handler)(); }));
+            connect(a, &QAction::triggered, this, guardedSlot(ErrorPlace::ActionMenu, [this, handler] { (this->*handler)(); }));
         return a;
     };
     menu_popup_Comprar = item(menu_popup_Accion, QStringLiteral("menu_popup_Comprar"), QStringLiteral("Comprar"),

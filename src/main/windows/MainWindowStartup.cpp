@@ -37,17 +37,17 @@ void makeFolderWhenMissing(const QString &programFolder, const QString &name)
 
 void MainWindow::Form_Load()
 {
-    guarded([this] {
+    guarded(ErrorPlace::StartupLoad, [this] {
         const QRect screenArea = screen()->geometry();
         setGeometry(0, 0, screenArea.width(), screenArea.height());
     });
-    guarded([this] { ScaleFormControls(this, 0); });
-    guarded([this] { Pestanas_Click(7); });
-    guarded([this] { DefinirGraficas(); });
-    guarded([this] { CenterForm(this); });
+    guarded(ErrorPlace::StartupLoad, [this] { ScaleFormControls(this, 0); });
+    guarded(ErrorPlace::StartupLoad, [this] { Pestanas_Click(7); });
+    guarded(ErrorPlace::StartupLoad, [this] { DefinirGraficas(); });
+    guarded(ErrorPlace::StartupLoad, [this] { CenterForm(this); });
     const QString folder = g().programFolder;
-    guarded([&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
-    guarded([&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
+    guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
+    guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
 
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     Database::OpenStatus status = Database::OpenStatus::Ok;
@@ -69,20 +69,20 @@ void MainWindow::Form_Load()
     }
     g().db = std::move(db);
 
-    guarded([] { OpenCompanies(); });
+    guarded(ErrorPlace::StartupLoad, [] { OpenCompanies(); });
     // With no trading date stored the web download runs first. A database
     // that cannot be read skips it; the next step then reports the failure.
     bool noDates = false;
-    if (guarded([&noDates] { noDates = !CurrentState::hasTradingDates(); }) && noDates)
-        guarded([this] { mostrarImportinet(); });
-    guarded([] { CurrentState::setNewestTradingDateCurrent(); });
+    if (guarded(ErrorPlace::StartupLoad, [&noDates] { noDates = !CurrentState::hasTradingDates(); }) && noDates)
+        guarded(ErrorPlace::StartupLoad, [this] { mostrarImportinet(); });
+    guarded(ErrorPlace::StartupLoad, [] { CurrentState::setNewestTradingDateCurrent(); });
 }
 
 void MainWindow::Form_Activate()
 {
     if (!g().db)
         return;
-    guarded([this] {
+    guarded(ErrorPlace::ActivateRefresh, [this] {
         g().internet = g().permitirInternet;
         Version->setText(versionCaption());
         Version->adjustSize(); // the label sizes itself to its caption
@@ -100,11 +100,11 @@ void MainWindow::Form_Activate()
         // Its chart is drawn behind the login window once that shows, so
         // that a long history does not keep the login waiting.
         FlagScope later(drawChartLater, true);
-        guarded([this] { Text1->setText(CompanyName(qualquier_valor())); });
+        guarded(ErrorPlace::FirstChart, [this] { Text1->setText(CompanyName(qualquier_valor())); });
     }
     // A login window that fails leaves nobody logged in: the program ends below.
-    guarded([this] { mostrarLogin(); });
-    guarded([this] { Cargar_configuracion(); });
+    guarded(ErrorPlace::ShowLogin, [this] { mostrarLogin(); });
+    guarded(ErrorPlace::ApplyUserSettings, [this] { Cargar_configuracion(); });
     if (g().user == 0)
         services().exitProgram(0);
 }
@@ -131,5 +131,5 @@ void MainWindow::Form_QueryUnload()
         return;
     // One update of the user's row (none with nobody logged in); no copy of
     // the users table is kept.
-    guarded([this] { UserAccounts::saveChartSettings(g().user, grabar_configuracion(), g().maximoDias); });
+    guarded(ErrorPlace::SaveUserSettings, [this] { UserAccounts::saveChartSettings(g().user, grabar_configuracion(), g().maximoDias); });
 }

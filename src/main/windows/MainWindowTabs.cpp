@@ -29,7 +29,7 @@ void paintTab(LabelButton *caption, QFrame *shape, bool selected)
 
 void MainWindow::buildTabs()
 {
-    connect(Pesta, &QLineEdit::textChanged, this, guardedSlot([this] { Pesta_Change(); }));
+    connect(Pesta, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::TabNameBox, [this] { Pesta_Change(); }));
     Subralla[2] = new LineShape(Picture4);
     Subralla[2]->setObjectName(QStringLiteral("Subralla"));
     Subralla[2]->setProperty("Index", 2);
@@ -37,7 +37,7 @@ void MainWindow::buildTabs()
     for (auto it = Pestanas.cbegin(); it != Pestanas.cend(); ++it) {
         const int index = it.key();
         LabelButton *caption = it.value();
-        connect(caption, &LabelButton::doubleClicked, this, guardedSlot([this, index] { Pestanas_DblClick(index); }));
+        connect(caption, &LabelButton::doubleClicked, this, guardedSlot(ErrorPlace::TabDoubleClick, [this, index] { Pestanas_DblClick(index); }));
         connect(caption, &LabelButton::mouseMoved, this,
                 [this, caption] { Se_Mueve(QStringLiteral("Subrallame"), caption, Subralla[2]); });
     }
@@ -74,7 +74,7 @@ void MainWindow::Pesta_Change()
     const int tab = Pesta->text().toInt(&ok);
     if (!ok)
         return;
-    guarded([&] {
+    guarded(ErrorPlace::TabNameBox, [&] {
         switch (LowerTabs::refreshOf(tab)) {
         case LowerTabs::Refresh::News: Yahoo_Click(); break;
         case LowerTabs::Refresh::Note: CargarComentario(CodigoActual()); break;

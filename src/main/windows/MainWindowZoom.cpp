@@ -103,14 +103,14 @@ void MainWindow::buildZoom()
                            HoverFeedback::MenosNormal);
     Hover.Lupa_Mas = Lupa_Mas;
     Hover.Lupa_menos = Lupa_menos;
-    connect(Lupa_Mas, &LabelButton::clicked, this, guardedSlot([this] { Lupa_Mas_Click(); }));
-    connect(Lupa_menos, &LabelButton::clicked, this, guardedSlot([this] { Lupa_menos_Click(); }));
+    connect(Lupa_Mas, &LabelButton::clicked, this, guardedSlot(ErrorPlace::ZoomIn, [this] { Lupa_Mas_Click(); }));
+    connect(Lupa_menos, &LabelButton::clicked, this, guardedSlot(ErrorPlace::ZoomOut, [this] { Lupa_menos_Click(); }));
     connect(Lupa_Mas, &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Mas"), titular[1], titular[1]); });
     connect(Lupa_menos, &LabelButton::mouseMoved, this,
             [this] { Se_Mueve(QStringLiteral("Menos"), titular[1], titular[1]); });
 
     Logaritmica->setStyleSheet(QStringLiteral("QCheckBox { background-color: %1; }").arg(colorFromNumber(0xC0E0FF).name()));
-    connect(Logaritmica, &QCheckBox::toggled, this, guardedSlot([this] { Logaritmica_Click(); }));
+    connect(Logaritmica, &QCheckBox::toggled, this, guardedSlot(ErrorPlace::LogScale, [this] { Logaritmica_Click(); }));
 
     // The chart's end date can be dragged; its caption goes with it, for
     // the controls that take a caption.
@@ -153,7 +153,7 @@ void MainWindow::buildZoom()
         d->acceptProposedAction();
         // The question is asked once the drag is over.
         QPointer<QObject> source = d->source();
-        QTimer::singleShot(0, this, guardedSlot([this, source] { Image1_DragDrop(source.data()); }));
+        QTimer::singleShot(0, this, guardedSlot(ErrorPlace::ChartDrop, [this, source] { Image1_DragDrop(source.data()); }));
         return true;
     });
 }

@@ -1,8 +1,11 @@
 // The operations history window driven as the user drives it, headless.
 #include "ledger/windows/HistoryWindow.h"
 
+#include "core/ErrorPlaces.h"
 #include "ledger/HistoryFixture.h"
 #include "ledger/windows/OperationEditor.h"
+#include "support/FileBytes.h"
+#include "support/RefusedWrites.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
 #include "text/TypedDate.h"
@@ -255,6 +258,41 @@ TEST_F(HistoryWindowTest, TheButtonBar)
 
     clickWidget(w->cerrar);
     EXPECT_FALSE(w->isVisible());
+}
+
+// The tax export names its own place for what it reports; once it has run,
+// each other place of the window reports under its own code again, so that
+// Ignore at one of them leaves the next one shown.
+TEST_F(HistoryWindowTest, AfterTheTaxExportEachPlaceReportsUnderItsOwnCode)
+{
+    op(kTef, QDate(2006, 1, 9), 100, 12.5, 1262.4, banco);
+    op(kSan, QDate(2006, 1, 10), 5, 1, 5);
+    auto w = open();
+    emit w->Command1[3]->clicked(); // "Renta 2007": without the export database it says so and stops
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    const auto logged = [this] { return bytesOf(folder.file(QStringLiteral("error.txt"))); };
+    const auto loggedAt = [](int place) { return "," + QByteArray::number(place) + "\r\n"; };
+
+    refuseWrites(db(), {QStringLiteral("historico")});
+    fake->answers = {Msg::Yes, Msg::Ignore};
+    clickWidget(w->Borrar[1]);
+    ASSERT_EQ(fake->boxes.size(), 3u);
+    EXPECT_EQ(fake->boxes[2].prompt, refusedWriteBoxText());
+    EXPECT_TRUE(logged().endsWith(loggedAt(ErrorPlace::HistoryDelete))) << logged().constData();
+
+    // Its repeat is silenced; the next place is shown and logged.
+    const QByteArray first = logged();
+    fake->answers = {Msg::Yes};
+    clickWidget(w->Borrar[1]);
+    EXPECT_EQ(fake->boxes.size(), 4u);
+    EXPECT_EQ(logged(), first);
+    fake->answers = {Msg::Yes, Msg::Retry};
+    fake->clock = fake->clock.addSecs(1);
+    clickWidget(w->BorrarTodo);
+    ASSERT_EQ(fake->boxes.size(), 6u);
+    EXPECT_EQ(fake->boxes[5].prompt, refusedWriteBoxText());
+    EXPECT_TRUE(logged().endsWith(loggedAt(ErrorPlace::HistoryDeleteAll))) << logged().constData();
+    EXPECT_EQ(count("historico"), 2);
 }
 
 } // namespace

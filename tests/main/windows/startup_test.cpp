@@ -1,3 +1,4 @@
+#include "core/ErrorPlaces.h"
 #include "core/Globals.h"
 #include "core/windows/MissingDatabaseDialog.h"
 #include "core/Passwords.h"
@@ -5,8 +6,10 @@
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
+#include "support/FileBytes.h"
 #include "support/RefusedWrites.h"
 #include "support/TestProgramFolder.h"
+#include "widgets/LabelButton.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -505,6 +508,43 @@ TEST_F(StartupTest, AReadOnlyDatabaseFileIsReportedAndRefusesTheLoginCleanly)
     EXPECT_EQ(currentState("usuario_actual").toLongLong(), 0);
     EXPECT_EQ(g().user, 0);
     EXPECT_EQ(fake->exits, std::vector<int>{0});
+}
+
+// Ignore at the start-up silences the start-up's place only: a login that
+// then fails is shown, and error.txt names the login's place.
+TEST_F(StartupTest, IgnoreAtTheStartLeavesAFailingLoginShownAndLogged)
+{
+    makeFolder();
+    company(1, "Zeltia");
+    quote(1, "2006-01-09");
+    addUser("ana", "uno1");
+    refuseWrites(seed(), allTables(seed()));
+    const auto errorLog = [this] { return bytesOf(folder->file(QStringLiteral("error.txt"))); };
+    std::vector<FakeServices::Box> atEnter;
+    QByteArray loggedAtEnter;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *login = qobject_cast<LoginWindow *>(window);
+        ASSERT_NE(login, nullptr);
+        login->Clave->setText(QStringLiteral("uno1"));
+        const size_t before = fake->boxes.size();
+        fake->answers = {Msg::Retry};
+        emit login->Entrar[1]->clicked();
+        atEnter.assign(fake->boxes.begin() + std::ptrdiff_t(before), fake->boxes.end());
+        loggedAtEnter = errorLog();
+        press(login->Clave, Qt::Key_Escape);
+    };
+    fake->answers = {Msg::Ignore};
+    TestPrincipal p;
+    p.Form_Load();
+    ASSERT_EQ(fake->boxes.size(), 1u); // the current trading date could not be stored
+    EXPECT_TRUE(errorLog().endsWith(",0\r\n")) << errorLog().constData();
+
+    p.Form_Activate();
+    ASSERT_EQ(atEnter.size(), 1u);
+    EXPECT_EQ(atEnter[0].prompt, refusedWriteBoxText());
+    EXPECT_EQ(atEnter[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(loggedAtEnter.endsWith("," + QByteArray::number(ErrorPlace::LoginEnter) + "\r\n")) << loggedAtEnter.constData();
+    EXPECT_EQ(g().user, 0);
 }
 
 } // namespace
