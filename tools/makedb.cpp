@@ -3,6 +3,11 @@
 // folder's tolvena.ini. A settings file without a key gets a new random one
 // (a missing file is created for it, readable by its owner only), so that
 // every install has a key of its own. Usage: makedb FOLDER
+//
+// makedb --access-code reads an access code for the statement import from
+// standard input (without echo on a terminal) and prints the tolvena.ini line
+// that holds its hash; the code itself is never written anywhere.
+#include "holdings/AccessCode.h"
 #include "platform/DatabaseBuilder.h"
 #include "platform/ProgramDatabase.h"
 
@@ -10,7 +15,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <cstdio>
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
 
 static QString resourceText(const QString &name)
 {
@@ -20,11 +30,50 @@ static QString resourceText(const QString &name)
     return QString::fromUtf8(f.readAll());
 }
 
+// One line of standard input, read without echo when it is a terminal.
+static std::string readSecretLine()
+{
+    termios saved{};
+    const bool terminal = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved) == 0;
+    if (terminal) {
+        std::fprintf(stderr, "Access code: ");
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    std::getline(std::cin, line);
+    if (terminal) {
+        tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        std::fprintf(stderr, "\n");
+    }
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return line;
+}
+
+static int printAccessCodeLine()
+{
+    std::string code = readSecretLine();
+    if (code.empty()) {
+        std::fprintf(stderr, "makedb: no access code given\n");
+        return 1;
+    }
+    const QString line = accessCodeLine(QString::fromUtf8(code.data(), qsizetype(code.size())));
+    std::fill(code.begin(), code.end(), '\0');
+    std::printf("%s\n", qPrintable(line));
+    std::fprintf(stderr, "Put this line in the [import] group of the tolvena.ini beside the program, "
+                         "in place of its accesscode line.\n");
+    return 0;
+}
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    if (argc == 2 && qstrcmp(argv[1], "--access-code") == 0)
+        return printAccessCodeLine();
     if (argc != 2) {
-        std::fprintf(stderr, "usage: makedb FOLDER\n");
+        std::fprintf(stderr, "usage: makedb FOLDER\n       makedb --access-code < code\n");
         return 2;
     }
     const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();

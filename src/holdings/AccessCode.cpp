@@ -7,3 +7,9 @@ bool accessCodeMatches(const QString &typed)
 {
     return Passwords::verify(Settings::text(QLatin1String(AccessCodeKey)), typed);
 }
+
+QString accessCodeLine(const QString &code)
+{
+    const QString name = QString::fromLatin1(AccessCodeKey).section(QLatin1Char('/'), 1);
+    return name + QStringLiteral("=\"") + Passwords::hash(code) + QLatin1Char('"');
+}

@@ -10,3 +10,7 @@ inline constexpr const char *AccessCodeKey = "import/accesscode";
 
 // True when the typed text is the access code.
 bool accessCodeMatches(const QString &typed);
+
+// The line of tolvena.ini's [import] group that makes `code` the access code:
+// accesscode="<Argon2id hash>" (quoted, since the hash holds commas).
+QString accessCodeLine(const QString &code);
