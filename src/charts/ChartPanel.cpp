@@ -763,16 +763,19 @@ void ChartPanel::Escribir(const QString &text)
     DrawSurface *s = surface();
     if (!s)
         return;
-    QString label = text;
-    if (!mascara_.isEmpty() && readsAsNumber(text))
-        label = formatNumber(SafeCDbl(text), mascara_);
-    // A mask such as "##0.##" leaves a decimal comma after a whole number.
-    if (label.endsWith(QLatin1Char(',')))
-        label.chop(1);
+    const QString label =
+        labelText(!mascara_.isEmpty() && readsAsNumber(text) ? formatNumber(SafeCDbl(text), mascara_) : text);
     s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
     s->setCurrentX(-15 - s->TextWidth(label));
     s->Print(label);
     s->setCurrentY(s->CurrentY() - s->TextHeight(label) + s->ScaleHeight() / 12);
+}
+
+QString ChartPanel::labelText(QString formatted)
+{
+    if (formatted.endsWith(QLatin1Char(',')))
+        formatted.chop(1);
+    return formatted;
 }
 
 void ChartPanel::LineaHorizontal(double level)

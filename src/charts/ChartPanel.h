@@ -63,6 +63,9 @@ public:
     // Prints one value label right-aligned against x = -15 at the current
     // height, then steps down one twelfth of the panel for the next one.
     void Escribir(const QString &text);
+    // A label's text as the panel prints it: a mask such as "##0.##" leaves
+    // a decimal comma after a whole number, which the label drops ("12").
+    static QString labelText(QString formatted);
     void YAxisMin(double v);
     // Redraws the whole panel; the value is ignored.
     void DrawMode(double);
