@@ -96,6 +96,8 @@ void ChartPanel::reserve(int points)
     marks_.resize(grown, 0);
 }
 
+bool ChartPanel::logarithmic() const { return followsLogScale_ && Globals::state().logaritmica; }
+
 int ChartPanel::setIndex(double set) const
 {
     const double s = roundedIndex(set);
@@ -220,7 +222,7 @@ void ChartPanel::Graphdata(double value)
 {
     const int s = setIndex(thisSet_);
     const int p = pointIndex(thisPoint_);
-    const double v = ToLogScale(value, Globals::state().logaritmica);
+    const double v = ToLogScale(value, logarithmic());
     values_[s][p] = v;
     spread_[size_t(s)].widen(v);
     if (thisPoint_ == 1)
@@ -254,7 +256,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
     thisPoint_ = double(n);
     if (set.empty())
         return;
-    const bool logarithmic = Globals::state().logaritmica;
+    const bool logs = logarithmic();
     // Point by point, every value at point 1 restarts the low end of the
     // range from 0: what stays of point 1 is its last set's value.
     yAxisMin_ = 0;
@@ -273,7 +275,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
                 high = v > high ? v : high;
             }
         };
-        if (logarithmic)
+        if (logs)
             store([](double v) { return ToLogScale(v, true); });
         else
             store([](double v) { return v; });
@@ -287,7 +289,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
                 }
             }
         }
-        const double v = ToLogScale(from[0], logarithmic);
+        const double v = ToLogScale(from[0], logs);
         to[0] = v;
         Spread &spread = spread_[size_t(set[j])];
         if (low <= high) {
@@ -310,9 +312,9 @@ void ChartPanel::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = dat
 
 void ChartPanel::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
 
-void ChartPanel::YAxisMax(double v) { yAxisMax_ = ToLogScale(v, Globals::state().logaritmica); }
+void ChartPanel::YAxisMax(double v) { yAxisMax_ = ToLogScale(v, logarithmic()); }
 
-void ChartPanel::YAxisMin(double v) { yAxisMin_ = ToLogScale(v, Globals::state().logaritmica); }
+void ChartPanel::YAxisMin(double v) { yAxisMin_ = ToLogScale(v, logarithmic()); }
 
 void ChartPanel::ColorLinea(double set, double colour) { colours_[setIndex(set)] = colour; }
 
@@ -335,7 +337,7 @@ void ChartPanel::Anular_split(bool adjustRange)
 {
     // With the logarithmic scale the values are logarithms: dividing them
     // would not divide the prices, subtracting the divisor's logarithm does.
-    const bool logarithms = split_ > 0 && Globals::state().logaritmica;
+    const bool logarithms = split_ > 0 && logarithmic();
     const double shift = logarithms ? std::log10(split_) : 0;
     auto adjust = [&](double v) { return logarithms ? v - shift : v / split_; };
 
@@ -787,7 +789,7 @@ void ChartPanel::LineaHorizontal(double level)
     s->Line(-5, level, 1005, level, colourOf(gridColour_));
     s->setCurrentX(-20);
     s->setCurrentY(level - s->TextHeight(formatNumber(level, kLevelPattern)) / 2);
-    Escribir(formatNumber(FromLogScale(level, Globals::state().logaritmica), kLevelPattern));
+    Escribir(formatNumber(FromLogScale(level, logarithmic()), kLevelPattern));
 }
 
 void ChartPanel::Pintar()

@@ -6,8 +6,9 @@
 // whose values grow upward with 9 % of the range as margin.
 //
 // Values and range limits go through ToLogScale as they are stored, so
-// they are logarithms while the chart's logarithmic box is ticked. Set and
-// point numbers are plain numbers, rounded half to even when used as indexes.
+// they are logarithms while the chart's logarithmic box is ticked, unless
+// the panel is kept linear (the indicator panel). Set and point numbers are
+// plain numbers, rounded half to even when used as indexes.
 #pragma once
 
 #include <QDate>
@@ -111,6 +112,11 @@ public:
     double Top() const;
     bool Visible() const;
     void tipo(double v) { tipo_ = v; }
+    // Off keeps the panel linear whatever the logarithmic box says: values
+    // of either sign (an indicator, its reference lines) are stored as
+    // they are. On by default.
+    void followsLogScale(bool on) { followsLogScale_ = on; }
+    bool followsLogScale() const { return followsLogScale_; }
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
     void columnReduction(bool on) { columnReduction_ = on; }
@@ -141,6 +147,8 @@ public:
     DrawSurface *control() const;
 
 private:
+    // The logarithmic box, as this panel follows it.
+    bool logarithmic() const;
     int setIndex(double set) const;
     // The index of a point, growing the panel when needed.
     int pointIndex(double point);
@@ -209,4 +217,5 @@ private:
     double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
     bool scaled_ = false;  // a drawing has given the surface its height
     bool columnReduction_ = true;
+    bool followsLogScale_ = true;
 };

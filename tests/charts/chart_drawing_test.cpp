@@ -15,6 +15,7 @@
 #include "support/QStringPrinter.h"
 #include "support/ProgramFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -45,6 +46,22 @@ std::vector<Quote> rising(int n, QDate first = QDate(2006, 1, 2))
         d = d.addDays(1);
     }
     return out;
+}
+
+// `n` weekdays of closes that rise and fall around 20, with changes of
+// either sign, so that every indicator moves both ways.
+std::vector<Quote> choppy(int n)
+{
+    std::vector<Quote> quotes = rising(n);
+    for (size_t k = 0; k < quotes.size(); ++k) {
+        Quote &q = quotes[k];
+        q.ultimo = 20 + 5 * std::sin(double(k) * 0.7) + double(k % 7);
+        q.maximo = q.ultimo + 1 + std::cos(double(k));
+        q.minimo = q.ultimo - 1 - std::sin(double(k) * 0.3) * 0.5;
+        q.dif = std::sin(double(k) * 1.3) * 3;
+        q.efect = q.ultimo;
+    }
+    return quotes;
 }
 
 class ChartDrawingTest : public ProgramFixture {
@@ -489,17 +506,9 @@ TEST_F(ChartDrawingTest, OtherOptionsRedrawTheRowsReadBefore)
 
 TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
 {
-    // A choppy series with changes, drawn with each indicator; the panel
-    // holds what the indicator's calls store point by point.
-    std::vector<Quote> quotes = rising(120);
-    for (size_t k = 0; k < quotes.size(); ++k) {
-        Quote &q = quotes[k];
-        q.ultimo = 20 + 5 * std::sin(double(k) * 0.7) + double(k % 7);
-        q.maximo = q.ultimo + 1 + std::cos(double(k));
-        q.minimo = q.ultimo - 1 - std::sin(double(k) * 0.3) * 0.5;
-        q.dif = std::sin(double(k) * 1.3) * 3;
-        q.efect = q.ultimo;
-    }
+    // A choppy series drawn with each indicator; the panel holds what the
+    // indicator's calls store point by point.
+    const std::vector<Quote> quotes = choppy(120);
     add(8, quotes);
     options.indicatorVisible = true;
     for (int kind = 0; kind <= 3; ++kind) {
@@ -532,6 +541,61 @@ TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
             for (int p = 1; p <= int(quotes.size()); ++p)
                 ASSERT_EQ(drawn.storedValue(set, p), expected.storedValue(set, p))
                     << "indicator " << kind << ", set " << set << ", point " << p;
+    }
+}
+
+TEST_F(ChartDrawingTest, TheIndicatorPanelIsTheSameOnTheLogarithmicScale)
+{
+    // The indicator panel stays linear whatever the price panel's scale:
+    // its values, reference lines, range and drawing are those of the
+    // linear scale.
+    add(9, choppy(120));
+    options.indicatorVisible = true;
+    struct Drawn {
+        std::vector<std::vector<double>> sets;
+        double top, height;
+        std::vector<Prim> primitives;
+    };
+    auto drawOn = [&](bool logarithmic) {
+        Globals::state().logaritmica = logarithmic;
+        indicator.primitives.clear();
+        draw(9);
+        Drawn d;
+        const ChartPanel &g = panels.GraficaIndicador;
+        for (int set = 1; set <= int(g.NumSets()); ++set) {
+            d.sets.emplace_back();
+            for (int p = 1; p <= int(g.NumPoints()); ++p)
+                d.sets.back().push_back(g.storedValue(set, p));
+        }
+        d.top = indicator.ScaleTop();
+        d.height = indicator.ScaleHeight();
+        d.primitives = indicator.primitives;
+        return d;
+    };
+    for (const char *kind : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(testing::Message() << "indicator " << kind);
+        options.TipoIndicador = QString::fromLatin1(kind);
+        // The title takes the colour the drawing before left: both follow
+        // a drawing of the same indicator.
+        drawOn(false);
+        const Drawn linear = drawOn(false);
+        const Drawn logarithmic = drawOn(true);
+        // The price panel does take the logarithms.
+        EXPECT_DOUBLE_EQ(panels.GraficaPrecios.storedValue(1, 1), std::log10(choppy(1)[0].ultimo));
+        if (kind[0] == '0' || kind[0] == '2') {
+            const auto [low, high] = std::minmax_element(linear.sets[0].begin(), linear.sets[0].end());
+            EXPECT_TRUE(*low < 0 && *high > 0) << "the series moves the signed indicator both ways";
+        }
+        EXPECT_EQ(logarithmic.sets, linear.sets);
+        EXPECT_EQ(logarithmic.top, linear.top);
+        EXPECT_EQ(logarithmic.height, linear.height);
+        ASSERT_EQ(logarithmic.primitives.size(), linear.primitives.size());
+        for (size_t k = 0; k < linear.primitives.size(); ++k) {
+            const Prim &a = logarithmic.primitives[k], &b = linear.primitives[k];
+            ASSERT_TRUE(a.kind == b.kind && a.a == b.a && a.b == b.b && a.color == b.color && a.text == b.text)
+                << "primitive " << k << ": " << a.kind << " (" << a.a.x() << ", " << a.a.y() << ") " << a.text.toStdString()
+                << " against " << b.kind << " (" << b.a.x() << ", " << b.a.y() << ") " << b.text.toStdString();
+        }
     }
 }
 
