@@ -419,13 +419,16 @@ void ChartPanel::Dibujar()
         s->setScaleLeft(-65);
         s->setScaleWidth(1100);
         s->Cls();
+        labelled_ = {s->ScaleTop(), s->ScaleHeight(), {}};
 
         s->setCurrentX(0);
         s->setCurrentY(top + s->TextHeight(graphtitle_) / 2);
         s->Print(graphtitle_);
 
-        s->setCurrentX(-20);
-        s->setCurrentY(top + s->ScaleHeight() / 15.5);
+        // Each division of the value axis is labelled at its own height
+        // with the value it stands for, as a grid line is: stepped down
+        // from the top instead, a few labels of a wide range (a portfolio in
+        // thousands of euros) would stand high over the wrong values.
         const double ticks = std::isfinite(yAxisTicks_) ? yAxisTicks_ : 0;
         if (ticks > 0) {
             const double step = r / ticks;
@@ -433,7 +436,7 @@ void ChartPanel::Dibujar()
             for (double i = 1; i <= ticks - 1; i += 1) {
                 level -= step;
                 try {
-                    Escribir(formatNumber(level, kLevelPattern));
+                    labelLevel(*s, level);
                 } catch (const std::exception &) {
                     // a label that cannot be written is left out
                 }
@@ -769,8 +772,26 @@ void ChartPanel::Escribir(const QString &text)
         labelText(!mascara_.isEmpty() && readsAsNumber(text) ? formatNumber(SafeCDbl(text), mascara_) : text);
     s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
     s->setCurrentX(-15 - s->TextWidth(label));
-    s->Print(label);
-    s->setCurrentY(s->CurrentY() - s->TextHeight(label) + s->ScaleHeight() / 12);
+    const double y = s->CurrentY();
+    const double height = s->TextHeight(label);
+    // A label that would fall over one printed since the panel was drawn
+    // is left out, so that every label shown can be read; the position
+    // moves on as if it had been printed. Another scale is another picture.
+    if (labelled_.top != s->ScaleTop() || labelled_.height != s->ScaleHeight())
+        labelled_ = {s->ScaleTop(), s->ScaleHeight(), {}};
+    const Labelled::Span rows{std::min(y, y + height), std::max(y, y + height)};
+    const bool covered = std::any_of(labelled_.spans.begin(), labelled_.spans.end(), [&rows](const auto &other) {
+        return rows.low < other.high && other.low < rows.high;
+    });
+    if (covered) {
+        s->setCurrentX(s->ScaleLeft());
+        s->setCurrentY(y + height);
+    } else {
+        s->Print(label);
+        if (!label.isEmpty())
+            labelled_.spans.push_back(rows);
+    }
+    s->setCurrentY(s->CurrentY() - height + s->ScaleHeight() / 12);
 }
 
 QString ChartPanel::labelText(QString formatted)
@@ -787,9 +808,15 @@ void ChartPanel::LineaHorizontal(double level)
         return;
     s->setDrawWidth(1);
     s->Line(-5, level, 1005, level, colourOf(gridColour_));
-    s->setCurrentX(-20);
-    s->setCurrentY(level - s->TextHeight(formatNumber(level, kLevelPattern)) / 2);
-    Escribir(formatNumber(FromLogScale(level, logarithmic()), kLevelPattern));
+    labelLevel(*s, level);
+}
+
+void ChartPanel::labelLevel(DrawSurface &s, double level)
+{
+    const QString text = formatNumber(FromLogScale(level, logarithmic()), kLevelPattern);
+    s.setCurrentX(-20);
+    s.setCurrentY(level - s.TextHeight(text) / 2);
+    Escribir(text);
 }
 
 void ChartPanel::Pintar()

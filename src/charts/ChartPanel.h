@@ -62,7 +62,9 @@ public:
     void YAxisTicks(double n) { yAxisTicks_ = n; }
     void YAxisMax(double v);
     // Prints one value label right-aligned against x = -15 at the current
-    // height, then steps down one twelfth of the panel for the next one.
+    // height, then steps down one twelfth of the panel for the next one. A
+    // label that would cover one printed since the panel was last drawn is
+    // left out.
     void Escribir(const QString &text);
     // A label's text as the panel prints it: a mask such as "##0.##" leaves
     // a decimal comma after a whole number, which the label drops ("12").
@@ -158,6 +160,9 @@ private:
     // The point nearest NumPoints * x / 1000, or 0 when there is none.
     int pointAt(double x) const;
     void Dibujar();
+    // The real value of `level` (stored units) printed in the left margin,
+    // centred on its height.
+    void labelLevel(DrawSurface &s, double level);
     void drawBars(DrawSurface &s);
     // Bars narrower than a pixel column, drawn column by column.
     void drawCrowdedBars(DrawSurface &s, int last, int sets, double a, const std::array<QColor, kSets + 1> &outline);
@@ -218,4 +223,14 @@ private:
     bool scaled_ = false;  // a drawing has given the surface its height
     bool columnReduction_ = true;
     bool followsLogScale_ = true;
+    // The heights the margin's labels cover since the panel was last drawn,
+    // in the scale they were printed in.
+    struct Labelled {
+        double top = 0;
+        double height = 0;
+        struct Span {
+            double low, high;
+        };
+        std::vector<Span> spans;
+    } labelled_;
 };

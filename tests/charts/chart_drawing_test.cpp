@@ -4,12 +4,16 @@
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
 #include "charts/Indicators.h"
+#include "charts/LogScale.h"
+#include "charts/ChartScale.h"
 #include "charts/MovingAverage.h"
 #include "charts/RollingExtremes.h"
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/QuoteSeries.h"
 #include "text/Colors.h"
+#include "text/RegionalNumbers.h"
 #include "core/Globals.h"
+#include "core/CompanyLookup.h"
 #include "platform/Database.h"
 #include "platform/RecordingSurface.h"
 #include "support/QStringPrinter.h"
@@ -62,6 +66,23 @@ std::vector<Quote> choppy(int n)
         q.efect = q.ultimo;
     }
     return quotes;
+}
+
+// A portfolio value series as the holdings write it: `days` calendar days
+// from 1 January 2000, in thousands of euros, rising with a wobble from 17
+// to its highest, 445, on the last day; the day before is the previous
+// value and the turnover the day's volume at the value.
+std::vector<Quote> portfolioSeries(int days)
+{
+    std::vector<Quote> out;
+    double previous = 17;
+    for (int k = 0; k < days; ++k) {
+        const double t = k / double(days - 1);
+        const double value = 17 + 428 * t * (1 + 0.1 * std::sin(8 * M_PI * t));
+        out.push_back({QDate(2000, 1, 1).addDays(k), previous, value, value * 1.01, value * 0.99, 1000, value});
+        previous = value;
+    }
+    return out;
 }
 
 class ChartDrawingTest : public ProgramFixture {
@@ -596,6 +617,62 @@ TEST_F(ChartDrawingTest, TheIndicatorPanelIsTheSameOnTheLogarithmicScale)
                 << "primitive " << k << ": " << a.kind << " (" << a.a.x() << ", " << a.a.y() << ") " << a.text.toStdString()
                 << " against " << b.kind << " (" << b.a.x() << ", " << b.a.y() << ") " << b.text.toStdString();
         }
+    }
+}
+
+TEST_F(ChartDrawingTest, TheAxisFiguresOfALongPortfolioChartStandAtTheirValuesApart)
+{
+    // 9434 days of a portfolio worth from 17 to 445 thousand euros, no
+    // series box ticked: the range gives the price axis four divisions,
+    // so three division figures stand beside the grid's labels.
+    const qint64 code = PortfolioCodeBase + 3;
+    add(code, portfolioSeries(9434));
+    options.Check2 = {};
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        Globals::state().logaritmica = logarithmic;
+        prices.primitives.clear();
+        const ChartResult r = draw(code, QStringLiteral("TOLVENA Ana"));
+        ASSERT_EQ(r.points, 9434);
+        ASSERT_NEAR(r.MaximoGrafica, 445 * 1.01, 1e-9);
+        const double ticks = priceAxisTicks(r.MaximoGrafica - r.MinimoGrafica);
+        ASSERT_EQ(ticks, 4);
+
+        // The figures in the left margin (the title stands at 0), by height.
+        std::vector<Prim> figures;
+        for (const Prim &t : prices.of(Prim::Text))
+            if (t.a.x() < 0)
+                figures.push_back(t);
+        std::sort(figures.begin(), figures.end(), [](const Prim &a, const Prim &b) { return a.a.y() > b.a.y(); });
+        const double lineHeight = prices.TextHeight(QStringLiteral("0"));  // negative: downward
+        const double pixel = -prices.ScaleHeight() / prices.pixelSize().height();
+        // Each stands centred at the height of the value it shows...
+        for (const Prim &t : figures) {
+            const double value = SafeCDbl(t.text);
+            EXPECT_NEAR(t.a.y() + lineHeight / 2, ToLogScale(value, logarithmic), pixel) << t.text.toStdString();
+        }
+        // ...below the one above it, not over it.
+        for (size_t k = 1; k < figures.size(); ++k)
+            EXPECT_LE(figures[k].a.y(), figures[k - 1].a.y() + lineHeight)
+                << figures[k - 1].text.toStdString() << " and " << figures[k].text.toStdString();
+
+        // The divisions' figures are among them.
+        const double top = ToLogScale(r.MaximoGrafica, logarithmic), bottom = ToLogScale(r.MinimoGrafica, logarithmic);
+        for (int k = 1; k < int(ticks); ++k) {
+            const double division = FromLogScale(top - k * (top - bottom) / ticks, logarithmic);
+            const bool shown = std::any_of(figures.begin(), figures.end(), [&](const Prim &t) {
+                return std::abs(SafeCDbl(t.text) - division) <= 0.005 + 1e-9;
+            });
+            EXPECT_TRUE(shown) << "division " << k << ": " << division;
+        }
+        // Every grid line is drawn, and most of them keep their labels.
+        for (double level : r.gridLevels) {
+            const double y = ToLogScale(level, logarithmic);
+            EXPECT_TRUE(std::any_of(prices.primitives.begin(), prices.primitives.end(), [&](const Prim &p) {
+                return p.kind == Prim::Line && p.a.x() == -5 && p.b.x() == 1005 && p.a.y() == y;
+            })) << level;
+        }
+        EXPECT_GT(figures.size(), r.gridLevels.size() / 2);
     }
 }
 

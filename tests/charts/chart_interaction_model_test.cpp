@@ -124,16 +124,15 @@ TEST(MeasuringLine, PricesReadThroughTheLogarithmicScaleAndAnUnwritableOneShowsN
     } cases[] = {{1, true, "10"},  {0.5, true, "3,16"},    {12.5, false, "12,5"},
                  {-3, false, "-3"}, {2, false, "2"}, {1234, false, "1234"}, {400, true, ""}};
     // A whole price shows no decimal comma, as the price panel's labels.
-    RecordingSurface surface;
-    ChartPanel panel;
-    panel.Picture(&surface);
-    panel.mascara(QStringLiteral("##0.##"));
     for (const auto &c : cases) {
         const QString text = MeasuringLine::priceText(c.y, c.log);
         EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.y;
         if (text.isEmpty())
             continue;
-        surface.primitives.clear();
+        RecordingSurface surface;
+        ChartPanel panel;
+        panel.Picture(&surface);
+        panel.mascara(QStringLiteral("##0.##"));
         Globals::state().logaritmica = c.log;
         panel.LineaHorizontal(c.y);
         Globals::state().logaritmica = false;
