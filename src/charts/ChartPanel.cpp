@@ -96,6 +96,8 @@ void ChartPanel::reserve(int points)
     marks_.resize(grown, 0);
 }
 
+bool ChartPanel::logarithmic() const { return followsLogScale_ && Globals::state().logaritmica; }
+
 int ChartPanel::setIndex(double set) const
 {
     const double s = roundedIndex(set);
@@ -220,7 +222,7 @@ void ChartPanel::Graphdata(double value)
 {
     const int s = setIndex(thisSet_);
     const int p = pointIndex(thisPoint_);
-    const double v = ToLogScale(value, Globals::state().logaritmica);
+    const double v = ToLogScale(value, logarithmic());
     values_[s][p] = v;
     spread_[size_t(s)].widen(v);
     if (thisPoint_ == 1)
@@ -254,7 +256,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
     thisPoint_ = double(n);
     if (set.empty())
         return;
-    const bool logarithmic = Globals::state().logaritmica;
+    const bool logs = logarithmic();
     // Point by point, every value at point 1 restarts the low end of the
     // range from 0: what stays of point 1 is its last set's value.
     yAxisMin_ = 0;
@@ -273,7 +275,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
                 high = v > high ? v : high;
             }
         };
-        if (logarithmic)
+        if (logs)
             store([](double v) { return ToLogScale(v, true); });
         else
             store([](double v) { return v; });
@@ -287,7 +289,7 @@ void ChartPanel::fillPoints(size_t n, std::span<const QDate> dates, std::span<co
                 }
             }
         }
-        const double v = ToLogScale(from[0], logarithmic);
+        const double v = ToLogScale(from[0], logs);
         to[0] = v;
         Spread &spread = spread_[size_t(set[j])];
         if (low <= high) {
@@ -310,9 +312,9 @@ void ChartPanel::Fecha(const QDate &date) { dates_[pointIndex(thisPoint_)] = dat
 
 void ChartPanel::Vertical() { marks_[pointIndex(thisPoint_)] = 1; }
 
-void ChartPanel::YAxisMax(double v) { yAxisMax_ = ToLogScale(v, Globals::state().logaritmica); }
+void ChartPanel::YAxisMax(double v) { yAxisMax_ = ToLogScale(v, logarithmic()); }
 
-void ChartPanel::YAxisMin(double v) { yAxisMin_ = ToLogScale(v, Globals::state().logaritmica); }
+void ChartPanel::YAxisMin(double v) { yAxisMin_ = ToLogScale(v, logarithmic()); }
 
 void ChartPanel::ColorLinea(double set, double colour) { colours_[setIndex(set)] = colour; }
 
@@ -335,7 +337,7 @@ void ChartPanel::Anular_split(bool adjustRange)
 {
     // With the logarithmic scale the values are logarithms: dividing them
     // would not divide the prices, subtracting the divisor's logarithm does.
-    const bool logarithms = split_ > 0 && Globals::state().logaritmica;
+    const bool logarithms = split_ > 0 && logarithmic();
     const double shift = logarithms ? std::log10(split_) : 0;
     auto adjust = [&](double v) { return logarithms ? v - shift : v / split_; };
 
@@ -417,13 +419,16 @@ void ChartPanel::Dibujar()
         s->setScaleLeft(-65);
         s->setScaleWidth(1100);
         s->Cls();
+        labelled_ = {s->ScaleTop(), s->ScaleHeight(), {}};
 
         s->setCurrentX(0);
         s->setCurrentY(top + s->TextHeight(graphtitle_) / 2);
         s->Print(graphtitle_);
 
-        s->setCurrentX(-20);
-        s->setCurrentY(top + s->ScaleHeight() / 15.5);
+        // Each division of the value axis is labelled at its own height
+        // with the value it stands for, as a grid line is: stepped down
+        // from the top instead, a few labels of a wide range (a portfolio in
+        // thousands of euros) would stand high over the wrong values.
         const double ticks = std::isfinite(yAxisTicks_) ? yAxisTicks_ : 0;
         if (ticks > 0) {
             const double step = r / ticks;
@@ -431,7 +436,7 @@ void ChartPanel::Dibujar()
             for (double i = 1; i <= ticks - 1; i += 1) {
                 level -= step;
                 try {
-                    Escribir(formatNumber(level, kLevelPattern));
+                    labelLevel(*s, level);
                 } catch (const std::exception &) {
                     // a label that cannot be written is left out
                 }
@@ -763,16 +768,37 @@ void ChartPanel::Escribir(const QString &text)
     DrawSurface *s = surface();
     if (!s)
         return;
-    QString label = text;
-    if (!mascara_.isEmpty() && readsAsNumber(text))
-        label = formatNumber(SafeCDbl(text), mascara_);
-    // A mask such as "##0.##" leaves a decimal comma after a whole number.
-    if (label.endsWith(QLatin1Char(',')))
-        label.chop(1);
+    const QString label =
+        labelText(!mascara_.isEmpty() && readsAsNumber(text) ? formatNumber(SafeCDbl(text), mascara_) : text);
     s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
     s->setCurrentX(-15 - s->TextWidth(label));
-    s->Print(label);
-    s->setCurrentY(s->CurrentY() - s->TextHeight(label) + s->ScaleHeight() / 12);
+    const double y = s->CurrentY();
+    const double height = s->TextHeight(label);
+    // A label that would fall over one printed since the panel was drawn
+    // is left out, so that every label shown can be read; the position
+    // moves on as if it had been printed. Another scale is another picture.
+    if (labelled_.top != s->ScaleTop() || labelled_.height != s->ScaleHeight())
+        labelled_ = {s->ScaleTop(), s->ScaleHeight(), {}};
+    const Labelled::Span rows{std::min(y, y + height), std::max(y, y + height)};
+    const bool covered = std::any_of(labelled_.spans.begin(), labelled_.spans.end(), [&rows](const auto &other) {
+        return rows.low < other.high && other.low < rows.high;
+    });
+    if (covered) {
+        s->setCurrentX(s->ScaleLeft());
+        s->setCurrentY(y + height);
+    } else {
+        s->Print(label);
+        if (!label.isEmpty())
+            labelled_.spans.push_back(rows);
+    }
+    s->setCurrentY(s->CurrentY() - height + s->ScaleHeight() / 12);
+}
+
+QString ChartPanel::labelText(QString formatted)
+{
+    if (formatted.endsWith(QLatin1Char(',')))
+        formatted.chop(1);
+    return formatted;
 }
 
 void ChartPanel::LineaHorizontal(double level)
@@ -782,9 +808,15 @@ void ChartPanel::LineaHorizontal(double level)
         return;
     s->setDrawWidth(1);
     s->Line(-5, level, 1005, level, colourOf(gridColour_));
-    s->setCurrentX(-20);
-    s->setCurrentY(level - s->TextHeight(formatNumber(level, kLevelPattern)) / 2);
-    Escribir(formatNumber(FromLogScale(level, Globals::state().logaritmica), kLevelPattern));
+    labelLevel(*s, level);
+}
+
+void ChartPanel::labelLevel(DrawSurface &s, double level)
+{
+    const QString text = formatNumber(FromLogScale(level, logarithmic()), kLevelPattern);
+    s.setCurrentX(-20);
+    s.setCurrentY(level - s.TextHeight(text) / 2);
+    Escribir(text);
 }
 
 void ChartPanel::Pintar()

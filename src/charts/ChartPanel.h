@@ -6,8 +6,9 @@
 // whose values grow upward with 9 % of the range as margin.
 //
 // Values and range limits go through ToLogScale as they are stored, so
-// they are logarithms while the chart's logarithmic box is ticked. Set and
-// point numbers are plain numbers, rounded half to even when used as indexes.
+// they are logarithms while the chart's logarithmic box is ticked, unless
+// the panel is kept linear (the indicator panel). Set and point numbers are
+// plain numbers, rounded half to even when used as indexes.
 #pragma once
 
 #include <QDate>
@@ -61,8 +62,13 @@ public:
     void YAxisTicks(double n) { yAxisTicks_ = n; }
     void YAxisMax(double v);
     // Prints one value label right-aligned against x = -15 at the current
-    // height, then steps down one twelfth of the panel for the next one.
+    // height, then steps down one twelfth of the panel for the next one. A
+    // label that would cover one printed since the panel was last drawn is
+    // left out.
     void Escribir(const QString &text);
+    // A label's text as the panel prints it: a mask such as "##0.##" leaves
+    // a decimal comma after a whole number, which the label drops ("12").
+    static QString labelText(QString formatted);
     void YAxisMin(double v);
     // Redraws the whole panel; the value is ignored.
     void DrawMode(double);
@@ -108,6 +114,11 @@ public:
     double Top() const;
     bool Visible() const;
     void tipo(double v) { tipo_ = v; }
+    // Off keeps the panel linear whatever the logarithmic box says: values
+    // of either sign (an indicator, its reference lines) are stored as
+    // they are. On by default.
+    void followsLogScale(bool on) { followsLogScale_ = on; }
+    bool followsLogScale() const { return followsLogScale_; }
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
     void columnReduction(bool on) { columnReduction_ = on; }
@@ -138,6 +149,8 @@ public:
     DrawSurface *control() const;
 
 private:
+    // The logarithmic box, as this panel follows it.
+    bool logarithmic() const;
     int setIndex(double set) const;
     // The index of a point, growing the panel when needed.
     int pointIndex(double point);
@@ -147,6 +160,9 @@ private:
     // The point nearest NumPoints * x / 1000, or 0 when there is none.
     int pointAt(double x) const;
     void Dibujar();
+    // The real value of `level` (stored units) printed in the left margin,
+    // centred on its height.
+    void labelLevel(DrawSurface &s, double level);
     void drawBars(DrawSurface &s);
     // Bars narrower than a pixel column, drawn column by column.
     void drawCrowdedBars(DrawSurface &s, int last, int sets, double a, const std::array<QColor, kSets + 1> &outline);
@@ -206,4 +222,15 @@ private:
     double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
     bool scaled_ = false;  // a drawing has given the surface its height
     bool columnReduction_ = true;
+    bool followsLogScale_ = true;
+    // The heights the margin's labels cover since the panel was last drawn,
+    // in the scale they were printed in.
+    struct Labelled {
+        double top = 0;
+        double height = 0;
+        struct Span {
+            double low, high;
+        };
+        std::vector<Span> spans;
+    } labelled_;
 };

@@ -18,6 +18,9 @@ void setUpChartPanels(ChartPanels &panels, DrawSurface *prices, DrawSurface *tur
     p.ColorLinea(7, 4504439);    // second average, &H44BB77
     p.ColorLinea(4, 6736930);    // first average, &H66CC22
 
+    // The indicators and their reference lines keep their own scale; only
+    // prices take the logarithmic one.
+    i.followsLogScale(false);
     i.ColorLinea(1, double(colorNumber(paletteColor(1))));
     i.ColorLinea(2, double(colorNumber(paletteColor(4))));
     i.ColorLinea(3, double(colorNumber(paletteColor(0))));

@@ -1,5 +1,6 @@
 #include "charts/MeasuringLine.h"
 
+#include "charts/ChartPanel.h"
 #include "charts/LogScale.h"
 #include "text/RegionalNumbers.h"
 
@@ -13,7 +14,8 @@ QString MeasuringLine::priceText(double y, bool logarithmic)
     const double price = FromLogScale(y, logarithmic);
     if (!std::isfinite(price))
         return QString();
-    return formatNumber(price, QStringLiteral("##0.##"));
+    // Written as the price panel writes its labels.
+    return ChartPanel::labelText(formatNumber(price, QStringLiteral("##0.##")));
 }
 
 void MeasuringLine::place(Mark &mark, double x, double y, bool logarithmic)

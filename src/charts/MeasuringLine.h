@@ -47,8 +47,9 @@ public:
     const Line &Linea() const { return lines_.at(numLineas_); }
     int NumLineas() const { return numLineas_; }
 
-    // The price at a height as the labels show it, "##0.##"; empty when it
-    // is not a finite number (far outside a small logarithmic range).
+    // The price at a height as the labels show it, "##0.##" without the
+    // decimal comma of a whole price ("10"); empty when it is not a finite
+    // number (far outside a small logarithmic range).
     static QString priceText(double y, bool logarithmic);
 
 private:

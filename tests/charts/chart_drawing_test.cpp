@@ -4,17 +4,22 @@
 #include "charts/ChartDrawing.h"
 #include "charts/ChartPanels.h"
 #include "charts/Indicators.h"
+#include "charts/LogScale.h"
+#include "charts/ChartScale.h"
 #include "charts/MovingAverage.h"
 #include "charts/RollingExtremes.h"
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/QuoteSeries.h"
 #include "text/Colors.h"
+#include "text/RegionalNumbers.h"
 #include "core/Globals.h"
+#include "core/CompanyLookup.h"
 #include "platform/Database.h"
 #include "platform/RecordingSurface.h"
 #include "support/QStringPrinter.h"
 #include "support/ProgramFixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <gtest/gtest.h>
@@ -43,6 +48,39 @@ std::vector<Quote> rising(int n, QDate first = QDate(2006, 1, 2))
             previous = close;
         }
         d = d.addDays(1);
+    }
+    return out;
+}
+
+// `n` weekdays of closes that rise and fall around 20, with changes of
+// either sign, so that every indicator moves both ways.
+std::vector<Quote> choppy(int n)
+{
+    std::vector<Quote> quotes = rising(n);
+    for (size_t k = 0; k < quotes.size(); ++k) {
+        Quote &q = quotes[k];
+        q.ultimo = 20 + 5 * std::sin(double(k) * 0.7) + double(k % 7);
+        q.maximo = q.ultimo + 1 + std::cos(double(k));
+        q.minimo = q.ultimo - 1 - std::sin(double(k) * 0.3) * 0.5;
+        q.dif = std::sin(double(k) * 1.3) * 3;
+        q.efect = q.ultimo;
+    }
+    return quotes;
+}
+
+// A portfolio value series as the holdings write it: `days` calendar days
+// from 1 January 2000, in thousands of euros, rising with a wobble from 17
+// to its highest, 445, on the last day; the day before is the previous
+// value and the turnover the day's volume at the value.
+std::vector<Quote> portfolioSeries(int days)
+{
+    std::vector<Quote> out;
+    double previous = 17;
+    for (int k = 0; k < days; ++k) {
+        const double t = k / double(days - 1);
+        const double value = 17 + 428 * t * (1 + 0.1 * std::sin(8 * M_PI * t));
+        out.push_back({QDate(2000, 1, 1).addDays(k), previous, value, value * 1.01, value * 0.99, 1000, value});
+        previous = value;
     }
     return out;
 }
@@ -489,17 +527,9 @@ TEST_F(ChartDrawingTest, OtherOptionsRedrawTheRowsReadBefore)
 
 TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
 {
-    // A choppy series with changes, drawn with each indicator; the panel
-    // holds what the indicator's calls store point by point.
-    std::vector<Quote> quotes = rising(120);
-    for (size_t k = 0; k < quotes.size(); ++k) {
-        Quote &q = quotes[k];
-        q.ultimo = 20 + 5 * std::sin(double(k) * 0.7) + double(k % 7);
-        q.maximo = q.ultimo + 1 + std::cos(double(k));
-        q.minimo = q.ultimo - 1 - std::sin(double(k) * 0.3) * 0.5;
-        q.dif = std::sin(double(k) * 1.3) * 3;
-        q.efect = q.ultimo;
-    }
+    // A choppy series drawn with each indicator; the panel holds what the
+    // indicator's calls store point by point.
+    const std::vector<Quote> quotes = choppy(120);
     add(8, quotes);
     options.indicatorVisible = true;
     for (int kind = 0; kind <= 3; ++kind) {
@@ -532,6 +562,117 @@ TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
             for (int p = 1; p <= int(quotes.size()); ++p)
                 ASSERT_EQ(drawn.storedValue(set, p), expected.storedValue(set, p))
                     << "indicator " << kind << ", set " << set << ", point " << p;
+    }
+}
+
+TEST_F(ChartDrawingTest, TheIndicatorPanelIsTheSameOnTheLogarithmicScale)
+{
+    // The indicator panel stays linear whatever the price panel's scale:
+    // its values, reference lines, range and drawing are those of the
+    // linear scale.
+    add(9, choppy(120));
+    options.indicatorVisible = true;
+    struct Drawn {
+        std::vector<std::vector<double>> sets;
+        double top, height;
+        std::vector<Prim> primitives;
+    };
+    auto drawOn = [&](bool logarithmic) {
+        Globals::state().logaritmica = logarithmic;
+        indicator.primitives.clear();
+        draw(9);
+        Drawn d;
+        const ChartPanel &g = panels.GraficaIndicador;
+        for (int set = 1; set <= int(g.NumSets()); ++set) {
+            d.sets.emplace_back();
+            for (int p = 1; p <= int(g.NumPoints()); ++p)
+                d.sets.back().push_back(g.storedValue(set, p));
+        }
+        d.top = indicator.ScaleTop();
+        d.height = indicator.ScaleHeight();
+        d.primitives = indicator.primitives;
+        return d;
+    };
+    for (const char *kind : {"0", "1", "2", "3"}) {
+        SCOPED_TRACE(testing::Message() << "indicator " << kind);
+        options.TipoIndicador = QString::fromLatin1(kind);
+        // The title takes the colour the drawing before left: both follow
+        // a drawing of the same indicator.
+        drawOn(false);
+        const Drawn linear = drawOn(false);
+        const Drawn logarithmic = drawOn(true);
+        // The price panel does take the logarithms.
+        EXPECT_DOUBLE_EQ(panels.GraficaPrecios.storedValue(1, 1), std::log10(choppy(1)[0].ultimo));
+        if (kind[0] == '0' || kind[0] == '2') {
+            const auto [low, high] = std::minmax_element(linear.sets[0].begin(), linear.sets[0].end());
+            EXPECT_TRUE(*low < 0 && *high > 0) << "the series moves the signed indicator both ways";
+        }
+        EXPECT_EQ(logarithmic.sets, linear.sets);
+        EXPECT_EQ(logarithmic.top, linear.top);
+        EXPECT_EQ(logarithmic.height, linear.height);
+        ASSERT_EQ(logarithmic.primitives.size(), linear.primitives.size());
+        for (size_t k = 0; k < linear.primitives.size(); ++k) {
+            const Prim &a = logarithmic.primitives[k], &b = linear.primitives[k];
+            ASSERT_TRUE(a.kind == b.kind && a.a == b.a && a.b == b.b && a.color == b.color && a.text == b.text)
+                << "primitive " << k << ": " << a.kind << " (" << a.a.x() << ", " << a.a.y() << ") " << a.text.toStdString()
+                << " against " << b.kind << " (" << b.a.x() << ", " << b.a.y() << ") " << b.text.toStdString();
+        }
+    }
+}
+
+TEST_F(ChartDrawingTest, TheAxisFiguresOfALongPortfolioChartStandAtTheirValuesApart)
+{
+    // 9434 days of a portfolio worth from 17 to 445 thousand euros, no
+    // series box ticked: the range gives the price axis four divisions,
+    // so three division figures stand beside the grid's labels.
+    const qint64 code = PortfolioCodeBase + 3;
+    add(code, portfolioSeries(9434));
+    options.Check2 = {};
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        Globals::state().logaritmica = logarithmic;
+        prices.primitives.clear();
+        const ChartResult r = draw(code, QStringLiteral("TOLVENA Ana"));
+        ASSERT_EQ(r.points, 9434);
+        ASSERT_NEAR(r.MaximoGrafica, 445 * 1.01, 1e-9);
+        const double ticks = priceAxisTicks(r.MaximoGrafica - r.MinimoGrafica);
+        ASSERT_EQ(ticks, 4);
+
+        // The figures in the left margin (the title stands at 0), by height.
+        std::vector<Prim> figures;
+        for (const Prim &t : prices.of(Prim::Text))
+            if (t.a.x() < 0)
+                figures.push_back(t);
+        std::sort(figures.begin(), figures.end(), [](const Prim &a, const Prim &b) { return a.a.y() > b.a.y(); });
+        const double lineHeight = prices.TextHeight(QStringLiteral("0"));  // negative: downward
+        const double pixel = -prices.ScaleHeight() / prices.pixelSize().height();
+        // Each stands centred at the height of the value it shows...
+        for (const Prim &t : figures) {
+            const double value = SafeCDbl(t.text);
+            EXPECT_NEAR(t.a.y() + lineHeight / 2, ToLogScale(value, logarithmic), pixel) << t.text.toStdString();
+        }
+        // ...below the one above it, not over it.
+        for (size_t k = 1; k < figures.size(); ++k)
+            EXPECT_LE(figures[k].a.y(), figures[k - 1].a.y() + lineHeight)
+                << figures[k - 1].text.toStdString() << " and " << figures[k].text.toStdString();
+
+        // The divisions' figures are among them.
+        const double top = ToLogScale(r.MaximoGrafica, logarithmic), bottom = ToLogScale(r.MinimoGrafica, logarithmic);
+        for (int k = 1; k < int(ticks); ++k) {
+            const double division = FromLogScale(top - k * (top - bottom) / ticks, logarithmic);
+            const bool shown = std::any_of(figures.begin(), figures.end(), [&](const Prim &t) {
+                return std::abs(SafeCDbl(t.text) - division) <= 0.005 + 1e-9;
+            });
+            EXPECT_TRUE(shown) << "division " << k << ": " << division;
+        }
+        // Every grid line is drawn, and most of them keep their labels.
+        for (double level : r.gridLevels) {
+            const double y = ToLogScale(level, logarithmic);
+            EXPECT_TRUE(std::any_of(prices.primitives.begin(), prices.primitives.end(), [&](const Prim &p) {
+                return p.kind == Prim::Line && p.a.x() == -5 && p.b.x() == 1005 && p.a.y() == y;
+            })) << level;
+        }
+        EXPECT_GT(figures.size(), r.gridLevels.size() / 2);
     }
 }
 

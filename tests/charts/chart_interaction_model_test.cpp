@@ -1,8 +1,11 @@
 // The chart's smaller models: the operations summary texts, the zoom ladder
 // and the measuring line's marks for a press, a drag and a release.
+#include "charts/ChartPanel.h"
 #include "charts/ChartZoom.h"
 #include "charts/MeasuringLine.h"
 #include "charts/OperationsSummary.h"
+#include "core/Globals.h"
+#include "platform/RecordingSurface.h"
 #include "support/QStringPrinter.h"
 
 #include <gtest/gtest.h>
@@ -92,7 +95,7 @@ TEST(MeasuringLine, PressDragAndReleaseLeaveBothMarks)
     EXPECT_FALSE(m.Linea().shown);
     EXPECT_TRUE(m.Inicio().labelShown && m.Inicio().circleShown) << "the marks stay after the release";
     EXPECT_TRUE(m.Fin().labelShown && m.Fin().circleShown);
-    EXPECT_EQ(m.Fin().caption, QStringLiteral("11,"));
+    EXPECT_EQ(m.Fin().caption, QStringLiteral("11"));
 
     m.hideMarks();
     EXPECT_FALSE(m.Inicio().labelShown || m.Inicio().circleShown || m.Fin().labelShown || m.Fin().circleShown);
@@ -118,9 +121,23 @@ TEST(MeasuringLine, PricesReadThroughTheLogarithmicScaleAndAnUnwritableOneShowsN
         double y;
         bool log;
         const char *text;
-    } cases[] = {{1, true, "10,"}, {0.5, true, "3,16"}, {12.5, false, "12,5"}, {-3, false, "-3,"}, {400, true, ""}};
-    for (const auto &c : cases)
-        EXPECT_EQ(MeasuringLine::priceText(c.y, c.log), QString::fromUtf8(c.text)) << c.y;
+    } cases[] = {{1, true, "10"},  {0.5, true, "3,16"},    {12.5, false, "12,5"},
+                 {-3, false, "-3"}, {2, false, "2"}, {1234, false, "1234"}, {400, true, ""}};
+    // A whole price shows no decimal comma, as the price panel's labels.
+    for (const auto &c : cases) {
+        const QString text = MeasuringLine::priceText(c.y, c.log);
+        EXPECT_EQ(text, QString::fromUtf8(c.text)) << c.y;
+        if (text.isEmpty())
+            continue;
+        RecordingSurface surface;
+        ChartPanel panel;
+        panel.Picture(&surface);
+        panel.mascara(QStringLiteral("##0.##"));
+        Globals::state().logaritmica = c.log;
+        panel.LineaHorizontal(c.y);
+        Globals::state().logaritmica = false;
+        EXPECT_EQ(surface.texts(), QStringList{text}) << c.y;
+    }
 
     MeasuringLine m;
     m.mouseDown(MeasuringLine::LeftButton, 100, 400, true);
@@ -128,7 +145,7 @@ TEST(MeasuringLine, PricesReadThroughTheLogarithmicScaleAndAnUnwritableOneShowsN
     EXPECT_TRUE(m.Inicio().circleShown);
     m.mouseMove(MeasuringLine::LeftButton, 120, 1, true);
     EXPECT_TRUE(m.Fin().labelShown);
-    EXPECT_EQ(m.Fin().caption, QStringLiteral("10,"));
+    EXPECT_EQ(m.Fin().caption, QStringLiteral("10"));
 }
 
 } // namespace

@@ -100,14 +100,14 @@ TEST_F(Drawing, ScaleTitleLabelsAndGrid)
     EXPECT_EQ(texts[0].color, QColor(1, 2, 3));
     EXPECT_DOUBLE_EQ(texts[0].a.x(), 0);
     EXPECT_DOUBLE_EQ(texts[0].a.y(), 109 + textHeight / 2);
-    // Four labels for five divisions, one twelfth of the panel apart, right-aligned at -15.
+    // Four labels for five divisions, each centred on its level, right-aligned at -15.
     const char *labels[] = {"80", "60", "40", "20"};
     for (int k = 0; k < 4; ++k) {
         const P &t = texts[size_t(k) + 1];
         EXPECT_EQ(t.text, labels[k]);
         EXPECT_EQ(t.color, kLabelColour);
         EXPECT_DOUBLE_EQ(t.a.x(), -15 - kCellW * 2 * 1100 / kPxW);
-        EXPECT_NEAR(t.a.y(), 109 - 118 / 15.5 - k * 118 / 12.0, 1e-9);
+        EXPECT_NEAR(t.a.y(), 80 - 20 * k - textHeight / 2, 1e-9);
     }
     // Grid: the top line twice, then levels down by a tenth of the range, and the bottom.
     EXPECT_EQ(gridLevels(), (std::vector<double>{100, 100, 90, 80, 70, 0}));

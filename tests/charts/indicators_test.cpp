@@ -2,9 +2,9 @@
 // worked out by hand, read back from the indicator panel's sets.
 #include "charts/Indicators.h"
 #include "charts/ChartPanel.h"
+#include "charts/ChartPanels.h"
 #include "core/Globals.h"
 
-#include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
@@ -114,13 +114,37 @@ TEST_F(IndicatorsTest, StochasticOverThreePointRings)
     EXPECT_EQ(panel.storedValue(1, 1), 0);
 }
 
-TEST_F(IndicatorsTest, ReferenceLinesFollowTheLogarithmicScale)
+TEST_F(IndicatorsTest, TheIndicatorPanelStaysLinearOnTheLogarithmicScale)
 {
+    // The main window's indicator panel keeps every indicator value and
+    // reference line as it is while the price panel stores logarithms.
+    ChartPanels panels;
+    setUpChartPanels(panels, nullptr, nullptr, nullptr);
+    ChartPanel &indicator = panels.GraficaIndicador;
     Globals::state().logaritmica = true;
-    ind.grafica_stocastico(panel, 10, 12, 8, 1);
-    EXPECT_DOUBLE_EQ(panel.storedValue(2, 1), std::log10(20.0));
-    EXPECT_DOUBLE_EQ(panel.storedValue(3, 1), std::log10(80.0));
-    EXPECT_DOUBLE_EQ(panel.storedValue(1, 1), std::log10(50.0));
+
+    // A MACD that turns from -0,059 to +0,035.
+    ind.grafica_macd(indicator, 10, 10.059, 1);
+    ind.grafica_macd(indicator, 10.035, 10, 2);
+    EXPECT_NEAR(indicator.storedValue(1, 1), -0.059, 1e-12);
+    EXPECT_NEAR(indicator.storedValue(1, 2), 0.035, 1e-12);
+    EXPECT_NEAR(indicator.YAxisMin(), -0.059, 1e-12);
+
+    ind.grafica_stocastico(indicator, 10, 12, 8, 1);
+    EXPECT_DOUBLE_EQ(indicator.storedValue(1, 1), 50);
+    EXPECT_EQ(indicator.storedValue(2, 1), 20);
+    EXPECT_EQ(indicator.storedValue(3, 1), 80);
+    EXPECT_EQ(indicator.YAxisMax(), 80);
+    indicator.YAxisMax(80);
+    EXPECT_EQ(indicator.YAxisMax(), 80) << "its range limits too";
+
+    // The price panel, and a panel of its own, follow the scale.
+    for (ChartPanel *g : {&panels.GraficaPrecios, &panel}) {
+        g->ThisPoint(1);
+        g->ThisSet(1);
+        g->Graphdata(100);
+        EXPECT_DOUBLE_EQ(g->storedValue(1, 1), 2);
+    }
 }
 
 } // namespace
