@@ -555,7 +555,7 @@ void HoldingsWindow::html_Click()
                           int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
         return;
     }
-    services().openProgramReport(path);
+    showProgramReport(path);
 }
 
 void HoldingsWindow::SSOption1_Click()

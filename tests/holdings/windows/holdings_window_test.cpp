@@ -262,10 +262,21 @@ TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUse
     EXPECT_LT(page.indexOf("TELEF"), page.indexOf("BBVA")); // the window's order
     report.close();
 
+    // A desktop that cannot open it: the user is told where the report is.
+    fake->refuseOpen = true;
+    w.html_Click();
+    ASSERT_EQ(fake->reports.size(), 2u);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.endsWith(QDir::toNativeSeparators(path))) << fake->boxes[0].prompt.toStdString();
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Information));
+    fake->refuseOpen = false;
+    fake->boxes.clear();
+    fake->reports.clear();
+
     QFile::remove(path);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tolvena.htm")));
     w.html_Click();
-    EXPECT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports.size(), 0u);
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("No se ha podido escribir el informe ") + path);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
