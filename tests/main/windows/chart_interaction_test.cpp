@@ -150,6 +150,25 @@ TEST_F(ChartInteraction, MarkersArePaintedOverThePanelAndFollowTheBoxAndTheCompa
     EXPECT_EQ(pixel(wider.topLeft() + QPoint(2, 2)), QColor(Qt::white));
 }
 
+// Digit 9 at 2 greys the markers box: it stays greyed, draws the markers at
+// every redraw and is saved back as 2.
+TEST_F(ChartInteraction, AGreyedMarkersBoxFromTheConfigurationDrawsTheMarkersAtEveryRedraw)
+{
+    select(QStringLiteral("Telefónica"));
+    w.Configuracion->setText(QStringLiteral("001000002"));
+    w.Cargar_configuracion();
+    EXPECT_EQ(w.MostrarOperaciones->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    EXPECT_EQ(w.grabar_configuracion(), QStringLiteral("001000002"));
+    select(QStringLiteral("Sin operaciones"));
+    EXPECT_TRUE(w.Marcas.items().empty());
+    select(QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    w.DibujarGrafica();
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    EXPECT_EQ(w.MostrarOperaciones->checkState(), Qt::PartiallyChecked);
+}
+
 TEST_F(ChartInteraction, ThePortfolioShowsEveryOperationOnItsCurve)
 {
     w.MostrarOperaciones->setChecked(true);
