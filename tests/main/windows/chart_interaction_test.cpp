@@ -344,4 +344,33 @@ TEST_F(ChartInteraction, TheTitleShrinksUntilTheNameFits)
     EXPECT_LE(w.Titulo->fontMetrics().horizontalAdvance(longName), room);
 }
 
+// "(Visitar Web)" stands right after the title's text, a title's height away,
+// and moves with every new title; a long title leaves room for it.
+TEST_F(ChartInteraction, TheWebLinkFollowsTheTitlesText)
+{
+    const QString longName = QStringLiteral("Compañía General de Inversiones Inmobiliarias y Financieras del Mediterráneo");
+    company(7, longName.toUtf8().constData(), "CGIIFM");
+    g().db->exec(QStringLiteral("INSERT INTO www (Campo2, Campo3, Web) VALUES (?, '', 'a#http://www.uno.es#'), "
+                                "(?, '', 'b#http://www.dos.es#')"),
+                 {QStringLiteral("Telefónica"), longName});
+    OpenCompanies();
+    w.show();
+    std::vector<int> lefts;
+    for (const QString &name : {QStringLiteral("Telefónica"), longName, QStringLiteral("Telefónica")}) {
+        SCOPED_TRACE(name.toStdString());
+        select(name);
+        ASSERT_FALSE(w.laWEB->isHidden());
+        EXPECT_EQ(w.laWEB->parentWidget(), w.Titulo->parentWidget());
+        const int textEnd = w.Titulo->x() + w.Titulo->fontMetrics().horizontalAdvance(w.Titulo->text());
+        EXPECT_EQ(w.laWEB->x(), textEnd + w.Titulo->height());
+        EXPECT_LE(w.laWEB->geometry().right(), w.Boton_Favorito[1]->x()) << "the link stays clear of the star";
+        const QRect title = w.Titulo->geometry();
+        EXPECT_TRUE(w.laWEB->y() >= title.top() && w.laWEB->geometry().bottom() <= title.bottom() + 2)
+            << "on the title's line";
+        lefts.push_back(w.laWEB->x());
+    }
+    EXPECT_NE(lefts[0], lefts[1]);
+    EXPECT_EQ(lefts[0], lefts[2]);
+}
+
 } // namespace
