@@ -75,8 +75,9 @@ public:
     // The web download of daily closing prices, shown modally at start-up
     // when the database holds no trading date.
     virtual void mostrarImportinet();
-    // The login window, shown modally at the first activation.
-    virtual void mostrarLogin();
+    // The login window, shown modally at the first activation; true when a
+    // user logged in.
+    virtual bool mostrarLogin();
 
     // MainWindowLink
     QString currentCompanyName() const override;
@@ -196,7 +197,8 @@ public:
     void MailClosingPrices();
     void menu_salir_Click();
     void menu_encierra_Click();
-    void Titulo_DblClick() { mostrarLogin(); }
+    // Another login; the user who logs in gets that user's settings and list.
+    void Titulo_DblClick();
     void Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at);
     void Titul_MouseDown(Qt::MouseButton Button, const QPoint &at);
     void Se_Mueve(const QString &tag, QWidget *label, QWidget *line) { Hover.Se_Mueve(tag, label, line); }

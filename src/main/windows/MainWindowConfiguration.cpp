@@ -27,6 +27,9 @@ void MainWindow::Cargar_configuracion()
         for (int i = 1; i <= 5; ++i)
             Check2[i]->setChecked(c.series[size_t(i - 1)] == 1);
         Valores->setCurrentIndex(c.lista);
+        // The list is filled whatever the box showed before: another user's
+        // list in the same mode is another list.
+        Valores_Click();
         TipoIndicador = QString::number(c.indicador);
         Candle->setChecked(c.candle == 1);
         // A greyed box draws the markers as a ticked one does; only then do
