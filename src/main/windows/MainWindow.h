@@ -339,6 +339,11 @@ private:
     void showListMode(ListMode mode);
     void setTitul(const QString &caption);
     void showEntries(const ListEntries &entries);
+    // The list mode whose entries the list shows; none while it shows search
+    // results or a category, or nothing yet.
+    std::optional<ListMode> listaMostrada_;
+    // After an import stored days: draws again what shows quotes.
+    void showNewDays();
     bool list1Pressing_ = false;
     void connectHandlers();
     // Runs one step of the load handler; a failure goes to the error
