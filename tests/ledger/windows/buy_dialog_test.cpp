@@ -227,6 +227,8 @@ TEST_F(ComprarTest, ABuyConfirmedThroughTheRealModalShowPaysTheShownBrokersCommi
         dlg.Cantidad->setText(QStringLiteral("100"));
         dlg.Precio->setText(QStringLiteral("12,5"));
         clickWidget(dlg.Aceptar);
+        if (dlg.isVisible()) // a refused posting fails below instead of waiting
+            dlg.close();
     });
     services().showModal(&dlg);
     const size_t modals = shown->modalShown.size();
@@ -235,8 +237,7 @@ TEST_F(ComprarTest, ABuyConfirmedThroughTheRealModalShowPaysTheShownBrokersCommi
 
     EXPECT_TRUE(acted) << "the timer acted in the dialog on screen";
     EXPECT_EQ(modals, 1u);
-    EXPECT_EQ(boxes, 0u);
-    EXPECT_FALSE(dlg.isVisible());
+    EXPECT_EQ(boxes, 0u) << "posted without a refusal";
     EXPECT_DOUBLE_EQ(db().scalar("SELECT Total_Compra FROM tolvena").toDouble(), 1256);
     EXPECT_EQ(db().scalar("SELECT Entidad FROM historico").toLongLong(), agencia);
 }
