@@ -72,8 +72,9 @@ public:
     virtual void Candle_Click();
     virtual void MostrarOperaciones_Click();
     virtual void Timer1_Timer();
-    // The web download of daily closing prices, shown modally at start-up
-    // when the database holds no trading date.
+    // The web download of daily closing prices (the file import while no
+    // service is set), shown modally at start-up when the database holds no
+    // trading date; the days it stores show at once.
     virtual void mostrarImportinet();
     // The login window, shown modally at the first activation; true when a
     // user logged in.
