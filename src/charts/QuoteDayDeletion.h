@@ -10,5 +10,6 @@ class Database;
 // "¿ Deseas borrar cotizaciones del día 05/01/2007 ?"
 QString deleteDayQuestion(const QDate &day);
 // Deletes the quote rows of the day in one transaction; returns how many
-// went. A null date deletes nothing.
+// went. When the day was the current trading date, the newest day left
+// becomes the current one. A null date deletes nothing.
 int deleteQuoteDay(Database &db, const QDate &day);

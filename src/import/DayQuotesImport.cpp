@@ -3,6 +3,7 @@
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/WebDayFileImport.h"
+#include "import/StoredDays.h"
 #include "platform/Database.h"
 #include "text/TextConversions.h"
 
@@ -105,8 +106,9 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
 
     Database &db = gDB();
     Transaction transaction(db);
+    int deleted = 0;
     if (hooks.sobre && hooks.sobre())
-        db.exec(kDeleteDay, {day.toString(Qt::ISODate)});
+        deleted = db.exec(kDeleteDay, {day.toString(Qt::ISODate)});
     else if (dayHasQuotes(day))
         return 0; // stored meanwhile, while events ran
     Statement &insert = db.cached(kInsert);
@@ -128,5 +130,7 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         added += insert.exec();
     }
     transaction.commit();
+    if (added > 0 || deleted > 0)
+        StoredDays::add();
     return added;
 }

@@ -2,6 +2,7 @@
 
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
+#include "import/StoredDays.h"
 #include "platform/Database.h"
 
 #include <QFile>
@@ -81,6 +82,7 @@ bool storeWebDay(const WebDayFile &file, const QDate &day)
         insert.exec();
     }
     transaction.commit();
+    StoredDays::add();
     return true;
 }
 

@@ -68,6 +68,6 @@ bool InformeHtml(const QString &programFolder, const std::vector<HistoryLine> &r
                           int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
         return false;
     }
-    services().openProgramReport(path);
+    showProgramReport(path);
     return true;
 }

@@ -18,6 +18,7 @@ QStringList operationsReportLines(const std::vector<HistoryLine> &rows, const QS
 QString operationsReportPath(const QString &programFolder);
 
 // Writes the page for the rows into the program folder, replacing an earlier
-// one, and opens it. A page that cannot be written is told to the user and
-// nothing is opened; returns whether it was written.
+// one, and opens it (a desktop that cannot open it has the user told where it
+// is). A page that cannot be written is told to the user and nothing is
+// opened; returns whether it was written.
 bool InformeHtml(const QString &programFolder, const std::vector<HistoryLine> &rows);

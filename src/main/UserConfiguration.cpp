@@ -27,7 +27,7 @@ UserConfiguration UserConfiguration::leer(const QString &text)
     c.lista = digitAt(text, 6, 3);
     c.indicador = digitAt(text, 7, 3);
     c.candle = digitAt(text, 8, 1);
-    c.operaciones = digitAt(text, 9, 1);
+    c.operaciones = digitAt(text, 9, 2);
     return c;
 }
 
@@ -39,6 +39,6 @@ QString UserConfiguration::texto() const
     s += QString::number(inRange(lista, 3));
     s += QString::number(inRange(indicador, 3));
     s += QString::number(inRange(candle, 1));
-    s += QString::number(inRange(operaciones, 1));
+    s += QString::number(inRange(operaciones, 2));
     return s;
 }

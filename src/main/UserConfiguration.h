@@ -12,7 +12,7 @@ struct UserConfiguration {
     int lista = 0;               // Valores: 0 Todos, 1 Ibex, 2 En Tolvena, 3 En Seguimiento
     int indicador = 0;           // 0 MACD, 1 RSI, 2 momentum, 3 stochastic
     int candle = 0;              // 0 or 1
-    int operaciones = 0;         // 0 or 1
+    int operaciones = 0;         // 0 unticked, 1 ticked, 2 greyed (markers drawn)
 
     static UserConfiguration leer(const QString &text);
     // The nine digits; values out of range are written as 0.

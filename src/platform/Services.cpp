@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFileInfo>
@@ -176,6 +177,15 @@ bool isMailAddress(const QUrl &url)
 bool isOpenableUrl(const QUrl &url) { return isWebAddress(url) || isMailAddress(url); }
 
 bool openWebAddress(const QUrl &url) { return isWebAddress(url) && services().openUrl(url); }
+
+void showProgramReport(const QString &path)
+{
+    if (services().openProgramReport(path))
+        return;
+    services().msgBox(QStringLiteral("No se ha podido abrir el informe; está guardado en ") +
+                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
+                      int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+}
 
 bool isProgramReport(const QString &path)
 {

@@ -77,6 +77,10 @@ bool openWebAddress(const QUrl &url);
 // extension .htm or .html that lies in the program folder itself, the folder
 // where the program writes its reports.
 bool isProgramReport(const QString &path);
+// Opens a report of the program with the desktop; when the desktop cannot
+// (no program for the page, or it refused), a box tells the user the
+// report's full path, so that it can be opened by hand.
+void showProgramReport(const QString &path);
 
 // The hourglass for the life of the guard.
 class BusyCursor {

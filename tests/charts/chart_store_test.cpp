@@ -67,4 +67,32 @@ TEST_F(ChartStore, DeletingADayTakesItsRowsOfEveryCompanyAndNothingElse)
     EXPECT_EQ(deleteDayQuestion(QDate(2007, 1, 5)), QStringLiteral("¿ Deseas borrar cotizaciones del día 05/01/2007 ?"));
 }
 
+// The current trading date never stays on a day that is gone: deleting it
+// makes the newest day still stored the current one.
+TEST_F(ChartStore, DeletingTheCurrentTradingDateMovesItToTheNewestDayLeft)
+{
+    const struct {
+        const char *what;
+        std::vector<const char *> days;
+        const char *current, *deleted, *currentAfter;
+    } cases[] = {
+        {"the newest day is the current one", {"2007-01-03", "2007-01-04", "2007-01-05"}, "2007-01-05", "2007-01-05",
+         "2007-01-04"},
+        {"an older current day goes", {"2007-01-03", "2007-01-04", "2007-01-05"}, "2007-01-04", "2007-01-04",
+         "2007-01-05"},
+        {"another day goes", {"2007-01-03", "2007-01-04", "2007-01-05"}, "2007-01-04", "2007-01-05", "2007-01-04"},
+        {"no day is left", {"2007-01-05"}, "2007-01-05", "2007-01-05", "2007-01-05"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        g().db->exec(QStringLiteral("DELETE FROM bolsa"));
+        for (const char *day : c.days)
+            quote(5, day);
+        g().db->exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = ?"), {QString::fromLatin1(c.current)});
+        deleteQuoteDay(*g().db, QDate::fromString(QString::fromLatin1(c.deleted), Qt::ISODate));
+        EXPECT_EQ(g().db->scalar(QStringLiteral("SELECT fecha_Actual FROM Usuario_actual")).toString(),
+                  QString::fromLatin1(c.currentAfter));
+    }
+}
+
 } // namespace

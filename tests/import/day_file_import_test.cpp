@@ -2,6 +2,7 @@
 // company table, the folder memory, and the mailed day files moved into the
 // import folder.
 #include "import/DayFileImport.h"
+#include "import/StoredDays.h"
 #include "import/DayTableImport.h"
 #include "import/MailDayFiles.h"
 #include "FileImportFixture.h"
@@ -69,20 +70,23 @@ TEST_F(DayFileImportTest, StoredDayOverwriteAndForeignFiles)
         QByteArray bytes;
         QStringList day9; // the rows of 9 January afterwards
         int companies;    // companies created
+        int storedDays;   // days counted as stored for the windows that show quotes
     } cases[] = {
         {"stored day, not overwritten", false, "09/01/2006\nNEWCO,1,2,3,4,5,6,7\nBAD\n",
-         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0},
-        {"first line only, overwritten", true, "09/01/2006\r\n", {}, 0},
-        {"overwritten", true, "tp09/01/2006\nTEF,1,2,3,4,5,6,7\n", {"1 2006-01-09 1 2 3 4 5 6 7"}, 0},
+         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0, 0},
+        {"first line only, overwritten", true, "09/01/2006\r\n", {}, 0, 1},
+        {"overwritten", true, "tp09/01/2006\nTEF,1,2,3,4,5,6,7\n", {"1 2006-01-09 1 2 3 4 5 6 7"}, 0, 1},
         {"foreign file", true, "TP09/01/2006\nNEWCO,1,2,3,4,5,6,7\n",
-         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0},
+         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0, 0},
     };
     for (const auto &c : cases) {
         resetDay9();
         sobre = c.sobre;
         progress.clear();
         fake->beeps = 0;
+        const int stored = StoredDays::count();
         Importa_txt(dayFile(QStringLiteral("d.txt"), c.bytes), hooks);
+        EXPECT_EQ(StoredDays::count() - stored, c.storedDays) << c.name;
         EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), c.day9) << c.name;
         EXPECT_EQ(rows(QStringLiteral("Fecha <> '2006-01-09'")),
                   QStringList({QStringLiteral("2 2006-01-10 null 10 null null null null null")}))

@@ -1,6 +1,7 @@
 // A web day file into quote rows: what is added, what stops the reading,
 // who is asked about unknown tickers and when, and what happens to the file.
 #include "core/CompanyLookup.h"
+#include "import/StoredDays.h"
 #include "import/WebDayFileImport.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
@@ -151,7 +152,9 @@ TEST_F(WebDayFileTest, DayAlreadyPresentIsRefusedAndTheFileDeleted)
 {
     gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (7, '2006-01-09', 3)"));
     const QString path = dayFile("TEF,20060109,10,11,10,10.5,2000\nNEW,20060109,1,1,1,1,1\n");
+    const int stored = StoredDays::count();
     EXPECT_FALSE(import(path));
+    EXPECT_EQ(StoredDays::count(), stored);
     EXPECT_TRUE(asked.isEmpty());
     EXPECT_EQ(rows(), QStringList{QStringLiteral("7 2006-01-09  3 null    ")});
     EXPECT_FALSE(QFile::exists(path));
@@ -160,6 +163,7 @@ TEST_F(WebDayFileTest, DayAlreadyPresentIsRefusedAndTheFileDeleted)
     const QString next = dayFile("TEF,20060110,10,11,10,10.5,2000\n");
     EXPECT_TRUE(Importa_txt_inet(next, kDay.addDays(1), asker()));
     EXPECT_EQ(rows().size(), 2);
+    EXPECT_EQ(StoredDays::count(), stored + 1) << "the new day counts for the windows that show quotes";
 }
 
 // Unknown tickers are offered in file order, before anything is written

@@ -90,6 +90,18 @@ TEST_F(OperationsReportTest, WritesTheListedRowsByteForByteAndOpensThePage)
     EXPECT_EQ(fake->reports.size(), 2u);
 }
 
+TEST_F(OperationsReportTest, APageTheDesktopCannotOpenIsToldWithItsFullPath)
+{
+    fake->refuseOpen = true;
+    EXPECT_TRUE(InformeHtml(folder.path(), {}));
+    const QString path = QDir(folder.path()).absoluteFilePath("historico.htm");
+    ASSERT_EQ(fake->reports.size(), 1u);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.endsWith(QDir::toNativeSeparators(path))) << fake->boxes[0].prompt.toStdString();
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Information));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+}
+
 TEST_F(OperationsReportTest, APageThatCannotBeWrittenIsToldAndNotOpened)
 {
     const QString missing = folder.file("no/such/folder");

@@ -13,6 +13,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <algorithm>
 
 MailProvider MailProvider::fromSettings()
 {
@@ -61,11 +62,19 @@ UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(Mai
     }
     auto *comboLabel = new QLabel(QStringLiteral("Configuracion automatica para :"), this);
     comboLabel->setGeometry(twipsRect(180, top + 60, 2700, 285));
+    // The caption is shown whole whatever the font: the box starts after it
+    // and ends with the boxes above; the window widens only when the box
+    // would be too narrow for its entries.
+    comboLabel->resize(std::max(comboLabel->width(), comboLabel->sizeHint().width()), comboLabel->height());
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(QStringLiteral("Combo1"));
     Combo1->addItems({provider_.name, QStringLiteral(" ")});
     Combo1->setCurrentIndex(-1);
-    Combo1->setGeometry(twipsRect(2940, top, 2220, 330));
+    const QRect combo = twipsRect(2940, top, 2220, 330);
+    const int comboLeft = std::max(combo.left(), comboLabel->geometry().right() + 1 + twipsToPixels(60));
+    const int comboWidth = std::max(combo.right() + 1 - comboLeft, Combo1->minimumSizeHint().width());
+    Combo1->setGeometry(comboLeft, combo.top(), comboWidth, combo.height());
+    setFixedWidth(std::max(width(), Combo1->geometry().right() + 1 + twipsToPixels(240)));
     top += 600;
 
     Aceptar = new LabelButton(QStringLiteral("Aceptar"), this);

@@ -27,6 +27,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -53,6 +54,25 @@ constexpr int kCellHeight = 330;
 constexpr int kOverlap = 20; // consecutive rows share their border
 constexpr int kRowsShown = 16;
 constexpr int kScrollWidth = 255;
+
+// The gain-ratio cell: its text turns red on a loss, and a label's frame
+// takes its text's colour, so the border is painted over in the grid's.
+class RatioCell : public LabelButton {
+public:
+    RatioCell(const QColor &border, QWidget *parent) : LabelButton(parent), border_(border) {}
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        LabelButton::paintEvent(event);
+        QPainter painter(this);
+        painter.setPen(border_);
+        painter.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+
+private:
+    QColor border_;
+};
 
 struct ColumnDesign {
     const char *cell;
@@ -243,12 +263,14 @@ void HoldingsWindow::buildGrid()
 
 LabelButton *HoldingsWindow::makeCell(int c, int row)
 {
-    auto *cell = named(new LabelButton(Contenedor), QString::fromLatin1(kColumns[c].cell), row);
+    const QColor border = palette().color(QPalette::WindowText);
+    auto *cell = named(c == ColTantoGanancia ? new RatioCell(border, Contenedor) : new LabelButton(Contenedor),
+                       QString::fromLatin1(kColumns[c].cell), row);
     cell->setFrameShape(QFrame::Box);
     cell->setFont(windowFont(7));
     cell->setAlignment((c == ColValor ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
     cell->setBackColor(colorFromNumber(row % 2 == 0 ? kEvenRows : kOddRows));
-    cell->setForeColor(palette().color(QPalette::WindowText));
+    cell->setForeColor(border);
     column(c)[row] = cell;
     if (c == ColValor)
         connect(cell, &LabelButton::doubleClicked, this, [this, row] { Valor_DblClick(row); });
@@ -555,7 +577,7 @@ void HoldingsWindow::html_Click()
                           int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
         return;
     }
-    services().openProgramReport(path);
+    showProgramReport(path);
 }
 
 void HoldingsWindow::SSOption1_Click()

@@ -21,6 +21,7 @@ public:
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    void brokerPicked() override { Combo2_Click(); }
 
 private:
     void loadCompanies();

@@ -40,6 +40,7 @@ public:
 
 protected:
     void mouseMoveEvent(QMouseEvent *event) override;
+    void brokerPicked() override { brokerAndNet(); }
 
 private:
     void loadHoldings();

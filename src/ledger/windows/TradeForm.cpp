@@ -170,6 +170,7 @@ void TradeForm::cargar_operadores()
     for (const Broker &b : operadores_)
         Combo2->Additem(b.nombre);
     Combo2->setText(operadores_.empty() ? QString() : operadores_.front().nombre);
+    resolveBroker();
 }
 
 void TradeForm::resolveBroker()
@@ -200,6 +201,16 @@ void TradeForm::openBrokersEditor()
         BrokersEditor editor(this);
         services().showModal(&editor);
     });
+    // The list shows the brokers as the editor left them; the broker shown
+    // stays while it exists, and its scale may have changed.
+    const QString shown = Combo2->Text();
+    cargar_operadores();
+    if (findBroker(operadores_, shown))
+        Combo2->setText(shown);
+    if (Total->text().isEmpty())
+        resolveBroker(); // nothing computed yet: the next gross computes
+    else
+        brokerPicked();
 }
 
 std::optional<PostingValues> TradeForm::typedPosting() const

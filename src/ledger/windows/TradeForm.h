@@ -22,7 +22,8 @@ class TradeForm : public QWidget {
     Q_OBJECT
 public:
     // Loads the broker box: every broker by name, the first one standing in
-    // the box. No broker is resolved by this.
+    // the box and resolved, so that the broker shown is the broker that
+    // charges from the first gross on.
     void cargar_operadores();
     // Rewrites the commission grid for the broker code and the gross box.
     void Cargar_comisiones();
@@ -54,6 +55,9 @@ protected:
     void updateGross();
     // The broker code of the name in the broker box, 0 when there is none.
     void resolveBroker();
+    // What the dialog does when a broker is picked from the list: resolves it
+    // and computes the commissions and the total again.
+    virtual void brokerPicked() = 0;
     double gross() const;
     void openBrokersEditor();
     // The posting as the boxes give it, read the way the gross was computed

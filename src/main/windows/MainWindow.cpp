@@ -226,7 +226,8 @@ void MainWindow::connectHandlers()
     // window goes on.
     connect(Timer1, &QTimer::timeout, this, guardedSlot(ErrorPlace::OnlineTimer, [this] { Timer1_Timer(); }));
     connect(Text1, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::CompanyBox, [this] { Text1_Change(); }));
-    connect(Valores, &QComboBox::currentIndexChanged, this, guardedSlot(ErrorPlace::SeriesBox, [this] { Valores_Click(); }));
+    // Every pick fills the list, also of the entry the box shows already.
+    connect(Valores, &QComboBox::activated, this, guardedSlot(ErrorPlace::SeriesBox, [this] { Valores_Click(); }));
     for (auto it = Check2.cbegin(); it != Check2.cend(); ++it) {
         const int index = it.key();
         connect(it.value(), &QCheckBox::toggled, this, guardedSlot(ErrorPlace::SeriesChecks, [this, index] { Check2_Click(index); }));

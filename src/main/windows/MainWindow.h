@@ -72,11 +72,13 @@ public:
     virtual void Candle_Click();
     virtual void MostrarOperaciones_Click();
     virtual void Timer1_Timer();
-    // The web download of daily closing prices, shown modally at start-up
-    // when the database holds no trading date.
+    // The web download of daily closing prices (the file import while no
+    // service is set), shown modally at start-up when the database holds no
+    // trading date; the days it stores show at once.
     virtual void mostrarImportinet();
-    // The login window, shown modally at the first activation.
-    virtual void mostrarLogin();
+    // The login window, shown modally at the first activation; true when a
+    // user logged in.
+    virtual bool mostrarLogin();
 
     // MainWindowLink
     QString currentCompanyName() const override;
@@ -196,7 +198,8 @@ public:
     void MailClosingPrices();
     void menu_salir_Click();
     void menu_encierra_Click();
-    void Titulo_DblClick() { mostrarLogin(); }
+    // Another login; the user who logs in gets that user's settings and list.
+    void Titulo_DblClick();
     void Titulo_MouseDown(Qt::MouseButton Button, const QPoint &at);
     void Titul_MouseDown(Qt::MouseButton Button, const QPoint &at);
     void Se_Mueve(const QString &tag, QWidget *label, QWidget *line) { Hover.Se_Mueve(tag, label, line); }
@@ -337,6 +340,11 @@ private:
     void showListMode(ListMode mode);
     void setTitul(const QString &caption);
     void showEntries(const ListEntries &entries);
+    // The list mode whose entries the list shows; none while it shows search
+    // results or a category, or nothing yet.
+    std::optional<ListMode> listaMostrada_;
+    // After an import stored days: draws again what shows quotes.
+    void showNewDays();
     bool list1Pressing_ = false;
     void connectHandlers();
     // Runs one step of the load handler; a failure goes to the error

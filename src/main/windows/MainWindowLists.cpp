@@ -156,6 +156,7 @@ void MainWindow::setTitul(const QString &caption)
 
 void MainWindow::showEntries(const ListEntries &entries)
 {
+    listaMostrada_.reset();
     // Filling the list selects nothing, so no company changes meanwhile.
     const QSignalBlocker quiet(List1);
     List1->clear();
@@ -173,6 +174,7 @@ void MainWindow::showListMode(ListMode mode)
         action->setChecked(m == mode);
     borrar_lista();
     guarded(ErrorPlace::ListMode, [&] { showEntries(entriesOfListMode(mode)); });
+    listaMostrada_ = mode;
 }
 
 void MainWindow::todos() { showListMode(ListMode::Todos); }

@@ -75,8 +75,12 @@ void MainWindow::Titulo_Change()
     Medida.hideMarks();
     MarcasPrecio->update();
 
-    // The room of the title reaches to the watch-list button at its right.
-    const int room = Boton_Favorito[1]->x() - Titulo->x() - twipsToPixels(60);
+    // The room of the title reaches to the watch-list button at its right,
+    // less the company's web link that follows the title's text, a title's
+    // height away.
+    const bool link = !laWEB->isHidden();
+    const int room = Boton_Favorito[1]->x() - Titulo->x() - twipsToPixels(60) -
+                     (link ? laWEB->width() + Titulo->height() : 0);
     QFont font = Titulo->font();
     font.setPointSizeF(kTitlePoints);
     for (int step = 0; step < kTitleSteps && font.pointSizeF() - 1 >= kTitleFloorPoints &&
@@ -88,4 +92,11 @@ void MainWindow::Titulo_Change()
         Titulo->adjustSize();
     else
         Titulo->resize(room, Titulo->height());
+
+    // The link stands on the title's line, its text on the title's baseline.
+    const QFontMetrics title(font);
+    const QFontMetrics web(laWEB->font());
+    const int baseline = Titulo->y() + (Titulo->height() - title.height()) / 2 + title.ascent();
+    laWEB->move(Titulo->x() + title.horizontalAdvance(Titulo->text()) + Titulo->height(),
+                baseline - (laWEB->height() - web.height()) / 2 - web.ascent());
 }

@@ -97,13 +97,15 @@ void MainWindow::buildShell()
                            twipsRect(3600, 360, 1500, 285), kLinkText, 9, true);
     BolsaMadrid = labelButton(home, QStringLiteral("BolsaMadrid"), -1, QStringLiteral("La Bolsa"),
                               twipsRect(3600, 780, 1500, 285), kLinkText, 9, true);
-    laWEB = labelButton(home, QStringLiteral("laWEB"), -1, QStringLiteral("(Visitar Web)"),
-                        twipsRect(3600, 1200, 1800, 285), kLinkText, 9, true);
+    // The company's own site follows the chart's title (placed with it).
+    laWEB = labelButton(this, QStringLiteral("laWEB"), -1, QStringLiteral("(Visitar Web)"),
+                        twipsRect(3600, 765, 1800, 285), kLinkText, 9, true);
     CorregirCotizaciones = labelButton(home, QStringLiteral("CorregirCotizaciones"), -1,
                                        QStringLiteral("Corregir Cotizaciones"), twipsRect(6600, 360, 2400, 285),
                                        kButtonText, 8, false);
-    for (LabelButton *b : {boton_Comprar[1], boton_Vender[1], CompraVen, Invertia, BolsaMadrid, laWEB})
+    for (LabelButton *b : {boton_Comprar[1], boton_Vender[1], CompraVen, Invertia, BolsaMadrid})
         connect(b, &LabelButton::mouseMoved, this, [this, b] { Se_Mueve(QStringLiteral("Subrallame"), b, Subralla[0]); });
+    connect(laWEB, &LabelButton::mouseMoved, this, [this] { Se_Mueve(QStringLiteral("Subrallame"), laWEB, Subralla[1]); });
     for (LabelButton *b : {Invertia, BolsaMadrid, laWEB})
         b->hide(); // until a company is shown
     connect(boton_Comprar[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::OpenBuy, [this] { menu_comprar_Click(); }));

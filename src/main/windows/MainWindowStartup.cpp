@@ -109,10 +109,17 @@ void MainWindow::Form_Activate()
         services().exitProgram(0);
 }
 
-void MainWindow::mostrarLogin()
+bool MainWindow::mostrarLogin()
 {
     LoginWindow login(this);
     mostrarModal(&login);
+    return login.result() == QDialog::Accepted;
+}
+
+void MainWindow::Titulo_DblClick()
+{
+    if (mostrarLogin())
+        Cargar_configuracion();
 }
 
 qint64 MainWindow::qualquier_valor()

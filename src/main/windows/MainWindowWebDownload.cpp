@@ -1,18 +1,35 @@
 // The main window opens the web download of daily closing prices; while no
 // download service is set it opens the file import instead, from which the
 // day files or dBASE tables of a folder load the quotes (and whose
-// "AUTOMATICA" still leads to the web download).
+// "AUTOMATICA" still leads to the web download). The days stored show at
+// once when the window closes.
 #include "core/Globals.h"
 #include "import/ClosingPriceDownload.h"
+#include "import/StoredDays.h"
 #include "import/windows/FileImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
 #include "main/windows/MainWindow.h"
 
+#include <QLineEdit>
+
 void MainWindow::mostrarImportinet()
 {
-    if (!ClosingPriceDownload::anyServiceConfigured()) {
+    const int stored = StoredDays::count();
+    if (!ClosingPriceDownload::anyServiceConfigured())
         showFileImport(this);
-        return;
-    }
-    WebDownloadWindow::showModal(g().programFolder);
+    else
+        WebDownloadWindow::showModal(g().programFolder);
+    if (StoredDays::count() != stored)
+        showNewDays();
+}
+
+void MainWindow::showNewDays()
+{
+    // The list shown is filled again (a search's results or a category are
+    // left as they are), and the current company is charted again as when
+    // it is picked, figures and portfolio series included.
+    if (listaMostrada_)
+        showListMode(*listaMostrada_);
+    if (!Text1->text().isEmpty())
+        Text1_Change();
 }

@@ -8,6 +8,7 @@
 #include "widgets/LabelButton.h"
 
 #include <QComboBox>
+#include <algorithm>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
@@ -60,6 +61,27 @@ TEST_F(SmallDialogsTest, TheFolderPickerKeepsAChoiceAndForgetsItWhenUnloaded)
     next->close();
     EXPECT_FALSE(g().examinarCancel);
     EXPECT_EQ(FolderPicker::instance()->Dir1Path(), start);
+}
+
+// Every caption of the user data window is shown whole, clear of its box.
+TEST_F(SmallDialogsTest, UserDataCaptionsAreShownWhole)
+{
+    UserDataDialog d;
+    d.show();
+    const auto labels = d.findChildren<QLabel *>();
+    const auto automatic = std::find_if(labels.begin(), labels.end(), [](QLabel *l) {
+        return l->text() == QStringLiteral("Configuracion automatica para :");
+    });
+    ASSERT_NE(automatic, labels.end());
+    for (QLabel *l : labels) {
+        if (l->text().isEmpty() || qobject_cast<LabelButton *>(l))
+            continue;
+        SCOPED_TRACE(l->text().toStdString());
+        EXPECT_GE(l->width(), l->fontMetrics().horizontalAdvance(l->text()));
+        EXPECT_LE(l->geometry().right(), d.width());
+    }
+    EXPECT_LT((*automatic)->x() + (*automatic)->fontMetrics().horizontalAdvance((*automatic)->text()), d.Combo1->x());
+    EXPECT_LE(d.Combo1->geometry().right(), d.width());
 }
 
 TEST_F(SmallDialogsTest, UserMailSettingsAreReadWrittenAndSetUpForTheProvider)

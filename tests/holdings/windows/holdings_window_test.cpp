@@ -15,6 +15,7 @@
 #include "widgets/TypeAheadList.h"
 
 #include <QDir>
+#include <QImage>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
@@ -105,6 +106,31 @@ TEST_F(HoldingsWindowTest, OpensByGainRatioLargestFirstInEurosWithTotalsAndTheDa
     // Scrolling moves the rows by one pitch a step.
     w.VScroll1->setValue(1);
     EXPECT_EQ(w.Contenedor->y(), -(w.FechaCompra[1]->height() - 1));
+}
+
+// A loss writes its ratio in red; the cell's border stays the grid's colour.
+TEST_F(HoldingsWindowTest, ANegativeRatioIsRedTextInsideTheGridsBorder)
+{
+    RecordingHoldingsWindow w;
+    w.show();
+    ASSERT_EQ(codes(w).back(), kSan);
+    const auto isRed = [](const QColor &c) { return c.red() > 200 && c.green() < 90 && c.blue() < 90; };
+    for (int row : {1, 3}) {
+        SCOPED_TRACE(row);
+        const QImage ratio = w.TantoGanancia[row]->grab().toImage();
+        const QImage beside = w.Beneficio[row]->grab().toImage();
+        const int middle = ratio.height() / 2;
+        EXPECT_EQ(ratio.pixelColor(0, middle), beside.pixelColor(0, middle)) << "left border";
+        EXPECT_EQ(ratio.pixelColor(ratio.width() - 1, middle), beside.pixelColor(beside.width() - 1, middle))
+            << "right border";
+        EXPECT_FALSE(isRed(ratio.pixelColor(0, middle)));
+        EXPECT_EQ(ratio.pixelColor(2, 2), beside.pixelColor(2, 2)) << "the row's back colour";
+        int redPixels = 0;
+        for (int x = 1; x < ratio.width() - 1; ++x)
+            for (int y = 1; y < ratio.height() - 1; ++y)
+                redPixels += isRed(ratio.pixelColor(x, y));
+        EXPECT_EQ(redPixels > 0, row == 3) << "only the loss is written in red";
+    }
 }
 
 TEST_F(HoldingsWindowTest, OrdersAndDirectionsCombineAndCurrencyOnlyRewritesTheTexts)
@@ -262,10 +288,21 @@ TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUse
     EXPECT_LT(page.indexOf("TELEF"), page.indexOf("BBVA")); // the window's order
     report.close();
 
+    // A desktop that cannot open it: the user is told where the report is.
+    fake->refuseOpen = true;
+    w.html_Click();
+    ASSERT_EQ(fake->reports.size(), 2u);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_TRUE(fake->boxes[0].prompt.endsWith(QDir::toNativeSeparators(path))) << fake->boxes[0].prompt.toStdString();
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Information));
+    fake->refuseOpen = false;
+    fake->boxes.clear();
+    fake->reports.clear();
+
     QFile::remove(path);
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tolvena.htm")));
     w.html_Click();
-    EXPECT_EQ(fake->reports.size(), 1u);
+    EXPECT_EQ(fake->reports.size(), 0u);
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("No se ha podido escribir el informe ") + path);
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));

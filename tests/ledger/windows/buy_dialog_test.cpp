@@ -5,15 +5,18 @@
 #include "platform/Recordset.h"
 #include "ledger/TradingFixture.h"
 
+#include <QTimer>
+
 namespace {
 
 struct ComprarTest : TradingFixture {
     qint64 banco = 0;
+    qint64 agencia = 0;
     void SetUp() override
     {
         TradingFixture::SetUp();
         banco = broker("Banco", {{{"Corretaje", 0.25, 3, 0, 1e9}}, {{"Bolsa", 0.0, 1, 0, 1e9}}});
-        broker("Agencia", {{{"Canon", 0.0, 6, 0, 1e9}}});
+        agencia = broker("Agencia", {{{"Canon", 0.0, 6, 0, 1e9}}});
     }
     std::unique_ptr<BuyDialog> open()
     {
@@ -34,7 +37,7 @@ TEST_F(ComprarTest, OpensOnTheMainWindowsCompanyWithTheCompaniesThatHaveQuotes)
     EXPECT_EQ(entries(dlg->Combo1), (QStringList{"BBVA", "SANTANDER", "TELEFONICA"}));
     EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));
     EXPECT_EQ(dlg->Combo2->Text(), QStringLiteral("Agencia"));
-    EXPECT_EQ(dlg->brokerCode(), 0);
+    EXPECT_EQ(dlg->brokerCode(), agencia) << "the broker shown is the broker used";
     EXPECT_EQ(dlg->Fecha->text(), QStringLiteral("09/01/06"));
     EXPECT_EQ(dlg->Cantidad->text(), QStringLiteral("0"));
     EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("0"));
@@ -50,9 +53,9 @@ TEST_F(ComprarTest, GrossCommissionsAndTotalFollowTheBoxesAndTheBroker)
     dlg->Precio->setText(QStringLiteral("12,5"));
     dlg->Cantidad->setText(QStringLiteral("100"));
     EXPECT_EQ(dlg->Precio_total->text(), QStringLiteral("1250"));
-    // No broker is resolved until one is picked: no commission.
-    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1250"));
-    EXPECT_EQ(dlg->grid->rowTexts(1)[0], QString());
+    // The broker standing in the box when the dialog opened charges.
+    EXPECT_EQ(dlg->grid->rowTexts(1)[0], QStringLiteral("Canon  "));
+    EXPECT_EQ(dlg->Total->text(), QStringLiteral("1256"));
 
     choose(dlg->Combo2, QStringLiteral("Banco"));
     EXPECT_EQ(dlg->brokerCode(), banco);
@@ -170,22 +173,73 @@ TEST_F(ComprarTest, APriceOfZeroTypedAsSuchIsStillPosted)
     EXPECT_DOUBLE_EQ(h.number("Precio_Compra"), 0);
 }
 
-TEST_F(ComprarTest, TheBrokersEditorOpensModallyAndLeavesTheListAsLoaded)
+TEST_F(ComprarTest, ABrokerAddedInTheEditorIsListedWhenItCloses)
 {
     auto dlg = open();
-    fake->modalDriver = [this](QWidget *w) {
+    choose(dlg->Combo2, QStringLiteral("Banco"));
+    QStringList added = {QStringLiteral("Nuevo"), QStringLiteral("Otro")};
+    fake->modalDriver = [&added](QWidget *w) {
         auto *editor = qobject_cast<BrokersEditor *>(w);
         ASSERT_NE(editor, nullptr);
-        editor->Text1->setText(QStringLiteral("Nuevo"));
+        editor->Text1->setText(added.takeFirst());
         editor->Text1_KeyPress_Enter();
         w->close();
     };
     clickWidget(dlg->EditarOperadores[1]);
+    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco", "Nuevo"}));
     clickWidget(dlg->EditarOperadores[0]);
     EXPECT_EQ(fake->modalShown.size(), 2u);
-    EXPECT_EQ(count("operadores"), 3);
-    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco"}));
+    EXPECT_EQ(count("operadores"), 4);
+    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco", "Nuevo", "Otro"}));
+    EXPECT_EQ(dlg->Combo2->Text(), QStringLiteral("Banco")) << "the broker chosen stays chosen";
+    EXPECT_EQ(dlg->brokerCode(), banco);
+    choose(dlg->Combo2, QStringLiteral("Nuevo"));
+    EXPECT_EQ(dlg->brokerCode(), db().scalar("SELECT codigo FROM operadores WHERE NOMBRE = 'Nuevo'").toLongLong());
     EXPECT_EQ(dlg->EditarOperadores[1]->toolTip(), QStringLiteral("Editar Operadores"));
+}
+
+// The production modal show, as the main window opens the dialog: a timer
+// types the trade and confirms it while the dialog is on screen, without
+// touching the broker box. The broker it shows is the one that charges.
+struct ProductionModal : FakeServices {
+    std::unique_ptr<Services> production;
+    void showModal(QWidget *window) override
+    {
+        modalShown.push_back(window);
+        production->showModal(window);
+    }
+};
+
+TEST_F(ComprarTest, ABuyConfirmedThroughTheRealModalShowPaysTheShownBrokersCommission)
+{
+    auto modal = std::make_unique<ProductionModal>();
+    // setServices(nullptr) puts the production forms in force; the next call
+    // hands them back.
+    std::unique_ptr<Services> fixture = setServices(nullptr);
+    modal->production = setServices(std::move(fixture));
+    ProductionModal *shown = modal.get();
+    fixture = setServices(std::move(modal));
+
+    BuyDialog dlg;
+    bool acted = false;
+    QTimer::singleShot(0, &dlg, [&] {
+        acted = dlg.isVisible();
+        dlg.Cantidad->setText(QStringLiteral("100"));
+        dlg.Precio->setText(QStringLiteral("12,5"));
+        clickWidget(dlg.Aceptar);
+        if (dlg.isVisible()) // a refused posting fails below instead of waiting
+            dlg.close();
+    });
+    services().showModal(&dlg);
+    const size_t modals = shown->modalShown.size();
+    const size_t boxes = shown->boxes.size();
+    setServices(std::move(fixture));
+
+    EXPECT_TRUE(acted) << "the timer acted in the dialog on screen";
+    EXPECT_EQ(modals, 1u);
+    EXPECT_EQ(boxes, 0u) << "posted without a refusal";
+    EXPECT_DOUBLE_EQ(db().scalar("SELECT Total_Compra FROM tolvena").toDouble(), 1256);
+    EXPECT_EQ(db().scalar("SELECT Entidad FROM historico").toLongLong(), agencia);
 }
 
 } // namespace

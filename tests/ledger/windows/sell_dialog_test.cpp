@@ -1,5 +1,6 @@
 // The sell dialog driven as the user drives it, headless.
 #include "ledger/windows/SellDialog.h"
+#include "ledger/windows/BrokersEditor.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/LineShape.h"
@@ -10,10 +11,11 @@
 namespace {
 
 struct VenderTest : TradingFixture {
+    qint64 banco = 0;
     void SetUp() override
     {
         TradingFixture::SetUp();
-        broker("Banco", {{{"Corretaje", 0.25, 5, 0, 1e9}}});
+        banco = broker("Banco", {{{"Corretaje", 0.25, 5, 0, 1e9}}});
         broker("Caja", {});
         buy(kTef, 100, 10, 1000, 2);
         buy(kTef, 100, 12, 1200, 3);
@@ -54,6 +56,7 @@ TEST_F(VenderTest, OpensOnTheHeldCompanyWithItsOpenPurchases)
     EXPECT_EQ(entries(dlg->Combo1), (QStringList{"SANTANDER", "TELEFONICA"}));
     EXPECT_EQ(dlg->Combo1->Text(), QStringLiteral("TELEFONICA"));
     EXPECT_EQ(dlg->Combo2->Text(), QStringLiteral("Banco"));
+    EXPECT_EQ(dlg->brokerCode(), banco) << "the broker shown is the broker used";
     EXPECT_EQ(dlg->Total->text(), QString());
     EXPECT_EQ(row(*dlg, 0), (QStringList{"02/01/2006", "100", "10", "1000", "0", "0", "0%"}));
     EXPECT_EQ(row(*dlg, 1), (QStringList{"03/01/2006", "100", "12", "1200", "0", "0", "0%"}));
@@ -62,6 +65,22 @@ TEST_F(VenderTest, OpensOnTheHeldCompanyWithItsOpenPurchases)
     EXPECT_EQ(row(*dlg, 5), (QStringList{"", "200", "11", "2200", "0", "0", "0%"}));
     // The table lies below the part of the window first shown.
     EXPECT_LT(dlg->height(), dlg->FechaCompra[0]->y());
+}
+
+TEST_F(VenderTest, ABrokerAddedInTheEditorIsListedWhenItClosesAndTheShownOneStays)
+{
+    auto dlg = open();
+    fake->modalDriver = [](QWidget *w) {
+        auto *editor = qobject_cast<BrokersEditor *>(w);
+        ASSERT_NE(editor, nullptr);
+        editor->Text1->setText(QStringLiteral("Agencia"));
+        editor->Text1_KeyPress_Enter();
+        w->close();
+    };
+    clickWidget(dlg->EditarOperadores[1]);
+    EXPECT_EQ(entries(dlg->Combo2), (QStringList{"Agencia", "Banco", "Caja"}));
+    EXPECT_EQ(dlg->Combo2->Text(), QStringLiteral("Banco"));
+    EXPECT_EQ(dlg->brokerCode(), banco);
 }
 
 TEST_F(VenderTest, APendingSaleShowsItsGainAndPostsTheNetProceeds)

@@ -27,7 +27,11 @@ struct RecordingMainWindow : MainWindow {
         ++draws;
         calls << "chart " + Text1->text();
     }
-    void mostrarLogin() override { calls << "login"; }
+    bool mostrarLogin() override
+    {
+        calls << "login";
+        return false;
+    }
     void mostrarImportinet() override { calls << "Importinet"; }
     void mostrarTolvena11() override { calls << "tolvena11"; }
     void mostrarCotizaciones() override { calls << "Cotizaciones"; }

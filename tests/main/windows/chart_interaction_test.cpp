@@ -150,6 +150,25 @@ TEST_F(ChartInteraction, MarkersArePaintedOverThePanelAndFollowTheBoxAndTheCompa
     EXPECT_EQ(pixel(wider.topLeft() + QPoint(2, 2)), QColor(Qt::white));
 }
 
+// Digit 9 at 2 greys the markers box: it stays greyed, draws the markers at
+// every redraw and is saved back as 2.
+TEST_F(ChartInteraction, AGreyedMarkersBoxFromTheConfigurationDrawsTheMarkersAtEveryRedraw)
+{
+    select(QStringLiteral("Telefónica"));
+    w.Configuracion->setText(QStringLiteral("001000002"));
+    w.Cargar_configuracion();
+    EXPECT_EQ(w.MostrarOperaciones->checkState(), Qt::PartiallyChecked);
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    EXPECT_EQ(w.grabar_configuracion(), QStringLiteral("001000002"));
+    select(QStringLiteral("Sin operaciones"));
+    EXPECT_TRUE(w.Marcas.items().empty());
+    select(QStringLiteral("Telefónica"));
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    w.DibujarGrafica();
+    EXPECT_EQ(w.Marcas.items().size(), 2u);
+    EXPECT_EQ(w.MostrarOperaciones->checkState(), Qt::PartiallyChecked);
+}
+
 TEST_F(ChartInteraction, ThePortfolioShowsEveryOperationOnItsCurve)
 {
     w.MostrarOperaciones->setChecked(true);
@@ -323,6 +342,35 @@ TEST_F(ChartInteraction, TheTitleShrinksUntilTheNameFits)
     EXPECT_LT(w.Titulo->font().pointSizeF(), 12);
     EXPECT_GE(w.Titulo->font().pointSizeF(), 6);
     EXPECT_LE(w.Titulo->fontMetrics().horizontalAdvance(longName), room);
+}
+
+// "(Visitar Web)" stands right after the title's text, a title's height away,
+// and moves with every new title; a long title leaves room for it.
+TEST_F(ChartInteraction, TheWebLinkFollowsTheTitlesText)
+{
+    const QString longName = QStringLiteral("Compañía General de Inversiones Inmobiliarias y Financieras del Mediterráneo");
+    company(7, longName.toUtf8().constData(), "CGIIFM");
+    g().db->exec(QStringLiteral("INSERT INTO www (Campo2, Campo3, Web) VALUES (?, '', 'a#http://www.uno.es#'), "
+                                "(?, '', 'b#http://www.dos.es#')"),
+                 {QStringLiteral("Telefónica"), longName});
+    OpenCompanies();
+    w.show();
+    std::vector<int> lefts;
+    for (const QString &name : {QStringLiteral("Telefónica"), longName, QStringLiteral("Telefónica")}) {
+        SCOPED_TRACE(name.toStdString());
+        select(name);
+        ASSERT_FALSE(w.laWEB->isHidden());
+        EXPECT_EQ(w.laWEB->parentWidget(), w.Titulo->parentWidget());
+        const int textEnd = w.Titulo->x() + w.Titulo->fontMetrics().horizontalAdvance(w.Titulo->text());
+        EXPECT_EQ(w.laWEB->x(), textEnd + w.Titulo->height());
+        EXPECT_LE(w.laWEB->geometry().right(), w.Boton_Favorito[1]->x()) << "the link stays clear of the star";
+        const QRect title = w.Titulo->geometry();
+        EXPECT_TRUE(w.laWEB->y() >= title.top() && w.laWEB->geometry().bottom() <= title.bottom() + 2)
+            << "on the title's line";
+        lefts.push_back(w.laWEB->x());
+    }
+    EXPECT_NE(lefts[0], lefts[1]);
+    EXPECT_EQ(lefts[0], lefts[2]);
 }
 
 } // namespace

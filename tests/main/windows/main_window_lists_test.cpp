@@ -2,9 +2,12 @@
 // the arrows, the categories, the search box and the list's clicks.
 #include "main/windows/RecordingMainWindow.h"
 
+#include "core/Passwords.h"
+#include "core/windows/LoginWindow.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -15,17 +18,36 @@ namespace {
 
 using ListWindow = WindowFixture;
 
+void press(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &e);
+}
+
 void enter(QLineEdit *box, const QString &text)
 {
     box->setText(text);
-    QKeyEvent key(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
-    QCoreApplication::sendEvent(box, &key);
+    press(box, Qt::Key_Return, QStringLiteral("\r"));
+}
+
+// Opens the combo box's list, moves to the entry and presses Enter, as the
+// user picks an entry (also the one the box shows already).
+void pick(QComboBox *combo, const QString &entry)
+{
+    const int row = combo->findText(entry);
+    ASSERT_GE(row, 0) << entry.toStdString();
+    combo->showPopup();
+    ASSERT_TRUE(combo->view()->isVisible());
+    combo->view()->setCurrentIndex(combo->model()->index(row, 0));
+    press(combo->view(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(combo->view()->isVisible());
 }
 
 TEST_F(ListWindow, TheComboAndTheMenuShowAModeAndMarkOnlyItsItem)
 {
     EXPECT_EQ(p->modoMarcado(), std::nullopt) << "nothing is marked before the first mode";
-    p->Valores->setCurrentIndex(3);
+    p->show();
+    pick(p->Valores, QStringLiteral("En Seguimiento"));
     EXPECT_EQ(p->Titul->text(), "En Seguimiento");
     EXPECT_EQ(entryTexts(), QStringList({"TELEFONICA  (12,5)", "ÑANDU  (10,04)"}));
     EXPECT_EQ(entryCodes(), QList<qint64>({1, 2}));
@@ -42,6 +64,63 @@ TEST_F(ListWindow, TheComboAndTheMenuShowAModeAndMarkOnlyItsItem)
     EXPECT_EQ(p->Valores->currentIndex(), 3) << "the menu leaves the combo as it was";
     EXPECT_EQ(p->grabar_configuracion().mid(5, 1), "3");
     EXPECT_TRUE(p->Text1->text().isEmpty()) << "filling a list selects no company";
+
+    // Picking the entry the combo shows already fills its list again.
+    pick(p->Valores, QStringLiteral("En Seguimiento"));
+    EXPECT_EQ(p->Titul->text(), "En Seguimiento");
+    EXPECT_EQ(entryCodes(), QList<qint64>({1, 2}));
+    EXPECT_EQ(p->modoMarcado(), ListMode::Seguimiento);
+}
+
+// The main window with its own login window: a double-click on the chart
+// title lets another user log in.
+struct LoginMainWindow : RecordingMainWindow {
+    bool mostrarLogin() override { return MainWindow::mostrarLogin(); }
+};
+
+TEST_F(ListWindow, AnotherUsersLoginShowsThatUsersListEvenInTheSameMode)
+{
+    Passwords::setDefaultCost(Passwords::minimumCost());
+    for (auto [clave, name, password] : {std::tuple{5, "Pepe", "uno1"}, std::tuple{7, "Eva", "dos2"}})
+        gDB().exec(QStringLiteral("INSERT INTO Usuario (Clave, NOMBRE, Password, Configuracion, Maximo_dias) "
+                                  "VALUES (?, ?, ?, '000002000', 0)"),
+                   {clave, QString::fromLatin1(name), Passwords::hash(QString::fromLatin1(password))});
+    Passwords::setDefaultCost(Passwords::interactiveCost());
+    LoginMainWindow w;
+    w.show();
+    const auto login = [&](const char *name, const char *password) {
+        fake->modalDriver = [name, password](QWidget *window) {
+            auto *form = qobject_cast<LoginWindow *>(window);
+            ASSERT_NE(form, nullptr);
+            form->List1->setCurrentItem(form->List1->findItems(QString::fromLatin1(name), Qt::MatchExactly).value(0));
+            form->Clave->setText(QString::fromLatin1(password));
+            press(form->Clave, Qt::Key_Return, QStringLiteral("\r"));
+        };
+        clickWidget(w.Titulo, QPoint(3, 3), true);
+    };
+    const auto codes = [&w] {
+        QList<qint64> out;
+        for (int i = 0; i < w.List1->count(); ++i)
+            out << w.List1->item(i)->data(Qt::UserRole).toLongLong();
+        return out;
+    };
+
+    login("Pepe", "uno1");
+    ASSERT_EQ(g().user, 5);
+    EXPECT_EQ(w.Titul->text(), "En Tolvena");
+    EXPECT_EQ(codes(), QList<qint64>({1, 2, 999, 34005}));
+
+    login("Eva", "dos2");
+    ASSERT_EQ(g().user, 7);
+    EXPECT_EQ(w.Valores->currentText(), "En Tolvena");
+    EXPECT_EQ(codes(), QList<qint64>({3, 34007})) << "the new user's holdings, not the last user's";
+
+    // A login left without a user applies nothing.
+    fake->modalDriver = [](QWidget *window) { press(qobject_cast<LoginWindow *>(window)->Clave, Qt::Key_Escape); };
+    w.ibex();
+    clickWidget(w.Titulo, QPoint(3, 3), true);
+    EXPECT_EQ(g().user, 7);
+    EXPECT_EQ(w.Titul->text(), "Ibex");
 }
 
 TEST_F(ListWindow, ArrowsWalkTheRingAndCategoriesKeepTheTitleAndTheMark)
