@@ -79,6 +79,7 @@ void ChatPanel::buildControls(QWidget *panel)
     Chat->setReadOnly(true);
     Chat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Chat->setPlainText(Winsock1->session().log());
+    Chat->setMaximumBlockCount(int(ChatSession::MaxLogLines));
     Chat->setGeometry(twipsRect(60, 300, 8340, 1440));
 
     Charla = box(panel, QStringLiteral("Charla"), twipsRect(60, 1800, 8340, 330));
@@ -113,7 +114,9 @@ void ChatPanel::connectHandlers()
     Winsock1->session().setListener({
         [this](const QString &line) { showLogLine(line); },
         [this] { Chat->clear(); },
-        [this] { showUsers(); },
+        [this](const QString &nick) { UsuariosChat->addItem(nick); },
+        [this](qsizetype index) { delete UsuariosChat->takeItem(int(index)); },
+        [this] { UsuariosChat->clear(); },
     });
     connect(Winsock1, &ChatClient::connected, this, guardedSlot([this] { Winsock1_Connect(); }));
     connect(Winsock1, &ChatClient::disconnected, this, guardedSlot([this] { Winsock1_Close(); }));
@@ -207,10 +210,4 @@ void ChatPanel::showLogLine(const QString &line)
     QTextCursor end(Chat->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("\n") + line);
-}
-
-void ChatPanel::showUsers()
-{
-    UsuariosChat->clear();
-    UsuariosChat->addItems(Winsock1->session().users());
 }
