@@ -107,6 +107,12 @@ void ChatPanel::buildControls(QWidget *panel)
     EntrarAlChat->setGeometry(twipsRect(900, 1380, 900, 300));
     EntrarAlChat->adjustSize(); // the line under it spans the caption
     EntrarAlChat->setCursor(Qt::PointingHandCursor);
+
+    // The line under "Entrar" lies in the login panel with the label it
+    // serves, so it goes away with the panel once the connection is made.
+    auto *line = named(new LineShape(EntradaChat), QStringLiteral("Subralla"), 3);
+    line->hide();
+    window_.Subralla[3] = line;
 }
 
 void ChatPanel::connectHandlers()

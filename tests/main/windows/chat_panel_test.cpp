@@ -240,6 +240,24 @@ TEST_F(ChatTab, ThousandsOfUsersTouchTheListOneEntryAtATime)
     EXPECT_EQ(logLines().front(), QStringLiteral("<Ana> 1000"));
 }
 
+// The line under "Entrar" belongs to the login panel: once the connection
+// hides the panel it does not stay drawn over the user list.
+TEST_F(ChatTab, TheUnderlineOfEntrarGoesWithTheLoginPanel)
+{
+    QWidget *line = p->Subralla.value(3);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->parentWidget(), c->EntradaChat);
+    moveOverWidget(c->EntrarAlChat);
+    ASSERT_TRUE(line->isVisible());
+    const QRect under = c->EntrarAlChat->geometry();
+    EXPECT_TRUE(QRect(under.left(), under.bottom(), under.width(), 3).intersects(line->geometry()))
+        << "drawn just under the caption";
+
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return !c->EntradaChat->isVisible(); }));
+    EXPECT_FALSE(line->isVisible());
+}
+
 TEST_F(ChatTab, EnterWithoutAConnection)
 {
     say(QStringLiteral("hola"));
