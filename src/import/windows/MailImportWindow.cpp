@@ -249,7 +249,11 @@ void MailImportWindow::saveAttachment(const CMessage &message)
         return;
     const QDir program(g().programFolder);
     program.mkpath(QStringLiteral("mail"));
-    MailAttachment::saveMailAttachment(message, program.filePath(QStringLiteral("mail")));
+    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, program.filePath(QStringLiteral("mail")));
+    if (saved.outcome == MailAttachment::Extraction::Outcome::Undecodable)
+        log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
+                    .arg(saved.fileName, message.Subject(),
+                         saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : saved.encoding);
 }
 
 void MailImportWindow::dropConnection()

@@ -474,6 +474,34 @@ TEST_F(MailImportWindowTest, TheWholeCheckIsBoundedInTime)
     EXPECT_EQ(window.Winsock1->state(), QAbstractSocket::UnconnectedState);
 }
 
+// Mails built by Python's email package (tests/import/mail/make_mails.py):
+// the day file attached as base64 or quoted-printable is saved decoded; one
+// that cannot be decoded is left out and named in the log.
+TEST_F(MailImportWindowTest, SavesDecodedDayFilesAndNamesTheOnesItCannotDecode)
+{
+    const QString dir = QStringLiteral(TOLVENA_TESTS_DIR "/import/mail/");
+    const QByteArray dayFile = bytesOf(dir + QStringLiteral("060102.txt"));
+    for (const char *first : {"base64.eml", "quoted-printable.eml"}) {
+        SCOPED_TRACE(first);
+        fake->boxes.clear();
+        QFile::remove(mail(QStringLiteral("060102.txt")));
+        server.mailbox = {bytesOf(dir + QString::fromLatin1(first)), bytesOf(dir + QStringLiteral("x-uuencode.eml")),
+                          bytesOf(dir + QStringLiteral("broken-base64.eml"))};
+        MailImportWindow w;
+        fill(w);
+        check(w);
+        EXPECT_EQ(bytesOf(mail(QStringLiteral("060102.txt"))), dayFile);
+        const QStringList expected = {
+            QStringLiteral("El adjunto 060102.txt del mensaje \"Cierres uuencode\" no se puede descodificar "
+                           "(x-uuencode) y no se ha guardado."),
+            QStringLiteral("El adjunto 060102.txt del mensaje \"Cierres rotos\" no se puede descodificar (base64) y "
+                           "no se ha guardado.")};
+        EXPECT_EQ(w.log(), expected);
+        EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    }
+}
+
 // The shipped settings encrypt the mail check from the start, on port 995.
 class ShippedMailSettings : public ProgramFixture {};
 
