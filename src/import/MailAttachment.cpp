@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <optional>
 
@@ -73,16 +74,7 @@ QString transferEncoding(const QStringList &header)
     return {};
 }
 
-int hexDigit(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    return -1;
-}
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Quoted-printable lines to bytes: "=" and two hexadecimal digits is one
 // byte, "=" at a line's end joins it to the next; blanks at a line's end are
@@ -101,8 +93,8 @@ std::optional<QByteArray> decodeQuotedPrintable(const QStringList &lines)
                 out += line.at(k);
             } else if (k + 1 == end) {
                 soft = true;
-            } else if (k + 2 < end && hexDigit(line.at(k + 1)) >= 0 && hexDigit(line.at(k + 2)) >= 0) {
-                out += char(hexDigit(line.at(k + 1)) * 16 + hexDigit(line.at(k + 2)));
+            } else if (k + 2 < end && isHexDigit(line.at(k + 1)) && isHexDigit(line.at(k + 2))) {
+                out += QByteArray::fromHex(line.mid(k + 1, 2));
                 k += 2;
             } else {
                 return std::nullopt;

@@ -97,6 +97,16 @@ protected:
     MailImportWindow window;
 };
 
+// The RETR commands among the commands a server received.
+QList<QByteArray> retrievalsOf(const QList<QByteArray> &commands)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &c : commands)
+        if (c.startsWith("RETR "))
+            out << c;
+    return out;
+}
+
 QList<QByteArray> dialogue(std::initializer_list<const char *> lines)
 {
     QList<QByteArray> out;
@@ -402,10 +412,7 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfMessages)
     fill(window);
     check(window);
 
-    QList<QByteArray> retrievals;
-    for (const QByteArray &c : server.commands)
-        if (c.startsWith("RETR "))
-            retrievals << c;
+    const QList<QByteArray> retrievals = retrievalsOf(server.commands);
     ASSERT_EQ(retrievals.size(), Pop3Session::MaxRetrieved);
     EXPECT_EQ(retrievals.front(), "RETR 101");
     EXPECT_EQ(retrievals.back(), "RETR 300");
@@ -441,10 +448,7 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
     fill(window);
     check(window);
 
-    QList<QByteArray> retrievals;
-    for (const QByteArray &c : server.commands)
-        if (c.startsWith("RETR "))
-            retrievals << c;
+    const QList<QByteArray> retrievals = retrievalsOf(server.commands);
     // Ten messages of 3 MB and the small one fit in 32 MB; the next is cut.
     ASSERT_EQ(retrievals.size(), 12);
     EXPECT_EQ(server.commands.back(), "QUIT");
