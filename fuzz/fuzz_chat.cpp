@@ -1,10 +1,10 @@
 // libFuzzer target for what the chat server sends (the layout of the input is
 // in FuzzChunks.h). The bytes go to the message framer, the parser of one
 // message and a connected session, once whole and once in the pieces the
-// input names. Framing rules hold within each arrival: an empty message ends
-// it and at most 101 messages are taken from it. Where neither rule can apply
-// (no empty message anywhere, no more than 100 separators) the two readings
-// must agree message for message, and the sessions line for line.
+// input names. However the bytes are cut, the two readings must agree
+// message for message, and the sessions line for line; the messages are
+// every non-empty piece between separators that is not overlong, none
+// dropped; the user list and the log stay within their caps.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -20,14 +20,14 @@ using fuzzprogram::check;
 
 const QString kVersion = QStringLiteral("Tolvena 1.0");
 
-// True when the per-arrival rules cannot drop anything, however the bytes
-// are cut.
-bool cutFree(const QByteArray &bytes)
+// The messages the bytes hold, read the plain way: every piece that a
+// separator ends, empty and overlong ones left out.
+QList<QByteArray> completeMessages(const QByteArray &bytes)
 {
-    if (bytes.count(ChatProtocol::Separator) > 100 || bytes.startsWith(ChatProtocol::Separator))
-        return false;
-    const char pair[] = {ChatProtocol::Separator, ChatProtocol::Separator};
-    return !bytes.contains(QByteArrayView(pair, 2));
+    QList<QByteArray> pieces = bytes.split(ChatProtocol::Separator);
+    pieces.removeLast();
+    pieces.removeIf([](const QByteArray &p) { return p.isEmpty() || p.size() > ChatFramer::MaxMessageBytes; });
+    return pieces;
 }
 
 struct Framed {
@@ -42,7 +42,6 @@ Framed frame(Feed feed)
     Framed out;
     feed([&](const QByteArray &piece) {
         const QList<QByteArray> messages = framer.feed(piece);
-        check(messages.size() <= ChatFramer::MaxMessagesPerArrival, "more messages than one arrival may give");
         for (const QByteArray &m : messages) {
             check(!m.isEmpty() && m.size() <= ChatFramer::MaxMessageBytes, "an empty or overlong message");
             check(!m.contains(ChatProtocol::Separator), "a message holding a separator");
@@ -81,6 +80,8 @@ Conversation converse(Feed feed)
         out.replies << reaction.replies;
         out.closed = out.closed || reaction.closeConnection;
         check(!reaction.closeConnection || !session.isConnected(), "a refused nick left the session connected");
+        check(session.users().size() <= ChatSession::MaxUsers, "a user list beyond its cap");
+        check(session.log().count(QStringLiteral("\r\n")) < ChatSession::MaxLogLines, "a log beyond its cap");
     });
     for (const QByteArray &reply : out.replies) {
         const qsizetype separators = reply.count(ChatProtocol::Separator);
@@ -110,8 +111,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Framed framePieces = frame(pieces);
     const Conversation talkWhole = converse(whole);
     const Conversation talkPieces = converse(pieces);
-    if (!cutFree(input->payload))
-        return 0;
+    check(frameWhole.messages == completeMessages(input->payload), "a complete message dropped or changed");
     check(frameWhole.messages == framePieces.messages && frameWhole.pending == framePieces.pending,
           "the messages depend on how the bytes were cut");
     check(talkWhole.replies == talkPieces.replies && talkWhole.closed == talkPieces.closed &&

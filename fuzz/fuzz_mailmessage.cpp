@@ -2,7 +2,9 @@
 // mail check reads it, is split into header part and body, and the body's
 // attachment is taken out. The split must give the text back, and a name the
 // attachment would be saved under must be a plain file name of the mail
-// folder. The first byte chooses the size cap of the attachment.
+// folder, and the attachment's bytes, decoded or plain, keep to the cap and
+// to the rules of their transfer encoding. The first byte chooses the size
+// cap of the attachment.
 #include "FuzzProgram.h"
 
 #include "import/MailAttachment.h"
@@ -45,33 +47,49 @@ bool staysInFolder(const QString &name)
     return true;
 }
 
+bool plainEncoding(const QString &encoding)
+{
+    return encoding.isEmpty() || encoding == QLatin1String("7bit") || encoding == QLatin1String("8bit") ||
+           encoding == QLatin1String("binary");
+}
+
 void checkAttachment(const QString &body, qsizetype cap)
 {
     const MailAttachment::Extraction found = MailAttachment::extractAttachment(body, cap);
     using Outcome = MailAttachment::Extraction::Outcome;
+    check(found.encoding == found.encoding.toLower() && !found.encoding.contains(QLatin1Char(' ')),
+          "a transfer encoding not in lower case or holding a blank");
     switch (found.outcome) {
     case Outcome::NoName:
-        check(!body.contains(QStringLiteral("name=")), "a body with a name= line has no name");
-        check(found.fileName.isEmpty() && found.lines.isEmpty(), "no name but a file");
+        check(found.fileName.isEmpty() && found.bytes.isEmpty(), "no name but a file");
         break;
     case Outcome::UnsafeName:
         check(!MailAttachment::isPlainFileName(found.fileName), "a plain name refused");
-        check(found.lines.isEmpty(), "lines kept for a refused name");
+        check(found.bytes.isEmpty(), "bytes kept for a refused name");
         break;
     case Outcome::TooLarge:
-        check(found.lines.isEmpty(), "lines kept for an attachment beyond the cap");
+        check(found.bytes.isEmpty(), "bytes kept for an attachment beyond the cap");
+        break;
+    case Outcome::Undecodable:
+        check(found.bytes.isEmpty(), "bytes kept for an attachment that cannot be decoded");
+        check(!plainEncoding(found.encoding), "a plain attachment taken as undecodable");
         break;
     case Outcome::Found: {
         check(MailAttachment::isPlainFileName(found.fileName), "an attachment found under a name that is not plain");
         check(staysInFolder(found.fileName) && !found.fileName.startsWith(QLatin1Char('.')),
               "an attachment name that leaves the mail folder");
-        check(found.fileName.size() <= 10, "a name longer than 10 characters");
-        qsizetype bytes = 0;
-        for (const QString &line : found.lines) {
-            check(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')), "a line holds a line end");
-            bytes += line.size() + 2;
+        check(found.bytes.size() <= cap, "an attachment beyond the cap");
+        if (plainEncoding(found.encoding)) {
+            check(found.bytes.isEmpty() || found.bytes.endsWith("\r\n"), "a plain attachment not ended by a line end");
+            check(found.bytes.count("\r\n") == found.bytes.count('\n') && found.bytes.count('\r') == found.bytes.count('\n'),
+                  "a plain attachment with a line end other than CR LF");
+        } else {
+            check(found.encoding == QLatin1String("base64") || found.encoding == QLatin1String("quoted-printable"),
+                  "an attachment decoded from an encoding not known");
         }
-        check(bytes <= cap, "an attachment beyond the cap");
+        // The same body gives the same attachment.
+        const MailAttachment::Extraction again = MailAttachment::extractAttachment(body, cap);
+        check(again.bytes == found.bytes && again.fileName == found.fileName, "the extraction is not repeatable");
         break;
     }
     }

@@ -2,8 +2,11 @@
 // FuzzChunks.h). The answers are fed to the reply reader and to a mail
 // check's dialogue, once whole and once in the pieces the input names; the
 // two readings must agree reply for reply, event for event, message for
-// message. The first piece-size byte also chooses the reader's data cap and
-// which replies it expects as multi-line ones.
+// message. The first piece-size byte also chooses the reader's data cap,
+// which replies it expects as multi-line ones and whether the dialogue's
+// connection is encrypted from its start; a turn to TLS (STLS) is taken as
+// done once the input is spent. The dialogue keeps to its caps, and the
+// login never goes out between a STLS and the end of the handshake.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -70,24 +73,37 @@ struct Dialogue {
     int state = 0;
     qint16 count = 0;
     qint16 number = 0;
+    qint16 first = 0;
+    qsizetype bytes = 0;
+    bool inClear = false;
     QStringList messages;
 };
 
+// The caps of the dialogue under test: small, so that inputs reach them.
+constexpr qint16 kMaxRetrieved = 5;
+qsizetype checkCap(qsizetype messageCap) { return messageCap * 3; }
+
 template <class Feed>
-Dialogue converse(qsizetype cap, Feed feed)
+Dialogue converse(qsizetype cap, bool encrypted, Feed feed)
 {
-    Pop3Session session(cap);
-    session.start(QStringLiteral("usuario"), QStringLiteral("clave"));
+    Pop3Session session(cap, checkCap(cap), kMaxRetrieved);
+    session.start(QStringLiteral("usuario"), QStringLiteral("clave"), encrypted);
     Dialogue out;
-    feed([&](const QByteArray &piece) {
-        for (Pop3Session::Event &e : session.received(piece))
+    const auto take = [&](std::vector<Pop3Session::Event> events) {
+        for (Pop3Session::Event &e : events) {
+            if (e.kind == Pop3Session::Event::Kind::Message)
+                out.messages << e.message->MessageText();
             out.events.push_back(std::move(e));
-    });
+        }
+    };
+    feed([&](const QByteArray &piece) { take(session.received(piece)); });
+    take(session.tlsStarted());
     out.state = session.state();
     out.count = session.messageCount();
     out.number = session.messageNumber();
-    for (const CMessages::Entry &m : session.messages())
-        out.messages << m->MessageText();
+    out.first = session.firstRetrieved();
+    out.bytes = session.bytesRetrieved();
+    out.inClear = session.passwordInClear();
     return out;
 }
 
@@ -95,31 +111,51 @@ bool sameEvents(const std::vector<Pop3Session::Event> &a, const std::vector<Pop3
 {
     if (a.size() != b.size())
         return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (a[i].kind != b[i].kind || a[i].bytes != b[i].bytes)
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (a[i].kind != b[i].kind || a[i].bytes != b[i].bytes || a[i].text != b[i].text)
             return false;
+        if (bool(a[i].message) != bool(b[i].message) ||
+            (a[i].message && a[i].message->MessageText() != b[i].message->MessageText()))
+            return false;
+    }
     return true;
 }
 
-void checkDialogue(const Dialogue &d)
+void checkDialogue(const Dialogue &d, qsizetype cap, bool encrypted)
 {
     using Kind = Pop3Session::Event::Kind;
     check(d.count >= 0 && d.count <= Pop3Session::MaxMessages, "a message count out of range");
     check(d.number >= 0 && d.number <= d.count, "a message number beyond the count");
-    check(d.messages.size() <= d.number, "more messages kept than retrieved");
+    check(d.bytes <= checkCap(cap), "more bytes retrieved than a check may");
     int retrievals = 0;
+    bool stlsAsked = false, tlsStarted = false, passSent = false;
     for (const Pop3Session::Event &e : d.events) {
         if (e.kind == Kind::Send) {
             check(e.bytes.endsWith("\r\n") && e.bytes.indexOf('\n') == e.bytes.size() - 1 &&
                       e.bytes.indexOf('\r') == e.bytes.size() - 2,
                   "a command that is not one line");
-            if (e.bytes.startsWith("RETR "))
+            if (e.bytes.startsWith("RETR ")) {
+                check(e.bytes == "RETR " + QByteArray::number(d.first + retrievals) + "\r\n",
+                      "retrievals out of order");
                 ++retrievals;
+            }
+            if (e.bytes.startsWith("STLS"))
+                stlsAsked = true;
+            if (e.bytes.startsWith("USER ") || e.bytes.startsWith("PASS "))
+                check(!stlsAsked || tlsStarted, "the login sent before the turn to TLS");
+            if (e.bytes.startsWith("PASS "))
+                passSent = true;
+        } else if (e.kind == Kind::StartTls) {
+            tlsStarted = true;
         }
     }
-    check(retrievals == d.number, "retrievals and message number disagree");
+    check(!encrypted || !stlsAsked, "STLS asked on a connection encrypted already");
+    check(d.inClear == (passSent && !encrypted && !tlsStarted), "a password in the clear not told, or told wrongly");
+    check(retrievals <= kMaxRetrieved, "more messages retrieved than a check may");
+    check(retrievals == 0 || retrievals == d.number - d.first + 1, "retrievals and message number disagree");
+    check(d.messages.size() <= retrievals, "more messages handed on than retrieved");
     for (const QString &text : d.messages)
-        check(text.contains(QStringLiteral("\r\n\r\n")), "a message kept without an empty line");
+        check(text.contains(QStringLiteral("\r\n\r\n")), "a message handed on without an empty line");
 }
 
 } // namespace
@@ -141,12 +177,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     for (const Pop3Reply &reply : readWhole.replies)
         checkReply(reply, cap);
 
-    const Dialogue talkWhole = converse(cap, whole);
-    const Dialogue talkPieces = converse(cap, pieces);
+    const bool encrypted = choice & 1;
+    const Dialogue talkWhole = converse(cap, encrypted, whole);
+    const Dialogue talkPieces = converse(cap, encrypted, pieces);
     check(sameEvents(talkWhole.events, talkPieces.events), "the dialogue's events depend on how the bytes were cut");
     check(talkWhole.state == talkPieces.state && talkWhole.count == talkPieces.count &&
-              talkWhole.number == talkPieces.number && talkWhole.messages == talkPieces.messages,
+              talkWhole.number == talkPieces.number && talkWhole.messages == talkPieces.messages &&
+              talkWhole.bytes == talkPieces.bytes && talkWhole.inClear == talkPieces.inClear,
           "the dialogue's outcome depends on how the bytes were cut");
-    checkDialogue(talkWhole);
+    checkDialogue(talkWhole, cap, encrypted);
     return 0;
 }

@@ -120,6 +120,8 @@ enum : int {
     MailSocketError = 500204,    // Winsock1_Error
     MailWait = 500205,           // waitTimer_Timer
     MailLoad = 500206,           // Form_Load
+    MailTls = 500207,            // the TLS hand-over after STLS
+    MailWholeCheck = 500208,     // checkTimer_Timer: the time of a whole check
     // import: the statement import ImportarOp
     StatementCommand1 = 500301,  // Command1_Click: the folder picker
     StatementCommand2 = 500302,  // Command2_Click

@@ -3,8 +3,12 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryFile>
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
+#include <optional>
 
 namespace MailAttachment {
 
@@ -37,53 +41,166 @@ bool blankLine(const QString &line)
     return true;
 }
 
+bool delimiterLine(const QString &line) { return line.startsWith(QStringLiteral("--")); }
+
+// The value of the first name= parameter of the line: quoted, up to the
+// closing quote (or the line's end); bare, up to a ";" or a blank.
+QString parameterValue(const QString &line)
+{
+    qsizetype at = line.indexOf(QStringLiteral("name=")) + 5;
+    if (at < line.size() && line.at(at) == QLatin1Char('"')) {
+        ++at;
+        const qsizetype close = line.indexOf(QLatin1Char('"'), at);
+        return line.mid(at, close < 0 ? -1 : close - at);
+    }
+    qsizetype end = at;
+    while (end < line.size() && line.at(end) != QLatin1Char(';') && !line.at(end).isSpace())
+        ++end;
+    return line.mid(at, end - at);
+}
+
+// The Content-Transfer-Encoding of a part's header lines, in lower case,
+// without parameters or comments; "" when none is given.
+QString transferEncoding(const QStringList &header)
+{
+    static const QString key = QStringLiteral("content-transfer-encoding:");
+    for (const QString &line : header) {
+        if (!line.startsWith(key, Qt::CaseInsensitive))
+            continue;
+        QString value = line.mid(key.size()).trimmed().toLower();
+        const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[\\s;(]")));
+        return end < 0 ? value : value.left(end);
+    }
+    return {};
+}
+
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Quoted-printable lines to bytes: "=" and two hexadecimal digits is one
+// byte, "=" at a line's end joins it to the next; blanks at a line's end are
+// padding. Any other "=" makes the text invalid.
+std::optional<QByteArray> decodeQuotedPrintable(const QStringList &lines)
+{
+    QByteArray out;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArray line = encodeWindows1252(lines.at(i));
+        qsizetype end = line.size();
+        while (end > 0 && (line.at(end - 1) == ' ' || line.at(end - 1) == '\t'))
+            --end;
+        bool soft = false;
+        for (qsizetype k = 0; k < end; ++k) {
+            if (line.at(k) != '=') {
+                out += line.at(k);
+            } else if (k + 1 == end) {
+                soft = true;
+            } else if (k + 2 < end && isHexDigit(line.at(k + 1)) && isHexDigit(line.at(k + 2))) {
+                out += QByteArray::fromHex(line.mid(k + 1, 2));
+                k += 2;
+            } else {
+                return std::nullopt;
+            }
+        }
+        if (!soft && i + 1 < lines.size())
+            out += "\r\n";
+    }
+    return out;
+}
+
+std::optional<QByteArray> decodeBase64(const QStringList &lines)
+{
+    QByteArray text;
+    for (const QString &line : lines)
+        text += line.toLatin1();
+    text.removeIf([](char c) { return c == ' ' || c == '\t'; });
+    auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return *decoded;
+}
+
 } // namespace
 
 Extraction extractAttachment(const QString &body, qsizetype maxBytes)
 {
     Extraction result;
     const QStringList lines = splitLines(body + QStringLiteral("\r\n"));
-    qsizetype at = 0;
-    while (at < lines.size() && !lines.at(at).contains(QStringLiteral("name=")))
-        ++at;
-    if (at == lines.size())
+    // The first part's header begins at the body's start only when no
+    // delimiter line shows the body to be made of parts.
+    bool inHeader = std::none_of(lines.begin(), lines.end(), delimiterLine);
+    qsizetype partStart = 0, nameLine = -1, contentStart = lines.size();
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QString &line = lines.at(i);
+        if (delimiterLine(line)) {
+            if (nameLine >= 0)
+                break;
+            inHeader = true;
+            partStart = i + 1;
+        } else if (inHeader && line.isEmpty()) {
+            inHeader = false;
+            if (nameLine >= 0) {
+                contentStart = i + 1;
+                break;
+            }
+        } else if (inHeader && nameLine < 0 && line.contains(QStringLiteral("name="))) {
+            nameLine = i;
+        }
+    }
+    if (nameLine < 0)
         return result;
-    result.fileName = lines.at(at).mid(7, 10);
+    result.fileName = parameterValue(lines.at(nameLine));
     if (!isPlainFileName(result.fileName)) {
         result.outcome = Extraction::Outcome::UnsafeName;
         return result;
     }
-    at += 1 + 4;
-    qsizetype bytes = 0;
-    for (; at < lines.size(); ++at) {
-        const QString &line = lines.at(at);
-        bytes += line.size() + 2;
-        if (bytes > maxBytes) {
-            result.outcome = Extraction::Outcome::TooLarge;
-            result.lines.clear();
-            return result;
+    result.encoding = transferEncoding(lines.mid(partStart, nameLine - partStart) +
+                                       lines.mid(nameLine, std::min(contentStart, lines.size()) - nameLine));
+    qsizetype contentEnd = contentStart;
+    while (contentEnd < lines.size() && !delimiterLine(lines.at(contentEnd)))
+        ++contentEnd;
+    const QStringList content = lines.mid(contentStart, contentEnd - contentStart);
+
+    std::optional<QByteArray> bytes;
+    if (result.encoding == QLatin1String("base64")) {
+        bytes = decodeBase64(content);
+    } else if (result.encoding == QLatin1String("quoted-printable")) {
+        bytes = decodeQuotedPrintable(content);
+    } else if (result.encoding.isEmpty() || result.encoding == QLatin1String("7bit") ||
+               result.encoding == QLatin1String("8bit") || result.encoding == QLatin1String("binary")) {
+        QString text;
+        for (const QString &line : content) {
+            text += line + QStringLiteral("\r\n");
+            if (text.size() > maxBytes)
+                break;
+            if (blankLine(line))
+                break;
         }
-        result.lines << line;
-        if (blankLine(line))
-            break;
+        bytes = encodeWindows1252(text);
     }
+    if (!bytes) {
+        result.outcome = Extraction::Outcome::Undecodable;
+        return result;
+    }
+    if (bytes->size() > maxBytes) {
+        result.outcome = Extraction::Outcome::TooLarge;
+        return result;
+    }
+    result.bytes = std::move(*bytes);
     result.outcome = Extraction::Outcome::Found;
     return result;
 }
 
 namespace {
 
-// Replaces the file `name` of the folder with `text` in windows-1252: the text
-// goes to a new file of the folder that is then renamed over the name, so the
+// Replaces the file `name` of the folder with `bytes`: they
+// go to a new file of the folder that is then renamed over the name, so the
 // file is replaced whole or not at all, and a link standing under that name is
 // replaced, never followed out of the folder.
-bool replaceFile(const QDir &folder, const QString &name, const QString &text)
+bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes)
 {
     QTemporaryFile file(folder.filePath(QStringLiteral(".correo-XXXXXX")));
     file.setAutoRemove(true);
     if (!file.open())
         return false;
-    const QByteArray bytes = encodeWindows1252(text);
     if (file.write(bytes) != bytes.size() || !file.flush())
         return false;
     const QByteArray from = QFile::encodeName(file.fileName());
@@ -99,15 +216,11 @@ bool replaceFile(const QDir &folder, const QString &name, const QString &text)
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 {
     const QDir folder(mailFolder);
-    replaceFile(folder, QLatin1String(BodyFile), message.MessageBody() + QStringLiteral("\r\n"));
+    replaceFile(folder, QLatin1String(BodyFile), encodeWindows1252(message.MessageBody() + QStringLiteral("\r\n")));
     const Extraction found = extractAttachment(message.MessageBody());
-    Saved saved{found.outcome, found.fileName, false};
-    if (found.outcome == Extraction::Outcome::Found) {
-        QString text;
-        for (const QString &line : found.lines)
-            text += line + QStringLiteral("\r\n");
-        saved.written = replaceFile(folder, found.fileName, text);
-    }
+    Saved saved{found.outcome, found.fileName, found.encoding, false};
+    if (found.outcome == Extraction::Outcome::Found)
+        saved.written = replaceFile(folder, found.fileName, found.bytes);
     return saved;
 }
 

@@ -28,35 +28,45 @@ bool isPlainFileName(const QString &name);
 
 struct Extraction {
     enum class Outcome {
-        Found,      // fileName and lines hold the attachment
-        NoName,     // no line of the body holds "name="
-        UnsafeName, // the name is not a plain file name
-        TooLarge,   // the lines come to more than MaxBytes
+        Found,       // fileName and bytes hold the attachment
+        NoName,      // no part's header holds "name="
+        UnsafeName,  // the name is not a plain file name
+        TooLarge,    // the file comes to more than MaxBytes
+        Undecodable, // its transfer encoding is unknown or its text is not valid in it
     };
     Outcome outcome = Outcome::NoName;
     QString fileName;
-    QStringList lines;
+    // The part's Content-Transfer-Encoding in lower case, "" when it has none.
+    QString encoding;
+    // The file's bytes, decoded.
+    QByteArray bytes;
 };
 
-// The attachment of a body read as lines (a line end added after the body):
-// the file name is the 10 characters from the 8th of the first line that
-// holds "name=" (a tab, name=, a quote and the name); 4 lines after that one
-// are skipped, and the lines that follow are the file's, up to and including
-// the first line that is empty or holds only blanks, or to the end.
+// The attachment of a body read as lines (a line end added after the body).
+// The body's parts begin after the lines that start with "--" (a body with
+// no such line is one part); a part's header runs to its first empty line.
+// The attachment is the part whose header first holds a line with "name="
+// (the name= or filename= parameter); its file name is that parameter's
+// value. Its content runs from its header's end to the next "--" line or
+// the end, and is decoded by the part's Content-Transfer-Encoding: base64
+// and quoted-printable are decoded; a plain part (7bit, 8bit, binary, or
+// none given) gives its lines, each ended by CR LF, up to and including the
+// first line that is empty or holds only blanks, in windows-1252 as read.
 Extraction extractAttachment(const QString &body, qsizetype maxBytes = MaxBytes);
 
 // What saving one message's attachment did.
 struct Saved {
     Extraction::Outcome outcome = Extraction::Outcome::NoName;
-    QString fileName;    // the name from the mail, also when refused
+    QString fileName;     // the name from the mail, also when refused
+    QString encoding;     // the part's transfer encoding
     bool written = false; // the file is in the mail folder now
 };
 
 // For a message of the program: writes its body and a line end into
-// BodyFile, then writes the attachment, when its name is plain and its size
-// within the cap, into `mailFolder` under that name, each line ended by
-// CR LF, replacing a file of that name. Each file is replaced whole or not
-// at all.
+// BodyFile, then writes the attachment's bytes, when its name is plain, its
+// size within the cap and its content decoded, into `mailFolder` under that
+// name, replacing a file of that name. Each file is replaced whole or not at
+// all.
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder);
 
 } // namespace MailAttachment

@@ -38,6 +38,8 @@ public:
     // status). Replies are single lines until this is set; it holds for the
     // one next reply only.
     void expectMultiLine() { multiLine_ = true; }
+    // The most data bytes of the replies that begin from now on.
+    void setMaxDataBytes(qsizetype bytes) { maxData_ = bytes; }
     // Adds received bytes; nothing is framed until takeReply.
     void feed(QByteArrayView bytes);
     // The next whole reply, framed with the expectation in force when it

@@ -7,12 +7,15 @@ namespace Pop3Settings {
 inline constexpr const char *PortKey = "mail/popport";
 inline constexpr const char *TlsKey = "mail/poptls";
 inline constexpr const char *TimeoutKey = "mail/poptimeout";
-inline constexpr int DefaultPort = 110;
+inline constexpr int DefaultPort = 995;
 inline constexpr int DefaultTimeoutMs = 30000;
+// The longest a whole check may take, however the server spaces its bytes.
+inline constexpr int CheckLimitMs = 10 * 60 * 1000;
 
 // The TCP port (1 to 65535; the default for anything else).
 int port();
-// True when the connection is to be encrypted with TLS from its start.
+// True when the connection is to be encrypted with TLS from its start;
+// without it the check turns to TLS with STLS when the server offers it.
 bool useTls();
 // Milliseconds the check waits for the server before it gives up (at least 1).
 int timeoutMs();

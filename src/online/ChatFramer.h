@@ -3,12 +3,10 @@
 // the start of a message that the next arrival completes, so a message the
 // network cut in two is put together before it is handled.
 //
-// Within one arrival (the bytes carried over from before included) the
-// server's rules hold: an empty message ends the arrival, and at most
-// MaxMessagesPerArrival messages are taken from it; what follows is dropped
-// up to the next separator, so the rest of a cut message is never read as a
-// message of its own. A message longer than MaxMessageBytes is dropped,
-// which also bounds what is kept waiting.
+// An empty piece (an arrival that starts with the separator, two separators
+// in a row) is passed over; every complete message comes out, however many
+// an arrival holds and wherever the network cut the bytes. A message longer
+// than MaxMessageBytes is dropped, which also bounds what is kept waiting.
 //
 // The framer is fed raw bytes in chunks of any size and never fails.
 #pragma once
@@ -18,7 +16,6 @@
 
 class ChatFramer {
 public:
-    static constexpr int MaxMessagesPerArrival = 101;
     static constexpr qsizetype MaxMessageBytes = 1 << 20;
 
     // The messages that the bytes of one arrival complete, in order, without
@@ -36,10 +33,6 @@ public:
     void reset();
 
 private:
-    // Drops the rest of the arrival from `from` on; when it does not end
-    // with a separator, the bytes up to the next separator go with it.
-    void dropRest(const QByteArray &data, qsizetype from);
-
     QByteArray pending_;
-    bool skipping_ = false; // dropping bytes up to the next separator
+    bool skipping_ = false; // dropping an overlong message up to its separator
 };

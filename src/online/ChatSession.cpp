@@ -9,7 +9,7 @@ QByteArray ChatSession::connectionMade(const QString &typedNick)
     nick_ = ChatProtocol::sanitized(typedNick);
     connected_ = true;
     framer_.reset();
-    log_.clear();
+    log_ = QStringList{QString()};
     if (listener_.logCleared)
         listener_.logCleared();
     return ChatProtocol::nickAnnouncement(nick_);
@@ -57,8 +57,7 @@ bool ChatSession::handle(const QByteArray &message, const QString &version, Reac
         reaction.replies << ChatProtocol::probeReply();
         break;
     case Command::UserIn:
-        users_ << m.argument;
-        usersChanged();
+        addUser(m.argument);
         break;
     case Command::UserOut: {
         // The scan runs over the indexes the list had when it began and goes
@@ -67,15 +66,10 @@ bool ChatSession::handle(const QByteArray &message, const QString &version, Reac
         if (m.argument.isEmpty())
             break;
         const qsizetype count = users_.size();
-        bool removed = false;
         for (qsizetype i = 0; i < count && i < users_.size(); ++i) {
-            if (users_.at(i) == m.argument) {
-                users_.removeAt(i);
-                removed = true;
-            }
+            if (users_.at(i) == m.argument)
+                removeUser(i);
         }
-        if (removed)
-            usersChanged();
         break;
     }
     case Command::Say:
@@ -109,7 +103,8 @@ void ChatSession::disconnectionSteps()
     framer_.reset();
     appendLog(closedLine());
     users_.clear();
-    usersChanged();
+    if (listener_.usersCleared)
+        listener_.usersCleared();
 }
 
 QByteArray ChatSession::lineToSend(const QString &typed) const { return ChatProtocol::chatLine(nick_, typed); }
@@ -118,13 +113,25 @@ void ChatSession::lineSent(const QString &typed) { appendLog(ChatProtocol::echoL
 
 void ChatSession::appendLog(const QString &line)
 {
-    log_ += QStringLiteral("\r\n") + line;
+    log_ << line;
+    if (log_.size() > MaxLogLines)
+        log_.removeFirst();
     if (listener_.lineAppended)
         listener_.lineAppended(line);
 }
 
-void ChatSession::usersChanged()
+void ChatSession::addUser(const QString &nick)
 {
-    if (listener_.usersChanged)
-        listener_.usersChanged();
+    if (users_.size() >= MaxUsers)
+        removeUser(0);
+    users_ << nick;
+    if (listener_.userAdded)
+        listener_.userAdded(nick);
+}
+
+void ChatSession::removeUser(qsizetype index)
+{
+    users_.removeAt(index);
+    if (listener_.userRemoved)
+        listener_.userRemoved(index);
 }

@@ -27,16 +27,24 @@ public:
         bool closeConnection = false; // the nick was refused: close, without another event
     };
 
-    // Told of every change a view shows.
+    // The most nicks the user list holds and the most lines the log keeps:
+    // beyond them the oldest go, so no server can make either grow without
+    // bound.
+    static constexpr qsizetype MaxUsers = 2000;
+    static constexpr qsizetype MaxLogLines = 5000;
+
+    // Told of every change a view shows, one entry at a time.
     struct Listener {
-        std::function<void(const QString &line)> lineAppended;
+        std::function<void(const QString &line)> lineAppended; // the oldest beyond MaxLogLines goes
         std::function<void()> logCleared;
-        std::function<void()> usersChanged;
+        std::function<void(const QString &nick)> userAdded; // at the end of the list
+        std::function<void(qsizetype index)> userRemoved;
+        std::function<void()> usersCleared;
     };
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
     // The log: lines joined by CR LF, as a text box holds them.
-    const QString &log() const { return log_; }
+    QString log() const { return log_.join(QStringLiteral("\r\n")); }
     // The nicks the server announced, in the order it announced them.
     const QStringList &users() const { return users_; }
     // The nick this connection announced (sanitised).
@@ -71,7 +79,8 @@ public:
     // The line could not go out: the log says so.
     void sendRefused() { appendLog(notConnectedLine()); }
 
-    // Appends a line to the log: the log, CR LF, the line.
+    // Appends a line to the log: the log, CR LF, the line; beyond
+    // MaxLogLines the oldest line goes.
     void appendLog(const QString &line);
 
 private:
@@ -79,9 +88,10 @@ private:
     bool handle(const QByteArray &message, const QString &version, Reaction &reaction);
     Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
     void disconnectionSteps();
-    void usersChanged();
+    void addUser(const QString &nick);
+    void removeUser(qsizetype index);
 
-    QString log_ = initialLog();
+    QStringList log_{initialLog()}; // its lines
     QStringList users_;
     QString nick_;
     bool connected_ = false;

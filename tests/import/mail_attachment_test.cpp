@@ -3,6 +3,7 @@
 // and what lands in the mail folder.
 #include "import/MailAttachment.h"
 #include "support/FileBytes.h"
+#include "platform/TextFile.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -26,42 +27,147 @@ QString programBody(const char *nameLine, const char *fileLines = "TEF,10.5,10.7
            QString::fromLatin1(fileLines) + QStringLiteral("\r\n------=_Parte--\r\n");
 }
 
-TEST(MailAttachment, FindsTheFileNameAndLinesInTheBody)
+TEST(MailAttachment, FindsTheFileNameAndContentInTheBody)
 {
     struct {
         const char *what;
         QString body;
         Outcome outcome;
         const char *name;
-        QStringList lines;
+        QByteArray bytes;
     } const table[] = {
         {"the day file with the blank line that ends it", programBody("\tname=\"060109.txt\""), Outcome::Found,
-         "060109.txt", {"TEF,10.5,10.7", "SAN,8.1,8.2", ""}},
+         "060109.txt", "TEF,10.5,10.7\r\nSAN,8.1,8.2\r\n\r\n"},
         {"a line of blanks ends it too", programBody("\tname=\"060109.txt\"", "TEF,1\r\n   \r\nSAN,2\r\n"),
-         Outcome::Found, "060109.txt", {"TEF,1", "   "}},
-        {"a body that ends without a blank line: up to its end",
+         Outcome::Found, "060109.txt", "TEF,1\r\n   \r\n"},
+        {"a body without parts and without a blank line has no content",
          QStringLiteral("\tname=\"060110.txt\"\r\n1\r\n2\r\n3\r\n4\r\nTEF,1\r\nSAN,2"), Outcome::Found, "060110.txt",
-         {"TEF,1", "SAN,2"}},
+         ""},
+        {"a body without parts: the content follows the header's end",
+         QStringLiteral("Content-Type: text/plain; name=060110.txt\r\n\r\nTEF,1\r\n\r\nresto\r\n"), Outcome::Found,
+         "060110.txt", "TEF,1\r\n\r\n"},
         {"a body that ends right after the name", QStringLiteral("x\r\n\tname=\"060111.txt\""), Outcome::Found,
-         "060111.txt", {}},
-        {"no line holds name=", QStringLiteral("hola\r\nfilename\r\n"), Outcome::NoName, "", {}},
-        {"the first line with name= counts, although its name is not in place",
-         QStringLiteral("Content-Type: text/plain; name=\"060109.txt\"\r\n") + programBody("\tname=\"060109.txt\""),
-         Outcome::UnsafeName, "-Type: tex", {}},
+         "060111.txt", ""},
+        {"the file stops at the next part's delimiter",
+         QStringLiteral("--b\r\nContent-Type: text/plain;\r\n\tname=\"060109.txt\"\r\n\r\nTEF,1\r\n--b--\r\n"),
+         Outcome::Found, "060109.txt", "TEF,1\r\n"},
+        {"no line holds name=", QStringLiteral("hola\r\nfilename\r\n"), Outcome::NoName, "", ""},
+        {"name= in the text of a part is not a header", QStringLiteral("--b\r\nContent-Type: text/plain\r\n\r\n"
+                                                                       "name=\"060109.txt\"\r\n--b--\r\n"),
+         Outcome::NoName, "", ""},
+        {"a name= line before the first part is not a header",
+         QStringLiteral("Content-Type: text/plain; name=\"060108.txt\"\r\n") + programBody("\tname=\"060109.txt\""),
+         Outcome::Found, "060109.txt", "TEF,10.5,10.7\r\nSAN,8.1,8.2\r\n\r\n"},
+        {"the filename= of a disposition names it too",
+         QStringLiteral("--b\r\nContent-Disposition: attachment; filename=060109.txt; size=6\r\n\r\nTEF,1\r\n--b--"),
+         Outcome::Found, "060109.txt", "TEF,1\r\n"},
         {"a name that climbs out of the folder", programBody("\tname=\"../../.bas\""), Outcome::UnsafeName,
-         "../../.bas", {}},
-        {"an absolute path", programBody("\tname=\"/etc/group\""), Outcome::UnsafeName, "/etc/group", {}},
-        {"a backslash", programBody("\tname=\"..\\win.ini\""), Outcome::UnsafeName, "..\\win.ini", {}},
-        {"a short name takes the closing quote along", programBody("\tname=\"a.txt\""), Outcome::UnsafeName,
-         "a.txt\"", {}},
-        {"a hidden file", programBody("\tname=\".profile1\""), Outcome::UnsafeName, ".profile1\"", {}},
+         "../../.bas", ""},
+        {"an absolute path", programBody("\tname=\"/etc/group\""), Outcome::UnsafeName, "/etc/group", ""},
+        {"a backslash", programBody("\tname=\"..\\win.ini\""), Outcome::UnsafeName, "..\\win.ini", ""},
+        {"a short name", programBody("\tname=\"a.txt\""), Outcome::Found, "a.txt",
+         "TEF,10.5,10.7\r\nSAN,8.1,8.2\r\n\r\n"},
+        {"a name without its closing quote ends with its line", QStringLiteral("--b\r\n\tname=\"a.txt\r\n\r\nx\r\n"),
+         Outcome::Found, "a.txt", "x\r\n\r\n"},
+        {"a hidden file", programBody("\tname=\".profile\""), Outcome::UnsafeName, ".profile", ""},
+        {"an empty name", programBody("\tname=\"\""), Outcome::UnsafeName, "", ""},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.what);
         const MailAttachment::Extraction got = MailAttachment::extractAttachment(row.body);
         EXPECT_EQ(int(got.outcome), int(row.outcome));
         EXPECT_EQ(got.fileName, QString::fromLatin1(row.name));
-        EXPECT_EQ(got.lines, row.lines);
+        EXPECT_EQ(got.bytes, row.bytes);
+    }
+}
+
+// Attachments in every transfer encoding: base64 and quoted-printable are
+// decoded, a plain one is kept as it stands, and one that cannot be decoded
+// is said so, without content.
+TEST(MailAttachment, DecodesTheTransferEncodings)
+{
+    const auto part = [](const char *encoding, const char *content) {
+        return QStringLiteral("--b\r\nContent-Type: text/plain;\r\n\tname=\"060109.txt\"\r\n") +
+               QString::fromLatin1(encoding) + QStringLiteral("\r\n\r\n") + QString::fromLatin1(content) +
+               QStringLiteral("--b--\r\n");
+    };
+    struct {
+        const char *what;
+        QString body;
+        Outcome outcome;
+        const char *encoding;
+        QByteArray bytes;
+    } const table[] = {
+        {"base64 over lines", part("Content-Transfer-Encoding: base64", "VEVGLDEwLjUNCkVOQUfB\r\nUywxNS4wDQo=\r\n\r\n"),
+         Outcome::Found, "base64", "TEF,10.5\r\nENAG\xc1S,15.0\r\n"},
+        {"base64 named in capitals, with a comment",
+         part("content-transfer-encoding:  BASE64 (binario)", "VEVGLDEwLjUNCg==\r\n"), Outcome::Found, "base64",
+         "TEF,10.5\r\n"},
+        {"base64 with a character outside its alphabet", part("Content-Transfer-Encoding: base64", "VEVG*LDEw\r\n"),
+         Outcome::Undecodable, "base64", ""},
+        {"base64 with its padding in the middle", part("Content-Transfer-Encoding: base64", "VE==VEVG\r\n"),
+         Outcome::Undecodable, "base64", ""},
+        {"quoted-printable: escapes, a soft line break and the hard ones",
+         part("Content-Transfer-Encoding: quoted-printable", "TEF,10.5=0D=0AENAG=\r\n=C1S,15.0  \r\nSAN,8=3D8\r\n\r\n"),
+         Outcome::Found, "quoted-printable", "TEF,10.5\r\nENAG\xc1S,15.0\r\nSAN,8=8\r\n"},
+        {"quoted-printable with a bad escape", part("Content-Transfer-Encoding: quoted-printable", "TEF=G1\r\n"),
+         Outcome::Undecodable, "quoted-printable", ""},
+        {"quoted-printable with an escape cut short", part("Content-Transfer-Encoding: quoted-printable", "TEF=4\r\n"),
+         Outcome::Undecodable, "quoted-printable", ""},
+        {"7bit as it stands", part("Content-Transfer-Encoding: 7bit", "TEF,1\r\n\r\n"), Outcome::Found, "7bit",
+         "TEF,1\r\n\r\n"},
+        {"8bit keeps its bytes", part("Content-Transfer-Encoding: 8bit", "ENAG\xc1S,1\r\n\r\n"), Outcome::Found, "8bit",
+         "ENAG\xc1S,1\r\n\r\n"},
+        {"binary as it stands", part("Content-Transfer-Encoding: binary", "a=b\r\n\r\n"), Outcome::Found, "binary",
+         "a=b\r\n\r\n"},
+        {"no encoding given", part("X-Otro: 1", "TEF=1\r\n\r\n"), Outcome::Found, "", "TEF=1\r\n\r\n"},
+        {"an encoding the import does not know", part("Content-Transfer-Encoding: x-uuencode", "begin 644 x\r\n"),
+         Outcome::Undecodable, "x-uuencode", ""},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.what);
+        const MailAttachment::Extraction got = MailAttachment::extractAttachment(row.body);
+        EXPECT_EQ(int(got.outcome), int(row.outcome));
+        EXPECT_EQ(got.fileName, QStringLiteral("060109.txt"));
+        EXPECT_EQ(got.encoding, QString::fromLatin1(row.encoding));
+        EXPECT_EQ(got.bytes, row.bytes);
+    }
+}
+
+// Mails built by Python's email package (tests/import/mail/make_mails.py
+// makes them): each is read as a mail check reads it, and the attachment
+// found in it.
+TEST(MailAttachment, MailsBuiltByAMailLibrary)
+{
+    const QString dir = QStringLiteral(TOLVENA_TESTS_DIR "/import/mail/");
+    const QByteArray dayFile = bytesOf(dir + QStringLiteral("060102.txt"));
+    ASSERT_TRUE(dayFile.startsWith("02/01/2006\r\n"));
+    QByteArray asciiDayFile = dayFile;
+    asciiDayFile.replace("ENAG\xc1S", "ENAGAS");
+    struct {
+        const char *file;
+        Outcome outcome;
+        const char *encoding;
+        QByteArray bytes;
+    } const table[] = {
+        {"base64.eml", Outcome::Found, "base64", dayFile},
+        {"quoted-printable.eml", Outcome::Found, "quoted-printable", dayFile},
+        // A plain part keeps the blank line that ends it, as the program's own mails do.
+        {"7bit.eml", Outcome::Found, "7bit", asciiDayFile + "\r\n"},
+        {"broken-base64.eml", Outcome::Undecodable, "base64", ""},
+        {"x-uuencode.eml", Outcome::Undecodable, "x-uuencode", ""},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.file);
+        const QByteArray raw = bytesOf(dir + QString::fromLatin1(row.file));
+        CMessage message;
+        message.CreateFromText(decodeWindows1252(raw));
+        EXPECT_TRUE(MailAttachment::fromProgram(message));
+        const MailAttachment::Extraction got = MailAttachment::extractAttachment(message.MessageBody());
+        EXPECT_EQ(int(got.outcome), int(row.outcome));
+        EXPECT_EQ(got.fileName, QStringLiteral("060102.txt"));
+        EXPECT_EQ(got.encoding, QString::fromLatin1(row.encoding));
+        EXPECT_EQ(got.bytes, row.bytes);
     }
 }
 
@@ -72,7 +178,12 @@ TEST(MailAttachment, AnAttachmentBeyondTheCapIsRefused)
     EXPECT_EQ(int(MailAttachment::extractAttachment(body, 26).outcome), int(Outcome::Found));
     const MailAttachment::Extraction over = MailAttachment::extractAttachment(body, 25);
     EXPECT_EQ(int(over.outcome), int(Outcome::TooLarge));
-    EXPECT_TRUE(over.lines.isEmpty());
+    EXPECT_TRUE(over.bytes.isEmpty());
+    // A decoded file counts with its decoded size.
+    const QString encoded =
+        QStringLiteral("--b\r\n\tname=\"060109.txt\"\r\nContent-Transfer-Encoding: base64\r\n\r\nMDEyMzQ1\r\n--b--");
+    EXPECT_EQ(int(MailAttachment::extractAttachment(encoded, 6).outcome), int(Outcome::Found));
+    EXPECT_EQ(int(MailAttachment::extractAttachment(encoded, 5).outcome), int(Outcome::TooLarge));
 }
 
 TEST(MailAttachment, PlainNamesAndTheProgramsSender)
@@ -126,6 +237,23 @@ TEST_F(MailFolderTest, WritesTheBodyAndTheAttachmentReplacingEarlierFiles)
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF,10.5,10.7\r\nSAN,8.1,8.2\r\n\r\n"));
     EXPECT_EQ(bytesOf(mail(QStringLiteral("provisio.tx1"))),
               programBody("\tname=\"060109.txt\"").toLatin1() + "\r\n");
+}
+
+TEST_F(MailFolderTest, ADecodedAttachmentIsWrittenAsItsBytesAndAnUndecodableOneNotAtAll)
+{
+    const QString part = QStringLiteral("--b\r\nContent-Type: text/plain;\r\n\tname=\"060109.txt\"\r\n"
+                                        "Content-Transfer-Encoding: base64\r\n\r\n");
+    MailAttachment::Saved saved =
+        MailAttachment::saveMailAttachment(messageWithBody(part + QStringLiteral("RU5BR8FTLDE1DQo=\r\n--b--")), mail());
+    EXPECT_TRUE(saved.written);
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("ENAG\xc1S,15\r\n"));
+
+    saved = MailAttachment::saveMailAttachment(messageWithBody(part + QStringLiteral("RU5B*R8FT\r\n--b--")), mail());
+    EXPECT_EQ(int(saved.outcome), int(Outcome::Undecodable));
+    EXPECT_EQ(saved.fileName, QStringLiteral("060109.txt"));
+    EXPECT_EQ(saved.encoding, QStringLiteral("base64"));
+    EXPECT_FALSE(saved.written);
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("ENAG\xc1S,15\r\n")) << "the earlier file stays";
 }
 
 TEST_F(MailFolderTest, AHostileNameWritesNothingButTheBody)

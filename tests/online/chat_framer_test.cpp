@@ -37,13 +37,16 @@ TEST(ChatFramer, ArrivalsToMessages)
         {"a message cut in three", {"sa", "y h", "ola|ver|"}, {"say hola", "ver"}, ""},
         {"the cut falls on the separator", {"say a", "|say b|"}, {"say a", "say b"}, ""},
         {"the last message waits for its end", {"say a|say b"}, {"say a"}, "say b"},
-        {"an arrival that starts with the separator", {"|say a|"}, {}, ""},
-        {"two separators in a row end the arrival", {"say a||say b|", "say c|"}, {"say a", "say c"}, ""},
-        {"the cut rest after an empty message is dropped up to its end",
-         {"say a||say b", "c|say d|"},
-         {"say a", "say d"},
+        {"an arrival that starts with the separator", {"|say a|"}, {"say a"}, ""},
+        {"two separators in a row are passed over", {"say a||say b|", "say c|"}, {"say a", "say b", "say c"}, ""},
+        {"an empty piece before a cut message", {"say a||say b", "c|say d|"}, {"say a", "say bc", "say d"}, ""},
+        {"a waiting start and an empty piece", {"say a", "||say b|"}, {"say a", "say b"}, ""},
+        {"separators only", {"|||", "|"}, {}, ""},
+        {"a leading separator, then a message cut across arrivals",
+         {"|sayIGNORED", "sayY-should-show|"},
+         {"sayIGNOREDsayY-should-show"},
          ""},
-        {"a waiting start and an empty message", {"say a", "||say b|"}, {"say a"}, ""},
+        {"a leading separator and a waiting end", {"|say a", "|"}, {"say a"}, ""},
         {"nothing at all", {"", ""}, {}, ""},
         {"bytes of any value pass as they are", {wire("say \x01\xff\r\n|")}, {"say \x01\xff\r\n"}, ""},
     };
@@ -73,23 +76,17 @@ TEST(ChatFramer, EveryCutGivesTheSameMessages)
     }
 }
 
-TEST(ChatFramer, AtMost101MessagesFromOneArrival)
+TEST(ChatFramer, EveryMessageOfALongArrivalComesOut)
 {
     QByteArray many;
-    for (int i = 0; i < 103; ++i)
-        many += "say " + QByteArray::number(i) + '\xA0';
+    for (int i = 0; i < 500; ++i)
+        many += "say " + QByteArray::number(i) + (i % 7 ? "\xA0" : "\xA0\xA0");
     ChatFramer framer;
-    const QByteArrayList first = framer.feed(many);
-    ASSERT_EQ(first.size(), ChatFramer::MaxMessagesPerArrival);
-    EXPECT_EQ(first.back(), "say 100");
-    // The dropped rest ended cleanly: the next arrival is read from its start.
-    EXPECT_EQ(framer.feed(wire("say next|")), QByteArrayList{"say next"});
-
-    // When the dropped rest ends inside a message, that message's end does
-    // not come out as a message of its own.
-    ChatFramer cut;
-    EXPECT_EQ(cut.feed(many + "say tr").size(), ChatFramer::MaxMessagesPerArrival);
-    EXPECT_EQ(cut.feed(wire("uncado|say next|")), QByteArrayList{"say next"});
+    const QByteArrayList got = framer.feed(many + "say tr");
+    ASSERT_EQ(got.size(), 500);
+    EXPECT_EQ(got.front(), "say 0");
+    EXPECT_EQ(got.back(), "say 499");
+    EXPECT_EQ(framer.feed(wire("uncado|say next|")), (QByteArrayList{"say truncado", "say next"}));
 }
 
 TEST(ChatFramer, OverlongMessagesAreDroppedAndNothingGrowsWithoutEnd)

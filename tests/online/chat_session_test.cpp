@@ -37,7 +37,8 @@ TEST(ChatSession, ServerBytesToLogUsersAndReplies)
         {"commands that do nothing", {"nikAna|cls|xyz hola|say<Ana> ok|"}, "~<Ana> ok", {}, {}},
         {"the version and the probe", {"ver|spl|"}, "", {}, {wire("verTolvena Pelmaro 2.007 - Revisi\xf3n  1"), wire("spl|")}},
         {"a cut message is put together", {"say<Ana> bue", "nos d", "\xed" "as|"}, "~<Ana> buenos días", {}, {}},
-        {"data that starts with the separator", {"|say nada|"}, "", {}, {}},
+        {"data that starts with the separator", {"|say nada|"}, "~ nada", {}, {}},
+        {"two separators in a row", {"say uno||say dos|"}, "~ uno~ dos", {}, {}},
         {"the argument starts right after the command", {"say|say hola|"}, "~~ hola", {}, {}},
         {"ni- removes the nick", {"ni+Ana|ni+Luis|ni-Ana|"}, "", {"Luis"}, {}},
         {"ni- of a nick listed twice in a row removes one", {"ni+Ana|ni+Ana|ni+Luis|ni-Ana|"}, "", {"Ana", "Luis"}, {}},
@@ -99,6 +100,7 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
     QStringList seen;
     int userChanges = 0;
     session.setListener({[&](const QString &line) { seen << line; }, [&] { seen << "<cleared>"; },
+                         [&](const QString &) { ++userChanges; }, [&](qsizetype) { ++userChanges; },
                          [&] { ++userChanges; }});
     EXPECT_FALSE(session.connectionClosed()) << "never connected";
     EXPECT_EQ(session.log(), QStringLiteral("Sin Conexión ..."));
@@ -119,6 +121,64 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
     EXPECT_FALSE(session.connectionClosed());
     EXPECT_EQ(seen, (QStringList{"<cleared>", "Desconectado"}));
     EXPECT_EQ(session.log(), lines("~Desconectado"));
+}
+
+// A server that announces thousands of nicks and sends thousands of lines:
+// the view is told of one entry at a time, and the list and the log keep
+// only the newest MaxUsers nicks and MaxLogLines lines.
+TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
+{
+    ChatSession session;
+    qsizetype added = 0, removed = 0, cleared = 0, lines = 0;
+    QStringList view; // what a list box following the listener shows
+    session.setListener({[&](const QString &) { ++lines; }, [] {},
+                         [&](const QString &nick) {
+                             ++added;
+                             view << nick;
+                         },
+                         [&](qsizetype index) {
+                             ++removed;
+                             view.removeAt(index);
+                         },
+                         [&] {
+                             ++cleared;
+                             view.clear();
+                         }});
+    session.connectionMade(QStringLiteral("Pepe"));
+    const int nicks = 2500, says = 6000;
+    for (int batch = 0; batch < nicks; batch += 100) {
+        QByteArray arrival;
+        for (int i = batch; i < batch + 100; ++i)
+            arrival += "ni+u" + QByteArray::number(i) + '\xA0';
+        session.received(arrival, kVersion);
+    }
+    EXPECT_EQ(added, nicks);
+    EXPECT_EQ(removed, nicks - ChatSession::MaxUsers);
+    EXPECT_EQ(cleared, 0);
+    ASSERT_EQ(session.users().size(), ChatSession::MaxUsers);
+    EXPECT_EQ(session.users().front(), QStringLiteral("u500"));
+    EXPECT_EQ(session.users().back(), QStringLiteral("u2499"));
+    EXPECT_EQ(view, session.users());
+
+    // A nick leaving takes one operation, wherever it stands.
+    session.received(wire("ni-u1000|"), kVersion);
+    EXPECT_EQ(removed, nicks - ChatSession::MaxUsers + 1);
+    EXPECT_EQ(view, session.users());
+    EXPECT_FALSE(session.users().contains(QStringLiteral("u1000")));
+
+    QByteArray talk;
+    for (int i = 0; i < says; ++i)
+        talk += "say linea " + QByteArray::number(i) + '\xA0';
+    session.received(talk, kVersion);
+    EXPECT_EQ(lines, says);
+    const QStringList log = session.log().split(QStringLiteral("\r\n"));
+    ASSERT_EQ(log.size(), ChatSession::MaxLogLines);
+    EXPECT_EQ(log.front(), QStringLiteral(" linea ") + QString::number(says - ChatSession::MaxLogLines));
+    EXPECT_EQ(log.back(), QStringLiteral(" linea ") + QString::number(says - 1));
+
+    session.connectionClosed();
+    EXPECT_EQ(cleared, 1);
+    EXPECT_TRUE(view.isEmpty());
 }
 
 // What the user types goes out as one command whatever it holds: the

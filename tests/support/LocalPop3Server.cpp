@@ -66,18 +66,40 @@ p5qY2pdB3xkPBi97+mRnPmH2jQ==
 
 QSslCertificate LocalPop3Server::testCertificate() { return QSslCertificate(QByteArray(kCertificate)); }
 
-LocalPop3Server::LocalPop3Server(Transport transport)
+namespace {
+QSslConfiguration serverConfiguration()
+{
+    QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
+    conf.setLocalCertificate(LocalPop3Server::testCertificate());
+    conf.setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Rsa));
+    conf.setPeerVerifyMode(QSslSocket::VerifyNone);
+    return conf;
+}
+
+// A server in the clear whose connections can turn to TLS later (STLS).
+class StartTlsServer : public QTcpServer {
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setSslConfiguration(serverConfiguration());
+        addPendingConnection(socket);
+    }
+};
+} // namespace
+
+LocalPop3Server::LocalPop3Server(Transport transport) : transport_(transport)
 {
     if (transport == Transport::Tls) {
         auto tls = std::make_unique<QSslServer>();
-        QSslConfiguration conf = QSslConfiguration::defaultConfiguration();
-        conf.setLocalCertificate(testCertificate());
-        conf.setPrivateKey(QSslKey(QByteArray(kKey), QSsl::Rsa));
-        conf.setPeerVerifyMode(QSslSocket::VerifyNone);
-        tls->setSslConfiguration(conf);
+        tls->setSslConfiguration(serverConfiguration());
         server_ = std::move(tls);
     } else {
-        server_ = std::make_unique<QTcpServer>();
+        server_ = std::make_unique<StartTlsServer>();
     }
     if (!server_->listen(QHostAddress::LocalHost, 0))
         throw std::runtime_error("the test POP3 server cannot listen on 127.0.0.1");
@@ -107,7 +129,7 @@ void LocalPop3Server::onConnection()
         if (silent)
             continue;
         // Over TLS the greeting waits for the end of the handshake.
-        if (auto *tls = qobject_cast<QSslSocket *>(socket); tls && !tls->isEncrypted())
+        if (auto *tls = qobject_cast<QSslSocket *>(socket); transport_ == Transport::Tls && tls && !tls->isEncrypted())
             connect(tls, &QSslSocket::encrypted, this, [this, tls] { say(tls, greeting); });
         else
             say(socket, greeting);
@@ -125,6 +147,10 @@ void LocalPop3Server::onData(QTcpSocket *socket)
         const QByteArray line = buffer.left(end);
         buffer.remove(0, end + 2);
         commands << line;
+        if (auto *tls = qobject_cast<QSslSocket *>(socket); !tls || !tls->isEncrypted())
+            commandsInClear << line;
+        if (onCommand)
+            onCommand(line);
         if (!silent)
             answer(socket, line);
     }
@@ -153,29 +179,35 @@ void LocalPop3Server::answer(QTcpSocket *socket, const QByteArray &line)
         say(socket, argument == user ? "+OK usuario aceptado\r\n" : "-ERR usuario desconocido\r\n");
     } else if (verb == "PASS") {
         say(socket, argument == password ? "+OK buzon abierto\r\n" : "-ERR clave incorrecta\r\n");
+    } else if (verb == "CAPA" && knowsCapa) {
+        say(socket, QByteArray("+OK capacidades\r\nUSER\r\n") + (offerStls ? "STLS\r\n" : "") + "UIDL\r\n.\r\n");
+    } else if (verb == "STLS" && offerStls) {
+        say(socket, "+OK comienza TLS\r\n", After::StartTls);
     } else if (verb == "STAT") {
         qsizetype octets = 0;
         for (const QByteArray &m : mailbox)
             octets += m.size();
-        say(socket, "+OK " + QByteArray::number(mailbox.size()) + ' ' + QByteArray::number(octets) + "\r\n");
+        const qsizetype count = generate ? generatedCount : mailbox.size();
+        say(socket, "+OK " + QByteArray::number(count) + ' ' + QByteArray::number(octets) + "\r\n");
     } else if (verb == "RETR") {
         const int n = argument.toInt();
-        if (n < 1 || n > mailbox.size() || refusedRetrievals.contains(n)) {
+        const int count = generate ? generatedCount : int(mailbox.size());
+        if (n < 1 || n > count || refusedRetrievals.contains(n)) {
             say(socket, "-ERR no existe ese mensaje\r\n");
             return;
         }
-        const QByteArray &m = mailbox.at(n - 1);
+        const QByteArray m = generate ? generate(n) : mailbox.at(n - 1);
         say(socket, "+OK " + QByteArray::number(m.size()) + " octetos\r\n" + dotStuffed(m) + ".\r\n");
     } else if (verb == "QUIT") {
-        say(socket, "+OK adios\r\n", true);
+        say(socket, "+OK adios\r\n", After::Close);
     } else {
         say(socket, "-ERR orden desconocida\r\n");
     }
 }
 
-void LocalPop3Server::say(QTcpSocket *socket, const QByteArray &bytes, bool thenClose)
+void LocalPop3Server::say(QTcpSocket *socket, const QByteArray &bytes, After after)
 {
-    outgoing_.append({socket, bytes, thenClose});
+    outgoing_.append({socket, bytes, 0, after});
     if (!dribbling_) {
         dribbling_ = true;
         QTimer::singleShot(0, this, [this] { dribble(); });
@@ -184,21 +216,23 @@ void LocalPop3Server::say(QTcpSocket *socket, const QByteArray &bytes, bool then
 
 void LocalPop3Server::dribble()
 {
-    while (!outgoing_.isEmpty() && (!outgoing_.first().socket || outgoing_.first().bytes.isEmpty())) {
+    while (!outgoing_.isEmpty() && (!outgoing_.first().socket || outgoing_.first().at == outgoing_.first().bytes.size())) {
         Outgoing done = outgoing_.takeFirst();
-        if (done.socket && done.thenClose)
+        if (done.socket && done.after == After::Close)
             done.socket->disconnectFromHost();
+        if (auto *tls = qobject_cast<QSslSocket *>(done.socket.data()); tls && done.after == After::StartTls)
+            tls->startServerEncryption();
     }
     if (outgoing_.isEmpty()) {
         dribbling_ = false;
         return;
     }
     Outgoing &next = outgoing_.first();
-    const QByteArray byte = next.bytes.left(1);
-    next.bytes.remove(0, 1);
-    next.socket->write(byte);
+    const QByteArray chunk = next.bytes.mid(next.at, std::max<qsizetype>(1, chunkBytes));
+    next.at += chunk.size();
+    next.socket->write(chunk);
     next.socket->flush();
-    sent += byte;
+    sent += chunk;
     QTimer::singleShot(0, this, [this] { dribble(); });
 }
 

@@ -1,12 +1,14 @@
 // A small POP3 server on 127.0.0.1 (an ephemeral port) for mail tests. It runs
 // on the test's own thread and answers while the code under test waits in its
-// event loop. Everything it sends goes out one byte at a time, each byte on a
-// later turn of the event loop, so that replies reach the client in pieces.
+// event loop. Everything it sends goes out one byte at a time (chunkBytes at
+// a time when a test sets it), each piece on a later turn of the event loop,
+// so that replies reach the client in pieces.
 // It records every command line it receives, in order, and answers from a
 // mailbox of raw message texts (dot-stuffed on the way out). With TLS it
 // speaks over an encrypted connection, with a certificate for 127.0.0.1 that
 // clients trust only once a test adds testCertificate() to their
-// certificate authorities.
+// certificate authorities; without it, it answers CAPA and, when told to
+// offer it, turns a connection to TLS with STLS (the same certificate).
 #pragma once
 
 #include <QByteArray>
@@ -39,9 +41,23 @@ public:
     bool silent = false;
     // Message numbers whose retrieval is refused with -ERR.
     QList<int> refusedRetrievals;
+    // A mailbox too large to hold: when set, the server announces
+    // generatedCount messages and makes message n with generate(n).
+    std::function<QByteArray(int n)> generate;
+    int generatedCount = 0;
+    // CAPA is answered (else refused as unknown), with STLS among the
+    // capabilities when offerStls is set.
+    bool knowsCapa = true;
+    bool offerStls = false;
+    // The most bytes sent on one turn of the event loop.
+    qsizetype chunkBytes = 1;
+    // Called with every command line as it arrives, before it is answered.
+    std::function<void(const QByteArray &command)> onCommand;
 
-    // Every command line received, without its line end, in order.
+    // Every command line received, without its line end, in order, and
+    // those of them that arrived on a connection not encrypted.
     QList<QByteArray> commands;
+    QList<QByteArray> commandsInClear;
     // The bytes received from and sent to clients so far (all connections).
     QByteArray received;
     QByteArray sent;
@@ -52,15 +68,18 @@ private:
     void onConnection();
     void onData(QTcpSocket *socket);
     void answer(QTcpSocket *socket, const QByteArray &line);
-    // Queues bytes for the socket; they go out one at a time.
-    void say(QTcpSocket *socket, const QByteArray &bytes, bool thenClose = false);
+    enum class After { Nothing, Close, StartTls };
+    // Queues bytes for the socket; they go out chunkBytes at a time.
+    void say(QTcpSocket *socket, const QByteArray &bytes, After after = After::Nothing);
     void dribble();
 
+    Transport transport_;
     std::unique_ptr<QTcpServer> server_;
     struct Outgoing {
         QPointer<QTcpSocket> socket;
         QByteArray bytes;
-        bool thenClose = false;
+        qsizetype at = 0;
+        After after = After::Nothing;
     };
     QList<Outgoing> outgoing_;
     bool dribbling_ = false;

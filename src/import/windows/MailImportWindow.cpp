@@ -25,6 +25,7 @@ const QString kWaiting = QStringLiteral("Leyendo correo ...   Espere ....");
 const QString kNotNull = QStringLiteral(" No puede ser nulo");
 const QString kNoMail = QStringLiteral("You have not mail.");
 const QString kTimedOut = QStringLiteral("El servidor de correo no ha respondido a tiempo.");
+const QString kCheckTooLong = QStringLiteral("La comprobación del correo no ha terminado a tiempo.");
 
 QString programTitle() { return QGuiApplication::applicationDisplayName(); }
 
@@ -113,6 +114,8 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     Winsock1 = named(new QSslSocket(this), QStringLiteral("Winsock1"));
     waitTimer = named(new QTimer(this), QStringLiteral("waitTimer"));
     waitTimer->setSingleShot(true);
+    checkTimer = named(new QTimer(this), QStringLiteral("checkTimer"));
+    checkTimer->setSingleShot(true);
 
     connect(cmdCheckMail, &QPushButton::clicked, this, guardedSlot(ErrorPlace::MailCheck, [this](bool) { cmdCheckMail_Click(); }));
     connect(txtPassword, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::MailCheck, [this] { cmdCheckMail_Click(); }));
@@ -120,7 +123,12 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     connect(Winsock1, &QIODevice::readyRead, this, guardedSlot(ErrorPlace::MailArrival, [this] { Winsock1_DataArrival(); }));
     connect(Winsock1, &QAbstractSocket::errorOccurred, this,
             guardedSlot(ErrorPlace::MailSocketError, [this](QAbstractSocket::SocketError e) { Winsock1_Error(e); }));
+    connect(Winsock1, &QSslSocket::encrypted, this, guardedSlot(ErrorPlace::MailTls, [this] {
+        if (checking_)
+            handleAll(session_.tlsStarted());
+    }));
     connect(waitTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailWait, [this] { waitTimer_Timer(); }));
+    connect(checkTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailWholeCheck, [this] { checkTimer_Timer(); }));
 }
 
 MailImportWindow::~MailImportWindow() { Winsock1->abort(); }
@@ -160,12 +168,15 @@ void MailImportWindow::cmdCheckMail_Click()
     }
 
     dropConnection();
-    session_.start(txtUserName->text(), txtPassword->text());
+    log_.clear();
+    const bool tls = Pop3Settings::useTls();
+    session_.start(txtUserName->text(), txtPassword->text(), tls);
     checking_ = true;
     waitTimer->start(Pop3Settings::timeoutMs());
+    checkTimer->start(Pop3Settings::CheckLimitMs);
     const QString host = txtHost->text().trimmed();
     const auto port = quint16(Pop3Settings::port());
-    if (Pop3Settings::useTls())
+    if (tls)
         Winsock1->connectToHostEncrypted(host, port);
     else
         Winsock1->connectToHost(host, port);
@@ -185,11 +196,16 @@ void MailImportWindow::Winsock1_DataArrival()
     while (checking_ && Winsock1->bytesAvailable() > 0) {
         const QByteArray bytes = Winsock1->readAll();
         waitTimer->start(Pop3Settings::timeoutMs());
-        for (const Pop3Session::Event &event : session_.received(bytes)) {
-            if (!checking_)
-                break;
-            handle(event);
-        }
+        handleAll(session_.received(bytes));
+    }
+}
+
+void MailImportWindow::handleAll(const std::vector<Pop3Session::Event> &events)
+{
+    for (const Pop3Session::Event &event : events) {
+        if (!checking_)
+            break;
+        handle(event);
     }
 }
 
@@ -212,12 +228,38 @@ void MailImportWindow::handle(const Pop3Session::Event &event)
         dropConnection();
         GuardaAdjuntos();
         break;
+    case Pop3Session::Event::Kind::Message:
+        saveAttachment(*event.message);
+        break;
+    case Pop3Session::Event::Kind::StartTls:
+        // The login goes on once the handshake is over (encrypted); a
+        // handshake that fails is a socket error.
+        Winsock1->startClientEncryption();
+        break;
+    case Pop3Session::Event::Kind::Notice:
+        log_ << event.text;
+        break;
     }
+}
+
+void MailImportWindow::saveAttachment(const CMessage &message)
+{
+    correo->setText(message.Subject());
+    if (!MailAttachment::fromProgram(message))
+        return;
+    const QDir program(g().programFolder);
+    program.mkpath(QStringLiteral("mail"));
+    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, program.filePath(QStringLiteral("mail")));
+    if (saved.outcome == MailAttachment::Extraction::Outcome::Undecodable)
+        log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
+                    .arg(saved.fileName, message.Subject(),
+                         saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : saved.encoding);
 }
 
 void MailImportWindow::dropConnection()
 {
     waitTimer->stop();
+    checkTimer->stop();
     Winsock1->abort();
 }
 
@@ -226,6 +268,14 @@ void MailImportWindow::fail(const QString &message, int style, const QString &ti
     checking_ = false;
     dropConnection();
     services().msgBox(message, style, title);
+    showLog();
+}
+
+void MailImportWindow::showLog()
+{
+    if (!log_.isEmpty())
+        services().msgBox(log_.join(QStringLiteral("\r\n")), int(Msg::OKOnly) + int(Msg::Exclamation),
+                          QStringLiteral("Atención"));
 }
 
 void MailImportWindow::Winsock1_Error(QAbstractSocket::SocketError error)
@@ -254,6 +304,19 @@ void MailImportWindow::waitTimer_Timer()
          programTitle());
 }
 
+void MailImportWindow::checkTimer_Timer()
+{
+    if (!checking_)
+        return;
+    if (handling_) {
+        // A box of the dialogue is open: the check ends once it closes.
+        checkTimer->start(1000);
+        return;
+    }
+    fail(socketErrorText(socketErrorNumber(QAbstractSocket::SocketTimeoutError), kCheckTooLong), int(Msg::OKOnly),
+         programTitle());
+}
+
 void MailImportWindow::cerrar_Click()
 {
     checking_ = false;
@@ -263,13 +326,6 @@ void MailImportWindow::cerrar_Click()
 
 void MailImportWindow::GuardaAdjuntos()
 {
-    const QDir program(g().programFolder);
-    program.mkpath(QStringLiteral("mail"));
-    const QString mailFolder = program.filePath(QStringLiteral("mail"));
-    for (const CMessages::Entry &message : session_.messages()) {
-        correo->setText(message->Subject());
-        if (MailAttachment::fromProgram(*message))
-            MailAttachment::saveMailAttachment(*message, mailFolder);
-    }
+    showLog();
     accept();
 }

@@ -1,13 +1,17 @@
-// The mail check window: reads the user's POP3 mailbox, keeps the messages
-// sent under the program's own sender name and saves the day file each one
-// carries into the program folder's `mail` folder, from where the file import
-// takes it. Messages are only read, never deleted from the server.
+// The mail check window: reads the user's POP3 mailbox and, as each message
+// arrives, saves the day file that a message sent under the program's own
+// sender name carries into the program folder's `mail` folder, from where
+// the file import takes it; no message is kept. Messages are only read,
+// never deleted from the server. What the check leaves on the server, an
+// attachment it cannot decode and a password sent unprotected go into the
+// check's log, shown when the check ends.
 #pragma once
 
 #include "import/Pop3Session.h"
 
 #include <QAbstractSocket>
 #include <QDialog>
+#include <QStringList>
 
 class LabelButton;
 class QLabel;
@@ -35,13 +39,17 @@ public:
     // The server kept the check waiting longer than the time-out: the
     // connection is dropped and the failure shown as a socket error.
     void waitTimer_Timer();
+    // The whole check took longer than its bound: likewise.
+    void checkTimer_Timer();
     void cerrar_Click();
-    // Saves the attachments of the program's messages and closes the window.
+    // The check is over: shows its log and closes the window.
     void GuardaAdjuntos();
 
     // True from the start of a check until its dialogue ends or fails.
     bool checking() const { return checking_; }
     const Pop3Session &session() const { return session_; }
+    // The lines of the check's log, from the start of the last check.
+    const QStringList &log() const { return log_; }
 
     QLabel *Label1, *Label2, *Label3, *Label4, *espere, *correo;
     LabelButton *cerrar;
@@ -49,13 +57,18 @@ public:
     QPushButton *cmdCheckMail;
     QSslSocket *Winsock1;
     QTimer *waitTimer;
+    QTimer *checkTimer;
 
 private:
     void handle(const Pop3Session::Event &event);
+    void handleAll(const std::vector<Pop3Session::Event> &events);
+    void saveAttachment(const CMessage &message);
     void fail(const QString &message, int style, const QString &title);
+    void showLog();
     void dropConnection();
 
     Pop3Session session_;
+    QStringList log_;
     bool checking_ = false;
     bool handling_ = false;
 };

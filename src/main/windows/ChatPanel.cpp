@@ -79,6 +79,7 @@ void ChatPanel::buildControls(QWidget *panel)
     Chat->setReadOnly(true);
     Chat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Chat->setPlainText(Winsock1->session().log());
+    Chat->setMaximumBlockCount(int(ChatSession::MaxLogLines));
     Chat->setGeometry(twipsRect(60, 300, 8340, 1440));
 
     Charla = box(panel, QStringLiteral("Charla"), twipsRect(60, 1800, 8340, 330));
@@ -106,6 +107,12 @@ void ChatPanel::buildControls(QWidget *panel)
     EntrarAlChat->setGeometry(twipsRect(900, 1380, 900, 300));
     EntrarAlChat->adjustSize(); // the line under it spans the caption
     EntrarAlChat->setCursor(Qt::PointingHandCursor);
+
+    // The line under "Entrar" lies in the login panel with the label it
+    // serves, so it goes away with the panel once the connection is made.
+    auto *line = named(new LineShape(EntradaChat), QStringLiteral("Subralla"), 3);
+    line->hide();
+    window_.Subralla[3] = line;
 }
 
 void ChatPanel::connectHandlers()
@@ -113,7 +120,9 @@ void ChatPanel::connectHandlers()
     Winsock1->session().setListener({
         [this](const QString &line) { showLogLine(line); },
         [this] { Chat->clear(); },
-        [this] { showUsers(); },
+        [this](const QString &nick) { UsuariosChat->addItem(nick); },
+        [this](qsizetype index) { delete UsuariosChat->takeItem(int(index)); },
+        [this] { UsuariosChat->clear(); },
     });
     connect(Winsock1, &ChatClient::connected, this, guardedSlot(ErrorPlace::ChatConnected, [this] { Winsock1_Connect(); }));
     connect(Winsock1, &ChatClient::disconnected, this, guardedSlot(ErrorPlace::ChatClosed, [this] { Winsock1_Close(); }));
@@ -207,10 +216,4 @@ void ChatPanel::showLogLine(const QString &line)
     QTextCursor end(Chat->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("\n") + line);
-}
-
-void ChatPanel::showUsers()
-{
-    UsuariosChat->clear();
-    UsuariosChat->addItems(Winsock1->session().users());
 }

@@ -50,7 +50,6 @@ private:
     void buildControls(QWidget *panel);
     void connectHandlers();
     void showLogLine(const QString &line);
-    void showUsers();
 
     MainWindow &window_;
 };

@@ -146,7 +146,6 @@ void MainWindow::buildShell()
         connect(it.value(), &LabelButton::mouseMoved, this,
                 [this] { Se_Mueve(QStringLiteral("Subrallame"), titular[1], Shape111); });
     }
-    Subralla[3] = underline(MarcoChat, 3);
 
     // The chart title: the action menu on a right press, the login on a double-click.
     connect(Titulo, &LabelButton::doubleClicked, this, guardedSlot(ErrorPlace::TitleDoubleClick, [this] { Titulo_DblClick(); }));

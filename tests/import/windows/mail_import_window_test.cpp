@@ -21,6 +21,7 @@
 #include <QSslConfiguration>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -39,11 +40,31 @@ QByteArray dayFileMail(const char *from, const char *subject, const char *fileNa
 
 const char *const kProgram = "\"Tolvena Pelmaro\" <cierres@example.org>";
 
+// The program's default TLS settings with the test server's certificate
+// trusted, for the life of the guard.
+class TrustTestServer {
+public:
+    TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
+    {
+        QSslConfiguration trusting = before_;
+        trusting.addCaCertificate(LocalPop3Server::testCertificate());
+        QSslConfiguration::setDefaultConfiguration(trusting);
+    }
+    ~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+private:
+    QSslConfiguration before_;
+};
+
+// The server connects in the clear and offers STLS, with its certificate
+// trusted: the check turns the connection to TLS before the login.
 class MailImportWindowTest : public ProgramFixture {
 protected:
     MailImportWindowTest()
     {
         Settings::setValue(QLatin1String(Pop3Settings::PortKey), server.port());
+        Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("false"));
+        server.offerStls = true;
         QDir(folder.path()).mkdir(QStringLiteral("mail"));
     }
 
@@ -70,9 +91,21 @@ protected:
         return out;
     }
 
+    // Before the window: its socket takes the TLS settings of its making.
+    std::optional<TrustTestServer> trust{std::in_place};
     LocalPop3Server server;
     MailImportWindow window;
 };
+
+// The RETR commands among the commands a server received.
+QList<QByteArray> retrievalsOf(const QList<QByteArray> &commands)
+{
+    QList<QByteArray> out;
+    for (const QByteArray &c : commands)
+        if (c.startsWith("RETR "))
+            out << c;
+    return out;
+}
 
 QList<QByteArray> dialogue(std::initializer_list<const char *> lines)
 {
@@ -89,9 +122,12 @@ TEST_F(MailImportWindowTest, SavesTheProgramsAttachmentsAndClosesAfterTheQuit)
     fill(window);
     check(window);
 
-    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "RETR 1", "RETR 2", "QUIT"}));
+    EXPECT_EQ(server.commands,
+              dialogue({"CAPA", "STLS", "USER ana", "PASS secreta", "STAT", "RETR 1", "RETR 2", "QUIT"}));
+    EXPECT_EQ(server.commandsInClear, dialogue({"CAPA", "STLS"}));
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
     EXPECT_TRUE(boxes().isEmpty()) << boxes().join(QStringLiteral(" | ")).toStdString();
+    EXPECT_TRUE(window.log().isEmpty());
     // The line that went out dot-stuffed comes back as it was written.
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF,10.5\r\n.SAN,8.1\r\n\r\n"));
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
@@ -117,7 +153,7 @@ TEST_F(MailImportWindowTest, AnEmptyMailboxSaysSoAndClosesWithoutSaving)
     fill(window);
     check(window);
 
-    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "QUIT"}));
+    EXPECT_EQ(server.commands, dialogue({"CAPA", "STLS", "USER ana", "PASS secreta", "STAT", "QUIT"}));
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("You have not mail."));
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Information));
@@ -132,7 +168,7 @@ TEST_F(MailImportWindowTest, ARefusedPasswordIsShownAndASecondCheckStartsAfresh)
     window.show();
     check(window);
 
-    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS equivocada"}));
+    EXPECT_EQ(server.commands, dialogue({"CAPA", "STLS", "USER ana", "PASS equivocada"}));
     ASSERT_EQ(fake->boxes.size(), 1u);
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("POP3 Error: -ERR clave incorrecta"));
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
@@ -144,7 +180,7 @@ TEST_F(MailImportWindowTest, ARefusedPasswordIsShownAndASecondCheckStartsAfresh)
     window.txtPassword->setText(QStringLiteral("secreta"));
     check(window);
     EXPECT_EQ(server.connections, 2);
-    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "RETR 1", "QUIT"}));
+    EXPECT_EQ(server.commands, dialogue({"CAPA", "STLS", "USER ana", "PASS secreta", "STAT", "RETR 1", "QUIT"}));
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF\r\n\r\n"));
 }
@@ -196,7 +232,7 @@ TEST_F(MailImportWindowTest, EnterInThePasswordBoxStartsACheck)
     EXPECT_TRUE(window.checking());
     EXPECT_FALSE(window.espere->isHidden());
     runEventsUntil([this] { return !window.checking(); });
-    EXPECT_EQ(server.commands, dialogue({"USER ana", "PASS secreta", "STAT", "QUIT"}));
+    EXPECT_EQ(server.commands, dialogue({"CAPA", "STLS", "USER ana", "PASS secreta", "STAT", "QUIT"}));
 }
 
 TEST_F(MailImportWindowTest, AServerThatNeverAnswersEndsAtTheTimeOut)
@@ -209,6 +245,8 @@ TEST_F(MailImportWindowTest, AServerThatNeverAnswersEndsAtTheTimeOut)
     runEventsUntil([this] { return server.connections == 1; });
     ASSERT_TRUE(window.waitTimer->isActive());
     EXPECT_EQ(window.waitTimer->interval(), 654321);
+    ASSERT_TRUE(window.checkTimer->isActive());
+    EXPECT_EQ(window.checkTimer->interval(), Pop3Settings::CheckLimitMs);
 
     window.waitTimer_Timer();
     EXPECT_FALSE(window.checking());
@@ -243,22 +281,6 @@ TEST_F(MailImportWindowTest, WithTlsAskedNothingGoesOutInTheClearToAPlainServer)
     EXPECT_FALSE(server.received.contains("secreta"));
 }
 
-// The program's default TLS settings with the test server's certificate
-// trusted, for the life of the guard.
-class TrustTestServer {
-public:
-    TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
-    {
-        QSslConfiguration trusting = before_;
-        trusting.addCaCertificate(LocalPop3Server::testCertificate());
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
-
-private:
-    QSslConfiguration before_;
-};
-
 TEST_F(MailImportWindowTest, OverTlsTheWholeDialogueRunsEncrypted)
 {
     LocalPop3Server tls(LocalPop3Server::Transport::Tls);
@@ -278,6 +300,7 @@ TEST_F(MailImportWindowTest, OverTlsTheWholeDialogueRunsEncrypted)
 
 TEST_F(MailImportWindowTest, AnUntrustedCertificateStopsTheCheckBeforeTheLogin)
 {
+    trust.reset();
     LocalPop3Server tls(LocalPop3Server::Transport::Tls);
     Settings::setValue(QLatin1String(Pop3Settings::PortKey), tls.port());
     Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("true"));
@@ -330,6 +353,168 @@ TEST_F(MailImportWindowTest, TheCloseLabelEndsACheckUnderWay)
     EXPECT_FALSE(window.checking());
     EXPECT_FALSE(window.waitTimer->isActive());
     EXPECT_EQ(window.Winsock1->state(), QAbstractSocket::UnconnectedState);
+}
+
+// A server that offers no STLS (or does not know CAPA) gets the password in
+// the clear, and the check's log says so; a server that offers STLS with a
+// certificate not trusted gets no login at all.
+TEST_F(MailImportWindowTest, WithoutTlsThePasswordInTheClearIsSaidInTheLog)
+{
+    const QString clear = Pop3Session::passwordInClearNotice();
+    struct {
+        const char *what;
+        bool knowsCapa, offerStls, trusted;
+        QList<QByteArray> commands;
+        QStringList log;
+    } const table[] = {
+        {"STLS offered", true, true, true, dialogue({"CAPA", "STLS", "USER ana", "PASS secreta", "STAT", "QUIT"}), {}},
+        {"no STLS among the capabilities", true, false, true, dialogue({"CAPA", "USER ana", "PASS secreta", "STAT", "QUIT"}),
+         {clear}},
+        {"CAPA unknown", false, false, true, dialogue({"CAPA", "USER ana", "PASS secreta", "STAT", "QUIT"}), {clear}},
+        {"STLS offered, certificate not trusted", true, true, false, dialogue({"CAPA", "STLS"}), {}},
+    };
+    for (const auto &row : table) {
+        SCOPED_TRACE(row.what);
+        LocalPop3Server other;
+        other.knowsCapa = row.knowsCapa;
+        other.offerStls = row.offerStls;
+        Settings::setValue(QLatin1String(Pop3Settings::PortKey), other.port());
+        if (row.trusted)
+            trust.emplace();
+        else
+            trust.reset();
+        fake->boxes.clear();
+        MailImportWindow w;
+        fill(w);
+        check(w);
+        EXPECT_EQ(other.commands, row.commands);
+        EXPECT_EQ(w.log(), row.log);
+        if (!row.log.isEmpty()) {
+            EXPECT_EQ(boxes().back(), row.log.join(QStringLiteral("\r\n")));
+        }
+        EXPECT_EQ(w.session().passwordInClear(), !row.log.isEmpty());
+        if (!row.trusted) {
+            EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("Winsock Error: #"))) << boxes().value(0).toStdString();
+        }
+    }
+}
+
+// A mailbox that announces more messages than one check reads: the newest
+// are read, the others stay on the server and the log says so.
+TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfMessages)
+{
+    server.chunkBytes = 64 * 1024;
+    server.generatedCount = 300;
+    server.generate = [](int n) {
+        return dayFileMail(n == 300 ? kProgram : "\"Otro\" <x@y>", "m", "060109.txt",
+                           QByteArray::number(n).append("\r\n").constData());
+    };
+    fill(window);
+    check(window);
+
+    const QList<QByteArray> retrievals = retrievalsOf(server.commands);
+    ASSERT_EQ(retrievals.size(), Pop3Session::MaxRetrieved);
+    EXPECT_EQ(retrievals.front(), "RETR 101");
+    EXPECT_EQ(retrievals.back(), "RETR 300");
+    EXPECT_EQ(server.commands.back(), "QUIT");
+    EXPECT_EQ(window.log(), QStringList{Pop3Session::olderLeftNotice(300, 101)});
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("300\r\n\r\n"));
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+}
+
+// A mailbox of large messages, most of them not the program's: each is
+// handled as it arrives (the day file of one is saved before the next is
+// asked for) and none is kept; once the check's bytes are spent the rest
+// stays on the server and the log says so.
+TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
+{
+    const int large = 3 * 1024 * 1024;
+    server.chunkBytes = 256 * 1024;
+    server.generatedCount = 40;
+    server.generate = [large](int n) {
+        if (n == 2)
+            return dayFileMail(kProgram, "dia", "060109.txt", "TEF,10.5\r\n");
+        QByteArray filler;
+        filler.reserve(large);
+        while (filler.size() < large)
+            filler += QByteArray(78, char('a' + n % 26)) + "\r\n";
+        return dayFileMail("\"Publicidad\" <x@y>", "grande", "060110.txt", filler.constData());
+    };
+    bool savedBeforeNext = false;
+    server.onCommand = [&](const QByteArray &command) {
+        if (command == "RETR 3")
+            savedBeforeNext = QFile::exists(mail(QStringLiteral("060109.txt")));
+    };
+    fill(window);
+    check(window);
+
+    const QList<QByteArray> retrievals = retrievalsOf(server.commands);
+    // Ten messages of 3 MB and the small one fit in 32 MB; the next is cut.
+    ASSERT_EQ(retrievals.size(), 12);
+    EXPECT_EQ(server.commands.back(), "QUIT");
+    EXPECT_TRUE(savedBeforeNext);
+    EXPECT_LE(window.session().bytesRetrieved(), Pop3Session::MaxCheckBytes);
+    EXPECT_EQ(window.log(), QStringList{Pop3Session::checkBytesNotice(Pop3Session::MaxCheckBytes, 12, 40)});
+    EXPECT_EQ(boxes(), window.log());
+    EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
+}
+
+TEST_F(MailImportWindowTest, TheWholeCheckIsBoundedInTime)
+{
+    // The wait for each answer restarts with every byte the server sends;
+    // the check's own bound runs from the check's start, whatever arrives.
+    server.silent = true;
+    fill(window);
+    window.show();
+    window.cmdCheckMail_Click();
+    runEventsUntil([this] { return server.connections == 1; });
+    ASSERT_TRUE(window.checkTimer->isActive());
+    EXPECT_EQ(window.checkTimer->interval(), Pop3Settings::CheckLimitMs);
+    window.checkTimer_Timer();
+    EXPECT_FALSE(window.checking());
+    EXPECT_FALSE(window.checkTimer->isActive());
+    ASSERT_EQ(boxes().size(), 1);
+    EXPECT_EQ(boxes()[0], QStringLiteral("Winsock Error: #10060\r\nLa comprobación del correo no ha terminado a tiempo."));
+    EXPECT_EQ(window.Winsock1->state(), QAbstractSocket::UnconnectedState);
+}
+
+// Mails built by Python's email package (tests/import/mail/make_mails.py):
+// the day file attached as base64 or quoted-printable is saved decoded; one
+// that cannot be decoded is left out and named in the log.
+TEST_F(MailImportWindowTest, SavesDecodedDayFilesAndNamesTheOnesItCannotDecode)
+{
+    const QString dir = QStringLiteral(TOLVENA_TESTS_DIR "/import/mail/");
+    const QByteArray dayFile = bytesOf(dir + QStringLiteral("060102.txt"));
+    for (const char *first : {"base64.eml", "quoted-printable.eml"}) {
+        SCOPED_TRACE(first);
+        fake->boxes.clear();
+        QFile::remove(mail(QStringLiteral("060102.txt")));
+        server.mailbox = {bytesOf(dir + QString::fromLatin1(first)), bytesOf(dir + QStringLiteral("x-uuencode.eml")),
+                          bytesOf(dir + QStringLiteral("broken-base64.eml"))};
+        MailImportWindow w;
+        fill(w);
+        check(w);
+        EXPECT_EQ(bytesOf(mail(QStringLiteral("060102.txt"))), dayFile);
+        const QStringList expected = {
+            QStringLiteral("El adjunto 060102.txt del mensaje \"Cierres uuencode\" no se puede descodificar "
+                           "(x-uuencode) y no se ha guardado."),
+            QStringLiteral("El adjunto 060102.txt del mensaje \"Cierres rotos\" no se puede descodificar (base64) y "
+                           "no se ha guardado.")};
+        EXPECT_EQ(w.log(), expected);
+        EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
+        EXPECT_EQ(w.result(), int(QDialog::Accepted));
+    }
+}
+
+// The shipped settings encrypt the mail check from the start, on port 995.
+class ShippedMailSettings : public ProgramFixture {};
+
+TEST_F(ShippedMailSettings, EncryptOnPort995)
+{
+    EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::TlsKey)).toString(), QStringLiteral("true"));
+    EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::PortKey)).toInt(), 995);
+    EXPECT_TRUE(Pop3Settings::useTls());
+    EXPECT_EQ(Pop3Settings::port(), 995);
 }
 
 } // namespace

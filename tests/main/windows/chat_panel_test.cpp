@@ -4,6 +4,7 @@
 #include "main/windows/MainWindow.h"
 
 #include "online/ChatClient.h"
+#include "online/ChatSession.h"
 #include "platform/Settings.h"
 #include "support/LocalChatServer.h"
 #include "support/LocalHttpServer.h"
@@ -196,6 +197,65 @@ TEST_F(ChatTab, TheServerCloses)
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return c->EntradaChat->isVisible(); }));
     EXPECT_EQ(c->Chat->toPlainText(), QStringLiteral("\n<Ana> adiós\nDesconectado"));
     EXPECT_EQ(c->UsuariosChat->count(), 0);
+}
+
+// A server that announces thousands of nicks in batches and sends thousands
+// of lines: the user list is touched one entry at a time (counted as rows
+// the list's model inserts and removes), and the list and the log keep only
+// the newest entries.
+TEST_F(ChatTab, ThousandsOfUsersTouchTheListOneEntryAtATime)
+{
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
+    qsizetype inserted = 0, removed = 0, resets = 0;
+    QAbstractItemModel *model = c->UsuariosChat->model();
+    QObject scope;
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, &scope,
+                     [&](const QModelIndex &, int first, int last) { inserted += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, &scope,
+                     [&](const QModelIndex &, int first, int last) { removed += last - first + 1; });
+    QObject::connect(model, &QAbstractItemModel::modelReset, &scope, [&] { ++resets; });
+
+    const int nicks = 2500;
+    for (int batch = 0; batch < nicks; batch += 250) {
+        QByteArray arrival;
+        for (int i = batch; i < batch + 250; ++i)
+            arrival += "ni+u" + QByteArray::number(i) + '\xA0';
+        server.send(arrival);
+    }
+    ASSERT_TRUE(LocalChatServer::waitFor(
+        [&] { return c->UsuariosChat->count() > 0 && c->UsuariosChat->item(c->UsuariosChat->count() - 1)->text() == "u2499"; }));
+    EXPECT_EQ(inserted, nicks);
+    EXPECT_EQ(removed, nicks - ChatSession::MaxUsers);
+    EXPECT_EQ(resets, 0);
+    ASSERT_EQ(c->UsuariosChat->count(), ChatSession::MaxUsers);
+    EXPECT_EQ(c->UsuariosChat->item(0)->text(), QStringLiteral("u500"));
+
+    QByteArray talk;
+    for (int i = 0; i < 6000; ++i)
+        talk += "say<Ana> " + QByteArray::number(i) + '\xA0';
+    server.send(talk);
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> 5999"); }));
+    EXPECT_EQ(c->Chat->blockCount(), ChatSession::MaxLogLines);
+    EXPECT_EQ(logLines().front(), QStringLiteral("<Ana> 1000"));
+}
+
+// The line under "Entrar" belongs to the login panel: once the connection
+// hides the panel it does not stay drawn over the user list.
+TEST_F(ChatTab, TheUnderlineOfEntrarGoesWithTheLoginPanel)
+{
+    QWidget *line = p->Subralla.value(3);
+    ASSERT_TRUE(line);
+    EXPECT_EQ(line->parentWidget(), c->EntradaChat);
+    moveOverWidget(c->EntrarAlChat);
+    ASSERT_TRUE(line->isVisible());
+    const QRect under = c->EntrarAlChat->geometry();
+    EXPECT_TRUE(QRect(under.left(), under.bottom(), under.width(), 3).intersects(line->geometry()))
+        << "drawn just under the caption";
+
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return !c->EntradaChat->isVisible(); }));
+    EXPECT_FALSE(line->isVisible());
 }
 
 TEST_F(ChatTab, EnterWithoutAConnection)
