@@ -155,6 +155,12 @@ std::unique_ptr<Services> &current()
 
 Services &services() { return *current(); }
 
+Services &desktopServices()
+{
+    static DesktopServices desktop;
+    return desktop;
+}
+
 std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement)
 {
     std::unique_ptr<Services> previous = std::move(current());

@@ -57,6 +57,9 @@ public:
 
 // The services in force; the production forms until a test replaces them.
 Services &services();
+// The production forms themselves, whatever is in force: the real message
+// boxes and modal loops, for tests that must go through them.
+Services &desktopServices();
 // Replaces the services; returns the previous ones. Passing null restores
 // the production forms.
 std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement);

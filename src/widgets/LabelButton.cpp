@@ -47,6 +47,10 @@ void LabelButton::mouseReleaseEvent(QMouseEvent *event)
 
 void LabelButton::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    if (repeatClicks_) {
+        mousePressEvent(event);
+        return;
+    }
     // The release that follows must not count as another click.
     pressed_ = Qt::NoButton;
     event->accept();

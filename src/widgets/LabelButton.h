@@ -17,10 +17,15 @@ public:
     // An opaque back colour; a label without one is transparent.
     void setBackColor(const QColor &color);
     void setTransparent();
+    // For a button that a user clicks in quick runs (date steps, arrows,
+    // zoom): the second press of a quick pair is one more click instead of
+    // a double-click, so that five quick clicks are five clicks.
+    void setRepeatClicks(bool repeat) { repeatClicks_ = repeat; }
 
 signals:
     // A press and release of the left or right button over the label. The
-    // second press of a double-click gives doubleClicked instead.
+    // second press of a double-click gives doubleClicked instead, unless the
+    // button repeats clicks.
     void clicked();
     void doubleClicked();
     // The pointer moved over the label; `pos` is in the label's pixels.
@@ -34,4 +39,5 @@ protected:
 
 private:
     Qt::MouseButton pressed_ = Qt::NoButton;
+    bool repeatClicks_ = false;
 };

@@ -259,7 +259,8 @@ bool TypeAheadList::List1_KeyDown(int key)
         choose();
         return true;
     }
-    return false;
+    // Esc chooses nothing and, as in the text box, stops here.
+    return key == Qt::Key_Escape;
 }
 
 void TypeAheadList::Text1_Change() { editado_ = true; }
@@ -296,7 +297,9 @@ bool TypeAheadList::Text1_KeyPress(QKeyEvent *k)
             return true;
         buscar();
     }
-    return false;
+    // Esc has no meaning of its own here: past the search it must not reach
+    // the host window, where it would close a dialog.
+    return key == Qt::Key_Escape;
 }
 
 void TypeAheadList::UserControl_LostFocus() { setListVisible(false); }

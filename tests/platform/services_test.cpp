@@ -1,8 +1,10 @@
 #include "platform/Services.h"
+#include "support/ModalInput.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUrl>
 #include <gtest/gtest.h>
@@ -59,4 +61,28 @@ TEST(Services, OnlyAReportWrittenInTheProgramFolderOpensAsAFile)
     };
     for (const auto &c : cases)
         EXPECT_EQ(isProgramReport(c.path), c.ok) << c.path.toStdString();
+}
+
+TEST(Services, TheInputBoxHandsBackWhatTheUserTyped)
+{
+    // The production box, driven from inside its modal loop.
+    const struct {
+        const char *typed;
+        bool accept;
+        const char *answer;
+    } cases[] = {{"Ana Perez", true, "Ana Perez"}, {"Ana", false, ""}};
+    for (const auto &c : cases) {
+        whenShown(QStringLiteral("QInputDialog"), [&](QWidget *w) {
+            auto *box = w->findChild<QLineEdit *>();
+            ASSERT_NE(box, nullptr);
+            EXPECT_TRUE(box->hasFocus());
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromUtf8(c.typed));
+            QTest::keyClick(box, c.accept ? Qt::Key_Return : Qt::Key_Escape);
+        });
+        EXPECT_EQ(desktopServices().inputBox(QStringLiteral("Nombre :"), QStringLiteral("Titular"),
+                                             QStringLiteral("previo")),
+                  QString::fromUtf8(c.answer))
+            << c.typed;
+    }
 }

@@ -31,6 +31,10 @@ QString FakeServices::inputBox(const QString &prompt, const QString &, const QSt
 void FakeServices::showModal(QWidget *window)
 {
     modalShown.push_back(window);
+    if (realModal) {
+        desktopServices().showModal(window);
+        return;
+    }
     window->show();
     if (modalDriver)
         modalDriver(window);

@@ -26,6 +26,10 @@ public:
     // Called with each window shown modally; it drives the window and should
     // close or hide it. Without a driver the window is closed at once.
     std::function<void(QWidget *)> modalDriver;
+    // Modal windows go through the production modal show (QDialog::exec or
+    // its own loop) instead: the test acts in them from timers that fire
+    // inside the modal loop, as a user would (see support/ModalInput.h).
+    bool realModal = false;
     std::vector<QWidget *> modalShown;
     std::vector<QUrl> opened;
     std::vector<QString> reports; // every report asked to open, refused or not

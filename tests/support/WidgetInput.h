@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QTest>
 #include <QWidget>
 
 // A click of `button` at `at` (press and release); with `twice`, the second
@@ -30,4 +31,19 @@ inline void moveOverWidget(QWidget *w, QPoint at = QPoint(2, 2))
     QMouseEvent e(QEvent::MouseMove, QPointF(at), w->mapToGlobal(QPointF(at)), Qt::NoButton, Qt::NoButton,
                   Qt::NoModifier);
     QApplication::sendEvent(w, &e);
+}
+
+// A click on the shown widget sent through its window as the system sends a
+// user's click; the timestamps keep two calls from making a double-click.
+inline void userClick(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(w->window()->windowHandle(), button, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
+}
+
+// Two quick clicks on the shown widget, within the double-click interval:
+// the system turns the second press into a double-click.
+inline void userDoubleClick(QWidget *w)
+{
+    QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                       w->mapTo(w->window(), w->rect().center()));
 }

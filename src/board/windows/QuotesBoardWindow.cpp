@@ -219,6 +219,8 @@ void QuotesBoardWindow::buildBottom()
         l->setAlignment(Qt::AlignCenter);
         setFore(l, colorFromNumber(kTitle));
     }
+    Command1->setRepeatClicks(true);
+    Command2->setRepeatClicks(true);
 
     // The range panel shows only in interval mode.
     Rango = named(new QFrame(this), QStringLiteral("Rango"));

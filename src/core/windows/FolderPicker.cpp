@@ -4,15 +4,15 @@
 #include "widgets/FormLayout.h"
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
+#include "widgets/FolderList.h"
 #include "widgets/LabelButton.h"
+#include "platform/Services.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
-#include <QFileSystemModel>
-#include <QHeaderView>
+#include <QKeyEvent>
 #include <QStorageInfo>
-#include <QTreeView>
 
 QPointer<FolderPicker> FolderPicker::instance_;
 
@@ -27,7 +27,6 @@ FolderPicker::FolderPicker(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("Examinar"));
     setWindowTitle(QStringLiteral("Examinar"));
-    setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(twipsToPixels(4800), twipsToPixels(5100));
 
     Drive1 = new QComboBox(this);
@@ -38,21 +37,13 @@ FolderPicker::FolderPicker(QWidget *parent) : QDialog(parent)
             Drive1->addItem(volume.rootPath());
     }
 
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QString());
-    Dir1 = new QTreeView(this);
+    Dir1 = new FolderList(this);
     Dir1->setObjectName(QStringLiteral("Dir1"));
-    Dir1->setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->header()->hide();
     Dir1->setGeometry(twipsRect(180, 600, 4440, 3780));
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this,
-            [this](const QModelIndex &current) {
-                if (current.isValid())
-                    path_ = model_->filePath(current);
-            });
+    connect(Dir1, &FolderList::pathChanged, this, [this](const QString &path) {
+        if (!path.isEmpty())
+            path_ = path;
+    });
 
     Aceptar = new LabelButton(QStringLiteral("Aceptar"), this);
     Aceptar->setObjectName(QStringLiteral("Aceptar"));
@@ -77,14 +68,21 @@ FolderPicker::FolderPicker(QWidget *parent) : QDialog(parent)
     connect(Drive1, &QComboBox::currentIndexChanged, this, &FolderPicker::Drive1_Change);
 }
 
+std::optional<QString> FolderPicker::choose()
+{
+    g().examinarCancel = false;
+    services().showModal(instance());
+    if (g().examinarCancel)
+        return std::nullopt;
+    // Accepted, the picker is only hidden and keeps its folder; closed by its
+    // close box it is unloaded, and loads again at the program folder.
+    return instance()->Dir1Path();
+}
+
 void FolderPicker::setDir1Path(const QString &path)
 {
     path_ = QDir(path).absolutePath();
-    const QModelIndex index = model_->index(path_);
-    if (index.isValid()) {
-        Dir1->setCurrentIndex(index);
-        Dir1->scrollTo(index);
-    }
+    Dir1->setPath(path_);
 }
 
 void FolderPicker::Drive1_Change()
@@ -105,6 +103,21 @@ void FolderPicker::Cancelar_Click()
 
 void FolderPicker::closeEvent(QCloseEvent *event)
 {
-    unloaded_ = true;
     QDialog::closeEvent(event);
+    if (!event->isAccepted())
+        return;
+    // Unloaded: the next instance() starts afresh at the program folder.
+    unloaded_ = true;
+    deleteLater();
+}
+
+void FolderPicker::keyPressEvent(QKeyEvent *event)
+{
+    // Esc leaves the picker as "Cancelar" does; it would otherwise only hide
+    // it, and the caller would take the folder the list happens to show.
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier) {
+        Cancelar_Click();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }

@@ -254,6 +254,16 @@ void LoginWindow::moveSelection(int step)
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    // The password box selects what it holds (the placeholder word, the
+    // remembered login) whenever it gets the focus, so that typing replaces
+    // it; after a click, once the click has placed the caret.
+    if (watched == Clave && event->type() == QEvent::FocusIn) {
+        claveClicked_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
+        Clave->selectAll();
+    } else if (watched == Clave && event->type() == QEvent::MouseButtonRelease && claveClicked_) {
+        claveClicked_ = false;
+        Clave->selectAll();
+    }
     if (watched == Clave && event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         switch (key->key()) {

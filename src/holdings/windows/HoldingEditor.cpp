@@ -65,6 +65,7 @@ HoldingEditor::HoldingEditor(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt:
         l->setAlignment(Qt::AlignCenter);
         l->setGeometry(twipsRect(x, 1005, 270, 315));
         l->setCursor(Qt::PointingHandCursor);
+        l->setRepeatClicks(true);
         return l;
     };
     Label5 = arrow("Label5", QStringLiteral("<"), 120);

@@ -202,11 +202,8 @@ void FileImportWindow::Label6_Click()
 {
     if (importing_)
         return;
-    g().examinarCancel = false;
-    services().showModal(FolderPicker::instance());
-    if (g().examinarCancel)
-        return;
-    Text1->setText(QDir::toNativeSeparators(FolderPicker::instance()->Dir1Path()));
+    if (const std::optional<QString> chosen = FolderPicker::choose())
+        Text1->setText(QDir::toNativeSeparators(*chosen));
 }
 
 void FileImportWindow::Label7_Click()
@@ -265,6 +262,16 @@ void FileImportWindow::Form_Unload()
         if (CurrentState::hasTradingDates())
             CurrentState::setNewestTradingDateCurrent();
     });
+}
+
+void FileImportWindow::setVisible(bool visible)
+{
+    QDialog::setVisible(visible);
+    // Showing a dialog hands its focus box a Tab focus, which selects a line
+    // edit's whole text; the folder box keeps the caret after the folder, so
+    // that the first key typed does not wipe it.
+    if (visible)
+        Text1->setCursorPosition(int(Text1->text().size()));
 }
 
 void FileImportWindow::done(int result)

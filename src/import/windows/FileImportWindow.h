@@ -51,6 +51,7 @@ public:
 
 public slots:
     void done(int result) override;
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

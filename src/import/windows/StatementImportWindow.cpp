@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "core/windows/FolderPicker.h"
+#include "widgets/FolderList.h"
 #include "import/StatementMarker.h"
 #include "import/StatementPosting.h"
 #include "ledger/TradingStore.h"
@@ -19,15 +20,12 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFileInfo>
-#include <QFileSystemModel>
 #include <QGuiApplication>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
-#include <QTreeView>
 
 namespace {
 
@@ -83,14 +81,7 @@ StatementImportWindow::StatementImportWindow(QWidget *parent) : QDialog(parent)
     Label2->setForeColor(colorFromNumber(0x00800000));
     Label2->setCursor(Qt::PointingHandCursor);
     Text1 = place(new QLineEdit(this), "Text1", twipsRect(120, 915, 4335, 300));
-    dirModel_ = new QFileSystemModel(this);
-    dirModel_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    dirModel_->setRootPath(QString());
-    Dir1 = place(new QTreeView(this), "Dir1", twipsRect(120, 1275, 4335, 2715));
-    Dir1->setModel(dirModel_);
-    for (int column = 1; column < dirModel_->columnCount(); ++column)
-        Dir1->hideColumn(column);
-    Dir1->header()->hide();
+    Dir1 = place(new FolderList(this), "Dir1", twipsRect(120, 1275, 4335, 2715));
     Command1 = button(this, "Command1", QStringLiteral("Examinar"), twipsRect(120, 4080, 2100, 375));
     Command2 = button(this, "Command2", QStringLiteral("Proceder"), twipsRect(2355, 4080, 2100, 375));
     Text2 = place(new QPlainTextEdit(this), "Text2", twipsRect(120, 4575, 4335, 3090));
@@ -131,13 +122,15 @@ StatementImportWindow::StatementImportWindow(QWidget *parent) : QDialog(parent)
     connect(Label2, &LabelButton::clicked, this, [this] { Label2_Click(); });
     connect(Valor, &LabelButton::clicked, this, guardedSlot(ErrorPlace::StatementCompany, [this] { Valor_Click(); }));
     connect(Text1, &QLineEdit::textChanged, this, [this] { Text1_Change(); });
-    connect(Dir1->selectionModel(), &QItemSelectionModel::currentChanged, this, [this] { Dir1_Change(); });
+    connect(Dir1, &FolderList::pathChanged, this, [this] { Dir1_Change(); });
     // Typed text in a chooser counts once the focus leaves it.
     connect(Combo1, &TypeAheadList::LostFocus, Combo1, &TypeAheadList::cerrar);
     connect(Combo2, &TypeAheadList::LostFocus, Combo2, &TypeAheadList::cerrar);
 }
 
 StatementImportWindow::~StatementImportWindow() = default;
+
+QFileSystemModel *StatementImportWindow::dirModel() const { return Dir1->folders(); }
 
 void StatementImportWindow::showModal(QWidget *parent)
 {
@@ -190,37 +183,25 @@ void StatementImportWindow::Combo2_Change()
 
 void StatementImportWindow::Command1_Click()
 {
-    g().examinarCancel = false;
-    services().showModal(FolderPicker::instance());
-    if (g().examinarCancel)
-        return;
-    // Accepted, the picker is only hidden and keeps its folder; closed by its
-    // close box it is unloaded, and loads again at the program folder.
-    Text1->setText(QDir::toNativeSeparators(FolderPicker::instance()->Dir1Path()));
+    if (const std::optional<QString> chosen = FolderPicker::choose())
+        Text1->setText(QDir::toNativeSeparators(*chosen));
 }
 
 void StatementImportWindow::Dir1_Change()
 {
     if (syncingDir_)
         return;
-    const QModelIndex current = Dir1->currentIndex();
-    if (current.isValid())
-        Text1->setText(QDir::toNativeSeparators(dirModel_->filePath(current)));
+    const QString current = Dir1->path();
+    if (!current.isEmpty())
+        Text1->setText(QDir::toNativeSeparators(current));
 }
 
 void StatementImportWindow::Text1_Change()
 {
-    const QString folder = QDir::fromNativeSeparators(Text1->text());
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return;
-    const QModelIndex index = dirModel_->index(QDir(folder).absolutePath());
-    if (!index.isValid())
-        return;
     // The folder list follows the box without writing the box back while
-    // the user types into it.
+    // the user types into it; a text that is no folder leaves it where it is.
     syncingDir_ = true;
-    Dir1->setCurrentIndex(index);
-    Dir1->scrollTo(index);
+    Dir1->setPath(QDir::fromNativeSeparators(Text1->text()));
     syncingDir_ = false;
 }
 

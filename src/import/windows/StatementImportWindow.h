@@ -15,6 +15,7 @@
 #include <optional>
 #include <vector>
 
+class FolderList;
 class LabelButton;
 class QCheckBox;
 class QFileSystemModel;
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QTreeView;
 class StatementGrid;
 class TypeAheadList;
 
@@ -56,12 +56,12 @@ public:
     QString waitingFile() const { return waiting_ ? waiting_->path : QString(); }
     qint64 brokerCode() const { return codigoOperador_; }
     // The folders that Dir1 lists.
-    QFileSystemModel *dirModel() const { return dirModel_; }
+    QFileSystemModel *dirModel() const;
 
     QLabel *Label1, *Label10, *Label5, *Label11;
     LabelButton *Label2, *Valor;
     QLineEdit *Text1, *Text3;
-    QTreeView *Dir1;
+    FolderList *Dir1;
     QPushButton *Command1, *Command2, *Command3, *AddEmpresa, *Salir;
     QPlainTextEdit *Text2;
     TypeAheadList *Combo1, *Combo2;
@@ -87,7 +87,6 @@ private:
     void finishImport();
     void tell(const QString &text, int style, const QString &title);
 
-    QFileSystemModel *dirModel_ = nullptr;
     bool syncingDir_ = false;
     std::vector<Broker> operadores_;
     qint64 codigoOperador_ = 0;

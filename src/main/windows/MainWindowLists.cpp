@@ -65,6 +65,7 @@ void MainWindow::buildLists()
         f.setPointSizeF(10);
         arrow->setFont(f);
         arrow->setForeColor(colorFromNumber(0x00804000));
+        arrow->setRepeatClicks(true);
         a.arrow[1] = arrow;
     }
     connect(boton_anterior[1], &LabelButton::clicked, this, guardedSlot(ErrorPlace::CategoryPrevious, [this] { AnteriorCategoria(); }));

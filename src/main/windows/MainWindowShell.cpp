@@ -12,6 +12,7 @@
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/LineShape.h"
+#include "widgets/WindowShortcuts.h"
 #include "ledger/windows/BuyDialog.h"
 #include "ledger/windows/SellDialog.h"
 #include "platform/PictureBox.h"
@@ -198,6 +199,8 @@ void MainWindow::buildShell()
         a->setShortcutContext(Qt::WindowShortcut);
         addAction(a);
     }
+    // Also while a text box (the search, a note, the chat line) has the focus.
+    claimWindowShortcuts(this, {menu_cotizaciones, menu_importar});
 
     Menu_Tolvena_ = named(new QMenu(QStringLiteral("&Tolvena"), this), QStringLiteral("Menu_Tolvena_"));
     menu_comprar = item(Menu_Tolvena_, QStringLiteral("menu_comprar"), QStringLiteral("Comprar"), &MainWindow::menu_comprar_Click);

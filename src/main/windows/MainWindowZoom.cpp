@@ -90,6 +90,7 @@ LabelButton *zoomLabel(QWidget *parent, const QString &name, const QString &capt
     l->setBackColor(colorFromNumber(back));
     l->setGeometry(geometry);
     l->setCursor(Qt::PointingHandCursor);
+    l->setRepeatClicks(true);
     return l;
 }
 

@@ -15,6 +15,7 @@
 #include <QFrame>
 #include <QLineEdit>
 #include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -113,6 +114,24 @@ TEST_F(BoardWindowTest, DateStepsApplyOnceWhenTheUserStops)
         clickWidget(w->Command2);
     EXPECT_EQ(fake->beeps, 2);
     EXPECT_EQ(w->Fecha->text(), "09-01-2006");
+}
+
+TEST_F(BoardWindowTest, EveryQuickClickOnTheDateStepsCounts)
+{
+    for (const char *day : {"2005-12-30", "2006-01-02", "2006-01-03", "2006-01-04"})
+        gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (1, ?, 9)"), {QString::fromLatin1(day)});
+    load();
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+    // Five quick clicks: the system makes the first four two double-clicks.
+    userDoubleClick(w->Command1);
+    userDoubleClick(w->Command1);
+    userClick(w->Command1);
+    EXPECT_EQ(w->Fecha->text(), "02-01-2006");
+    userDoubleClick(w->Command2);
+    userDoubleClick(w->Command2);
+    EXPECT_EQ(w->Fecha->text(), "06-01-2006");
+    EXPECT_EQ(fake->beeps, 0);
 }
 
 TEST_F(BoardWindowTest, HeaderClicksSortAndFlipTheDirection)

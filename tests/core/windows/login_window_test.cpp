@@ -4,6 +4,7 @@
 #include "core/windows/LoginWindow.h"
 #include "core/windows/NewUserDialog.h"
 #include "support/FakeMainWindow.h"
+#include "support/ModalInput.h"
 #include "support/ProgramFixture.h"
 #include "support/RefusedWrites.h"
 #include "support/WidgetInput.h"
@@ -82,6 +83,41 @@ TEST_F(LoginTest, TheRightPasswordMakesTheUserCurrent)
     EXPECT_EQ(g().maximoDias, 250);
     EXPECT_EQ(main.configuracion, QStringLiteral("101010311"));
     EXPECT_EQ(currentStateUser(), obrien);
+}
+
+TEST_F(LoginTest, ThePasswordBoxSelectsThePlaceholderWhenItGetsTheFocus)
+{
+    // A newcomer picks the name, reaches the box by a click or by Tab and
+    // types the password: it replaces the placeholder word.
+    const qint64 ana = user("ana", "uno1");
+    fake->realModal = true;
+    const struct {
+        const char *how;
+        std::function<void(LoginWindow *)> reach;
+    } ways[] = {
+        {"click", [](LoginWindow *w) { userClick(w->Clave); }},
+        {"Tab", [](LoginWindow *w) {
+             w->List1->setFocus(Qt::MouseFocusReason);
+             QTest::keyClick(w->List1, Qt::Key_Tab);
+         }},
+    };
+    for (const auto &way : ways) {
+        g().user = 0;
+        LoginWindow w;
+        QString typed;
+        whenShown(QStringLiteral("form4"), [&](QWidget *) {
+            w.List1->setFocus(Qt::MouseFocusReason);
+            way.reach(&w);
+            EXPECT_TRUE(w.Clave->hasFocus()) << way.how;
+            QTest::keyClicks(w.Clave, QStringLiteral("uno1"));
+            typed = w.Clave->text();
+            QTest::keyClick(w.Clave, Qt::Key_Return);
+        });
+        services().showModal(&w);
+        EXPECT_EQ(typed, QStringLiteral("uno1")) << way.how;
+        EXPECT_EQ(g().user, ana) << way.how;
+    }
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)

@@ -6,6 +6,7 @@
 #include "widgets/LabelButton.h"
 
 #include <QLineEdit>
+#include <QTest>
 
 namespace {
 
@@ -41,6 +42,24 @@ TEST_F(HoldingEditorTest, ShowsTheChosenHoldingAndStepsDroppingWhatWasTyped)
     clickWidget(e->Label5);
     EXPECT_EQ(boxes(*e), (QStringList{"05/01/2006", "100", "TELEFÓNICA", "12,5", "1262,4"}));
     EXPECT_EQ(boxes(*open(kRep)), boxes(*e)); // not held: the first holding
+}
+
+TEST_F(HoldingEditorTest, AQuickPairOfClicksOnAnArrowStepsTwice)
+{
+    holding(kBbva, 10, 20, 205, QDate(2005, 1, 3));
+    holding(kRep, 5, 14, 72, QDate(2005, 2, 3));
+    for (LabelButton *HoldingEditor::*arrow : {&HoldingEditor::Label4, &HoldingEditor::Label5}) {
+        const qint64 from = arrow == &HoldingEditor::Label4 ? kTef : kRep;
+        auto slow = open(from);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(slow.get()));
+        userClick((*slow).*arrow);
+        userClick((*slow).*arrow);
+        auto quick = open(from);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(quick.get()));
+        userDoubleClick((*quick).*arrow);
+        EXPECT_NE(boxes(*quick), boxes(*open(from)));
+        EXPECT_EQ(boxes(*quick), boxes(*slow));
+    }
 }
 
 TEST_F(HoldingEditorTest, ADateThatIsNoDateIsRefusedAndAGoodOneIsSaved)

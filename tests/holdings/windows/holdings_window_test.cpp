@@ -6,8 +6,10 @@
 #include "holdings/windows/AccessCodePrompt.h"
 #include "holdings/windows/HoldingEditor.h"
 #include "ledger/windows/BuyDialog.h"
+#include "ledger/windows/TradeForm.h"
 #include "platform/Settings.h"
 #include "support/FakeMainWindow.h"
+#include "support/ModalInput.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
 #include "widgets/LabelButton.h"
@@ -178,6 +180,47 @@ TEST_F(HoldingsWindowTest, ABuyThroughTheWindowIsValuedWhenItsDialogCloses)
     ASSERT_EQ(fake->modalShown.size(), 1u);
     EXPECT_EQ(w.holdingCount(), 4);
     EXPECT_EQ(w.Label1[1400]->text(), QStringLiteral("2.420,00 "));
+}
+
+TEST_F(HoldingsWindowTest, TheTradeDialogsAndTheAccessCodeThroughTheRealModalShow)
+{
+    Settings::setValue(QLatin1String(AccessCodeKey), Passwords::hash(QStringLiteral("brelomun"), Passwords::minimumCost()));
+    fake->realModal = true;
+    RecordingHoldingsWindow w;
+    // In a trade dialog: the company typed into its list, the quantity and
+    // the price typed over the boxes' texts, then "Aceptar".
+    auto trade = [](QWidget *dialog, const char *company, const char *quantity, const char *price) {
+        auto *form = static_cast<TradeForm *>(dialog);
+        userClick(form->Combo1->Flecha);
+        userClick(form->Combo1->Text1);
+        QTest::keyClick(form->Combo1->Text1, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(form->Combo1->Text1, QString::fromLatin1(company));
+        QTest::keyClick(form->Combo1->Text1, Qt::Key_Return);
+        for (auto [box, text] : {std::pair{form->Cantidad, quantity}, std::pair{form->Precio, price}}) {
+            userClick(box);
+            QTest::keyClick(box, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(box, QString::fromLatin1(text));
+        }
+        userClick(dialog->findChild<LabelButton *>(QStringLiteral("Label11")));
+    };
+    whenShown(QStringLiteral("Comprar"), [&](QWidget *d) { trade(d, "REP", "10", "14"); });
+    w.Command1_Click(1);
+    EXPECT_EQ(w.holdingCount(), 4);
+    whenShown(QStringLiteral("Vender"), [&](QWidget *d) { trade(d, "BB", "10", "22"); });
+    w.Command1_Click(2);
+    EXPECT_EQ(w.holdingCount(), 3);
+    EXPECT_EQ(count("SELECT count(*) FROM historico WHERE Valor IN (?, ?)", {kRep, kBbva}), 2);
+
+    // The access code typed into its prompt opens the statement import.
+    whenShown(QStringLiteral("AccessCodePrompt"), [](QWidget *prompt) {
+        auto *box = prompt->findChild<QLineEdit *>(QStringLiteral("Clave"));
+        EXPECT_TRUE(box->hasFocus());
+        QTest::keyClicks(box, QStringLiteral("brelomun"));
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    w.Importa_Click();
+    EXPECT_EQ(w.opened, QStringList{"ImportarOp"});
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 TEST_F(HoldingsWindowTest, AfterTheLastHoldingGoesNothingStaleIsShownOrReported)

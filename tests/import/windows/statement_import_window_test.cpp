@@ -10,6 +10,7 @@
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
+#include "widgets/FolderList.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/TypeAheadList.h"
