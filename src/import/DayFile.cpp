@@ -5,6 +5,7 @@
 #include "text/TypedDate.h"
 #include "import/WebDayFile.h"
 
+#include <QByteArrayView>
 #include <QIODevice>
 #include <algorithm>
 
@@ -44,16 +45,35 @@ bool nextLine(QIODevice &device, QByteArray *line, bool *overlong)
 
 double numberField(const QString &line, int n) { return SafeVal(Enlacolumna(line, n)); }
 
+// Whether the device's lines, from where it stands, are all UTF-8 (a
+// byte-order mark included); the device is put back where it stood. Lines
+// too long to be read do not count. A device that cannot go back is taken
+// for windows-1252 without being read.
+bool linesAreUtf8(QIODevice &device)
+{
+    if (device.isSequential())
+        return false;
+    const qint64 start = device.pos();
+    QByteArray bytes;
+    bool overlong = false;
+    bool utf8 = true;
+    while (utf8 && nextLine(device, &bytes, &overlong))
+        utf8 = overlong || QByteArrayView(bytes).isValidUtf8();
+    return device.seek(start) && utf8;
+}
+
 } // namespace
 
 DayFile readDayFile(QIODevice &device)
 {
     DayFile file;
+    const bool utf8 = linesAreUtf8(device);
+    auto decode = [utf8](const QByteArray &bytes) { return utf8 ? decodeUtf8(bytes) : decodeWindows1252(bytes); };
     QByteArray bytes;
     bool overlong = false;
     if (!nextLine(device, &bytes, &overlong) || overlong)
         return file;
-    QString first = decodeWindows1252(bytes);
+    QString first = decode(bytes);
     // Only the lower-case mark is the program's own; "TP" is no mark.
     if (first.startsWith(QLatin1String("tp")))
         first.remove(0, 2);
@@ -61,7 +81,7 @@ DayFile readDayFile(QIODevice &device)
     if (!file.day.isValid())
         return file;
     while (file.lines.size() < kMaxLines && nextLine(device, &bytes, &overlong)) {
-        const QString line = decodeWindows1252(bytes);
+        const QString line = decode(bytes);
         if (overlong || CuantasComas(line) != 7) {
             ++file.badLines;
             continue;
@@ -97,7 +117,7 @@ QList<TickerPair> readTickerList(QIODevice &device)
             break;
         bytes += part;
     }
-    const QString text = decodeWindows1252(bytes);
+    const QString text = decodeUtf8OrWindows1252(bytes);
     QStringList fields;
     const qsizetype size = text.size();
     auto isLineEnd = [](QChar c) { return c == QLatin1Char('\r') || c == QLatin1Char('\n'); };

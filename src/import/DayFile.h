@@ -7,6 +7,9 @@
 // "company,previous,close,change,volume,high,low,turnover", decimal points.
 // Ticker list: fields separated by commas or line ends, bare or in double
 // quotes, taken two at a time as a short name and its ticker.
+//
+// Both are read as UTF-8 when the whole file is valid UTF-8 (with or without
+// a byte-order mark) and as windows-1252 otherwise.
 #pragma once
 
 #include <QDate>
@@ -39,7 +42,9 @@ struct DayFile {
     int badLines = 0;
 };
 
-// Reads a day file. Reading stops after 100,000 company lines.
+// Reads a day file. Reading stops after 100,000 company lines. The device
+// is read twice, first to tell its encoding, so it should be a file or a
+// buffer; one that cannot be read twice is read as windows-1252.
 DayFile readDayFile(QIODevice &device);
 
 struct TickerPair {

@@ -23,10 +23,11 @@ struct ScaleRow {
 };
 
 // The largest number each column of a scale accepts: a rate up to 100 %,
-// amounts up to 99.999.999,99 (the eight whole digits of the grid's
-// format). No column accepts a negative number.
+// amounts up to 9.999.999.999.999,99, the largest with cents that a number
+// of the grid shows whole (15 significant digits), so that an open last band
+// may end at 1.000.000.000 or beyond. No column accepts a negative number.
 inline constexpr double kScaleMaxRate = 100;
-inline constexpr double kScaleMaxAmount = 99999999.99;
+inline constexpr double kScaleMaxAmount = 9999999999999.99;
 
 // The texts of one row of the editor's grid.
 struct ScaleRowTexts {

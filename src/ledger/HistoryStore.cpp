@@ -103,6 +103,7 @@ HistoryLine historyLine(const OperationRow &row)
     l.precio = formatNumber(row.precio, QStringLiteral("#0.00"));
     l.importe = formatNumber(std::fabs(row.total), QStringLiteral("#0.00"));
     l.entidad = QStringLiteral("en ") + (row.brokerName.isNull() ? QString() : row.brokerName.toString());
+    l.comisiones = std::fabs(row.total) - std::fabs(row.cantidad) * row.precio;
     return l;
 }
 

@@ -60,7 +60,7 @@ struct OperationRow {
 OperationRow operationAt(const Recordset &rs);
 
 // The texts of one row of the history window, as the report and the tax
-// export read them back.
+// export read them back, and the row's commissions.
 struct HistoryLine {
     QString fecha;     // short date
     QString operacion; // "compré", "vendí" or ""
@@ -69,6 +69,10 @@ struct HistoryLine {
     QString precio;    // "#0.00"
     QString importe;   // without sign, "#0.00"
     QString entidad;   // "en " and the broker's name
+    // The amount less quantity times price, from the stored figures (the
+    // price text is rounded to cents): a buy's commissions, a sale's
+    // commissions negated.
+    double comisiones = 0;
 };
 
 HistoryLine historyLine(const OperationRow &row);

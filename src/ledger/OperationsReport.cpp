@@ -38,8 +38,6 @@ QStringList operationsReportLines(const std::vector<HistoryLine> &rows, const QS
     const QString right = QStringLiteral("<TD ALIGN=\"RIGHT\" VALIGN=\"TOP\"><P>");
     const QString rightEnd = QStringLiteral("&nbsp;</P></TD>");
     for (const HistoryLine &r : rows) {
-        const double commissions =
-            SafeCDbl(r.importe) - SafeCDbl(r.cantidad) * SafeCDbl(r.precio);
         out << QStringLiteral("<TR>")
             << QStringLiteral("<TD ALIGN = \"CENTER\"  VALIGN=\"TOP\"><P>&nbsp;") +
                    formatDate(readTypedDate(r.fecha), QStringLiteral("dd/mm/yy")) + QStringLiteral("</P></TD>")
@@ -48,7 +46,7 @@ QStringList operationsReportLines(const std::vector<HistoryLine> &rows, const QS
             << QStringLiteral("<TD ALIGN=\"RIGHT\"  VALIGN=\"TOP\"><P>") + htmlText(r.cantidad) + rightEnd
             << QStringLiteral("<TD VALIGN=\"TOP\"><P>&nbsp;") + htmlText(r.valor) + QStringLiteral("</P></TD>")
             << right + htmlText(r.precio) + rightEnd
-            << right + formatNumber(commissions, QStringLiteral("##0.##")) + rightEnd
+            << right + formatNumber(r.comisiones, QStringLiteral("##0.##")) + rightEnd
             << right + htmlText(r.importe) + rightEnd << QStringLiteral("</TR>");
     }
     out << QStringLiteral("</TABLE></BODY></HTML>");

@@ -6,6 +6,8 @@
 
 bool CompanyDispatcher::namesPortfolio(const QString &text) { return text.left(7) == QLatin1String("TOLVENA"); }
 
+QString CompanyDispatcher::newsTicker() const { return CodigoActual >= PortfolioCodeBase ? QString() : g().abrev3; }
+
 bool CompanyDispatcher::showsWebLink() const { return companySiteUrl(PaginaEmpresa).isValid(); }
 
 void CompanyDispatcher::Text1_Change()

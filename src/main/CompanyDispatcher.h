@@ -41,6 +41,11 @@ public:
     QString PaginaBolsa;
     QString Invertia;
 
+    // The ticker whose news the news tab fetches: the one the last look-up
+    // found, and none for the portfolio, which has no news of its own (its
+    // look-up leaves the ticker of the company found before).
+    QString newsTicker() const;
+
     // Whether each link label is shown for the present company.
     bool showsWebLink() const;
     bool showsQuoteLink() const { return !PaginaBolsa.isEmpty(); }

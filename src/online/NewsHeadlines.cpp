@@ -3,7 +3,6 @@
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 
-#include <QStringDecoder>
 #include <QUrl>
 
 namespace News {
@@ -41,15 +40,6 @@ void removeFirst(QString &text, const QString &piece)
     const qsizetype at = text.indexOf(piece);
     if (at >= 0)
         text.remove(at, piece.size());
-}
-
-QString decodePage(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8);
-    QString text = utf8(bytes);
-    if (utf8.hasError())
-        text = decodeWindows1252(bytes);
-    return text;
 }
 
 } // namespace
@@ -113,7 +103,7 @@ Headlines parseHeadlines(const QByteArray &rewrittenPage)
 {
     static const QString start = QStringLiteral("<li><a href=");
     Headlines out;
-    for (QString line : readLines(decodePage(rewrittenPage), QChar(u'\r'), QChar(u'\n'))) {
+    for (QString line : readLines(decodeUtf8OrWindows1252(rewrittenPage), QChar(u'\r'), QChar(u'\n'))) {
         if (!line.startsWith(start))
             continue;
         for (const QString &piece : {start, QStringLiteral("s</b></a>"), QStringLiteral("</a>"), QStringLiteral("<b>")})

@@ -355,6 +355,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, engineErrorText(rc));
     }
+    // Set first: the check of the key below reads the file too.
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     if (!applyKey(db, key)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
@@ -389,6 +391,7 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &k
         sqlite3_close_v2(db);
         throw DatabaseError(rc, m);
     }
+    sqlite3_busy_timeout(db, BusyTimeoutMs);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     registerFunctions(db);
     return std::unique_ptr<Database>(new Database(db, path));

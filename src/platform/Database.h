@@ -81,6 +81,10 @@ public:
 
     // The `PRAGMA user_version` that data/schema.sql gives the program's file.
     static constexpr int SchemaVersion = 1;
+    // How long a statement waits for a lock that another connection or
+    // program holds (a backup or a database shell reading the file) before it
+    // fails with "database is locked".
+    static constexpr int BusyTimeoutMs = 5000;
 
     // Opens an existing file of the program read-write with its key. A missing
     // file is never created, and an empty key is refused (the file is always

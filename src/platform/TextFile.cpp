@@ -1,5 +1,6 @@
 #include "platform/TextFile.h"
 
+#include <QByteArrayView>
 #include <QFile>
 #include <QSaveFile>
 #include <QStringDecoder>
@@ -19,6 +20,17 @@ QByteArray encodeWindows1252(const QString &text)
     if (!encoder.isValid())
         return text.toLatin1();
     return encoder.encode(text);
+}
+
+QString decodeUtf8(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8);
+    return decoder.decode(bytes);
+}
+
+QString decodeUtf8OrWindows1252(const QByteArray &bytes)
+{
+    return QByteArrayView(bytes).isValidUtf8() ? decodeUtf8(bytes) : decodeWindows1252(bytes);
 }
 
 QStringList splitLines(const QString &text)

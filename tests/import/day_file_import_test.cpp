@@ -136,6 +136,42 @@ TEST_F(DayFileImportTest, TickerListSetsTickersAndIsDeletedOnceCommitted)
     ImportarTicker(folder.file(QStringLiteral("nowhere")));
 }
 
+// Files saved by other programs come in UTF-8, with a byte-order mark or
+// without, or in windows-1252: an accented short name finds its company in
+// each, and no company is made from the bytes of another encoding.
+TEST_F(DayFileImportTest, UTF8AndWindows1252FilesFindAccentedCompanies)
+{
+    gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
+                              "VALUES (5, 'ENAGAS', 'ENAGÁS', NULL)"));
+    OpenCompanies();
+    const struct {
+        const char *what;
+        QByteArray mark;   // before the first line
+        QByteArray enagas; // the short name's bytes
+    } cases[] = {
+        {"UTF-8", "", "ENAG\xC3\x81S"},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF", "ENAG\xC3\x81S"},
+        {"windows-1252", "", "ENAG\xC1S"},
+    };
+    int day = 12;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        gDB().exec(QStringLiteral("UPDATE Codigo_Empresas SET ABREVIATURA3 = NULL WHERE Codigo = 5"));
+        OpenCompanies();
+        const QDate date(2006, 1, day++);
+        Importa_txt(dayFile(QStringLiteral("d.txt"), c.mark + date.toString(QStringLiteral("dd/MM/yyyy")).toLatin1() +
+                                                         "\r\n" + c.enagas + ",1,2,3,4,5,6,7\r\n"),
+                    hooks);
+        const QString iso = date.toString(Qt::ISODate);
+        EXPECT_EQ(rows(QStringLiteral("Fecha = '%1'").arg(iso)), QStringList{QStringLiteral("5 %1 1 2 3 4 5 6 7").arg(iso)});
+        EXPECT_EQ(newCompanies(), QStringList());
+
+        writeBytes(folder.file(QStringLiteral("tickers.txt")), c.mark + c.enagas + ",ENG\r\n");
+        ImportarTicker(folder.path());
+        EXPECT_EQ(FindCompanyCode(QStringLiteral("ENG"), ByTicker), 5);
+    }
+}
+
 TEST_F(DayFileImportTest, FolderMemory)
 {
     const QString memory = folder.file(QStringLiteral("importa.de"));

@@ -86,6 +86,33 @@ TEST(DayFile, OverlongLineIsPassedOverAndReadingGoesOn)
     EXPECT_EQ(file.badLines, 1);
 }
 
+// The whole file decides: UTF-8 when every line is UTF-8, windows-1252 as
+// soon as one is not; the first 11 characters are counted after decoding.
+TEST(DayFile, ReadAsUtf8OnlyWhenTheWholeFileIsUtf8)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QStringList companies;
+    } cases[] = {
+        {"UTF-8", "02/01/2006\nENAG\xC3\x81S,1,2,3,4,5,6,7\nCOMPA\xC3\x91\xC3\x8D" "A ESPA,1,2,3,4,5,6,7\n",
+         {"ENAGÁS", "COMPAÑÍA ES"}},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBFtp02/01/2006\nENAG\xC3\x81S,1,2,3,4,5,6,7\n", {"ENAGÁS"}},
+        {"windows-1252", "02/01/2006\nENAG\xC1S,1,2,3,4,5,6,7\n", {"ENAGÁS"}},
+        {"one windows-1252 line makes the whole file so", "02/01/2006\nENAG\xC3\x81S,1,2,3,4,5,6,7\nCAF\xC9,1,2,3,4,5,6,7\n",
+         {"ENAGÃ\u0081S", "CAFÉ"}},
+        {"a sequence cut off at the end", "02/01/2006\nENAG\xC3\x81S,1,2,3,4,5,6,7\n\xC3", {"ENAGÃ\u0081S"}},
+    };
+    for (const auto &c : cases) {
+        const DayFile file = read(c.bytes);
+        EXPECT_EQ(file.day, QDate(2006, 1, 2)) << c.what;
+        QStringList companies;
+        for (const DayFileLine &l : file.lines)
+            companies << l.company;
+        EXPECT_EQ(companies, c.companies) << c.what;
+    }
+}
+
 TEST(TickerList, PairsOfFields)
 {
     const struct {
@@ -99,6 +126,8 @@ TEST(TickerList, PairsOfFields)
         {"last without ticker", "REPSOL,REP\nALONE\n", {"REPSOL=REP"}},
         {"blank lines", "\n\nREPSOL\nREP\n\n", {"REPSOL=REP"}},
         {"empty", "", {}},
+        {"UTF-8", "\xEF\xBB\xBF" "ENAG\xC3\x81S,ENG\r\nCAF,CAF\r\n", {"ENAGÁS=ENG", "CAF=CAF"}},
+        {"windows-1252", "ENAG\xC1S,ENG\r\n", {"ENAGÁS=ENG"}},
     };
     for (const auto &c : cases) {
         QBuffer buffer;

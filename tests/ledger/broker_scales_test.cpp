@@ -56,15 +56,19 @@ TEST_F(BrokerScalesTest, GridTextsBecomeStoredRows)
         {"a decimal point is no regional decimal", {{"A", "1", "60.5", "", ""}}, {},
          "La casilla «Min» de la fila 1 no es un número válido: \"60.5\". No se ha grabado nada."},
         {"the largest value of every column is stored",
-         {{"Tope", "100", "99.999.999,99", "99.999.999,99", "99.999.999,99"}},
-         {{"Tope", 100, 99999999.99, 99999999.99, 99999999.99}},
+         {{"Tope", "100", "9.999.999.999.999,99", "9.999.999.999.999,99", "9.999.999.999.999,99"}},
+         {{"Tope", 100, 9999999999999.99, 9999999999999.99, 9999999999999.99}},
          nullptr},
         {"a rate above 100 %", {{"A", "100,01", "", "", ""}}, {},
          "La casilla «%» de la fila 1 admite de 0 a 100,00: \"100,01\". No se ha grabado nada."},
-        {"a band bound of nine whole digits", {{"A", "1", "", "", "100.000.000"}}, {},
-         "La casilla «Hasta» de la fila 1 admite de 0 a 99.999.999,99: \"100.000.000\". No se ha grabado nada."},
+        {"an open last band up to a thousand million", {{"A", "1", "", "100.000", "1.000.000.000"}},
+         {{"A", 1, 0, 100000, 1e9}},
+         nullptr},
+        {"a band bound of fourteen whole digits", {{"A", "1", "", "", "10.000.000.000.000"}}, {},
+         "La casilla «Hasta» de la fila 1 admite de 0 a 9.999.999.999.999,99: \"10.000.000.000.000\". "
+         "No se ha grabado nada."},
         {"a negative minimum", {{"A", "1", "-1", "", ""}}, {},
-         "La casilla «Min» de la fila 1 admite de 0 a 99.999.999,99: \"-1\". No se ha grabado nada."},
+         "La casilla «Min» de la fila 1 admite de 0 a 9.999.999.999.999,99: \"-1\". No se ha grabado nada."},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -67,10 +67,10 @@ const QByteArray kEnd = "</TABLE></BODY></HTML>\r\n";
 TEST_F(OperationsReportTest, WritesTheListedRowsByteForByteAndOpensThePage)
 {
     const std::vector<HistoryLine> rows = {
-        {"09/01/2006", "compré", "100", "TELEFÓNICA", "12,50", "1262,40", "en Banco"},
-        {"10/01/2006", "vendí", "100", "A&B <Cía>", "12,50", "1237,60", "en "},
-        {"11/01/2006", "", "3", "BBVA", "7,00", "21,00", "en "},
-        {"12/01/2006", "compré", "10", "ŁÓDŹ", "1,00", "10,25", "en "},
+        {"09/01/2006", "compré", "100", "TELEFÓNICA", "12,50", "1262,40", "en Banco", 12.4},
+        {"10/01/2006", "vendí", "100", "A&B <Cía>", "12,50", "1237,60", "en ", -12.4},
+        {"11/01/2006", "", "3", "BBVA", "7,00", "21,00", "en ", 0},
+        {"12/01/2006", "compré", "10", "ŁÓDŹ", "1,00", "10,25", "en ", 0.25},
     };
     ASSERT_TRUE(InformeHtml(folder.path(), rows));
     const QByteArray expected = head() +

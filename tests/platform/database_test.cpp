@@ -6,9 +6,11 @@
 
 #include <QDir>
 #include <QFile>
+#include <atomic>
 #include <functional>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <thread>
 
 namespace {
 
@@ -59,6 +61,52 @@ TEST(DatabaseOpen, DistinguishesMissingFileMissingKeyAndWrongKey)
     ASSERT_NE(reopened, nullptr);
     EXPECT_EQ(status, Database::OpenStatus::Ok);
     EXPECT_EQ(reopened->scalar("SELECT count(*) FROM Codigo_Empresas").toInt(), 1);
+}
+
+// Another program's connection to the file, with the key and without a busy
+// time-out: a locked file answers it at once.
+sqlite3 *outsideConnection(const QString &path)
+{
+    sqlite3 *raw = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
+    const QByteArray key = TestProgramFolder::password().toUtf8();
+    sqlite3_key(raw, key.constData(), key.size());
+    return raw;
+}
+
+// A short read by another program (a backup, the database shell) only delays
+// a write through the program's connection. The reader ends its transaction
+// once the write is seen waiting: the waiting write holds the file's pending
+// lock, which turns away any new reader.
+TEST(DatabaseOpen, AWriteWaitsForAnOutsideReaderToFinish)
+{
+    TestProgramFolder folder;
+    folder.closeDatabase();
+    auto program = Database::open(folder.databasePath(), TestProgramFolder::password());
+    ASSERT_NE(program, nullptr);
+
+    sqlite3 *reader = outsideConnection(folder.databasePath());
+    ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM operadores;", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::atomic<bool> writeOver{false};
+    std::thread outside([&] {
+        sqlite3 *probe = outsideConnection(folder.databasePath());
+        while (!writeOver &&
+               sqlite3_exec(probe, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr) != SQLITE_BUSY)
+            std::this_thread::yield();
+        sqlite3_close_v2(probe);
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+    });
+    QString failure;
+    try {
+        program->exec("INSERT INTO operadores (NOMBRE) VALUES ('Banco')");
+    } catch (const DatabaseError &e) {
+        failure = e.message();
+    }
+    writeOver = true;
+    outside.join();
+    sqlite3_close_v2(reader);
+    EXPECT_EQ(failure, QString());
+    EXPECT_EQ(program->scalar("SELECT count(*) FROM operadores").toInt(), 1);
 }
 
 // Whatever is not the program's file is refused as a wrong key is, and the

@@ -27,3 +27,21 @@ TEST(TextFile, EmptyLinesInsideAreKept)
     EXPECT_EQ(splitLines("a\r\n\r\nb\r\n"), QStringList({"a", "", "b"}));
     EXPECT_EQ(splitLines(""), QStringList());
 }
+
+TEST(TextFile, TextFromOtherProgramsIsUtf8WhenValidElseWindows1252)
+{
+    const struct {
+        const char *what;
+        QByteArray bytes;
+        QString text;
+    } cases[] = {
+        {"UTF-8", "ENAG\xC3\x81S \xE2\x82\xAC", QStringLiteral("ENAGÁS €")},
+        {"UTF-8 with a byte-order mark", "\xEF\xBB\xBF" "ENAG\xC3\x81S", QStringLiteral("ENAGÁS")},
+        {"windows-1252", "ENAG\xC1S \x80", QStringLiteral("ENAGÁS €")},
+        {"a UTF-8 sequence cut off at the end", "ENAG\xC3\x81S\xC3", QStringLiteral("ENAGÃ\u0081SÃ")},
+        {"plain ASCII", "TEF,1", QStringLiteral("TEF,1")},
+        {"empty", "", QString()},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(decodeUtf8OrWindows1252(c.bytes), c.text) << c.what;
+}

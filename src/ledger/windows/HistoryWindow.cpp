@@ -312,6 +312,7 @@ void HistoryWindow::Llenar_tabla(std::optional<HistoryOrder> order, const Histor
         orden_ = *order;
     g().historico = openUserHistory(filter, orden_);
     Recordset &rs = g().historico;
+    comisiones_.clear();
     int listed = 0;
     if (rs.RecordCount() > 0) {
         rs.MoveFirst();
@@ -319,7 +320,9 @@ void HistoryWindow::Llenar_tabla(std::optional<HistoryOrder> order, const Histor
             const int k = listed + 1;
             if (!El_dia.contains(k) || (k == 1 && rowCount() == 0))
                 AgregarFila();
-            writeRow(k, historyLine(operationAt(rs)));
+            const HistoryLine line = historyLine(operationAt(rs));
+            writeRow(k, line);
+            comisiones_.push_back(line.comisiones);
             listed = k;
             rs.MoveNext();
         }
@@ -470,9 +473,11 @@ void HistoryWindow::cerrar_Click() { close(); }
 
 HistoryLine HistoryWindow::rowTexts(int k) const
 {
-    return {Fecha.value(k)->text(),  Operacion.value(k)->text(), Cantidad.value(k)->text(),
-            Valor.value(k)->text(),  Precio.value(k)->text(),    Importe.value(k)->text(),
-            Entidad.value(k)->text()};
+    HistoryLine line{Fecha.value(k)->text(), Operacion.value(k)->text(), Cantidad.value(k)->text(),
+                     Valor.value(k)->text(), Precio.value(k)->text(),    Importe.value(k)->text(),
+                     Entidad.value(k)->text()};
+    line.comisiones = comisiones_.value(k - 1);
+    return line;
 }
 
 std::vector<HistoryLine> HistoryWindow::shownRows() const

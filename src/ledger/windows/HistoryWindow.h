@@ -8,6 +8,7 @@
 
 #include "ledger/HistoryStore.h"
 
+#include <QList>
 #include <QMap>
 #include <QWidget>
 #include <functional>
@@ -56,7 +57,8 @@ public:
 
     // The row count that NumReg holds.
     int rowCount() const;
-    // The texts of row k (1-based) and of every row shown.
+    // The texts of row k (1-based) with its commissions, and those of every
+    // row shown.
     HistoryLine rowTexts(int k) const;
     std::vector<HistoryLine> shownRows() const;
     // The twips from one row's top to the next (the height of Ancho less 20).
@@ -106,5 +108,8 @@ private:
     void setRowCount(int n);
 
     HistoryOrder orden_ = HistoryOrder::DateThenCompany;
+    // The commissions of the rows shown, from their stored figures: row k's
+    // at k - 1.
+    QList<double> comisiones_;
     int contenedorTwips_ = 500;
 };

@@ -80,7 +80,7 @@ void MainWindow::Yahoo_Click()
             }
             BusyCursor hourglass;
             const QString address =
-                News::newsPageAddress(Settings::text(QString::fromLatin1(News::SiteKey)), g().abrev3);
+                News::newsPageAddress(Settings::text(QString::fromLatin1(News::SiteKey)), Seleccion.newsTicker());
             switch (News::downloadNewsPage(g().programFolder, address)) {
             case News::Download::Rewritten: obtenernoticias(); break;
             case News::Download::Missing: YahooNoticias->addItem(QStringLiteral("No disponible")); break;

@@ -130,11 +130,12 @@ TEST_F(OperadoresTest, GrabarStoresTheFilledRowsClosedUpAndShowsThemAgain)
 TEST_F(OperadoresTest, EveryNumberBoxShowsTheLargestValueItAcceptsWhole)
 {
     auto w = open();
-    setRow(*w, 1, {"Mayor", "100", "99.999.999,99", "99.999.999,99", "99.999.999,99"});
+    setRow(*w, 1, {"Mayor", "100", "9.999.999.999.999,99", "9.999.999.999.999,99", "9.999.999.999.999,99"});
     setRow(*w, 2, {"Un millón", "0,25", "1.000.000", "0", "1.000.000"});
     clickWidget(w->Label3);
     ASSERT_TRUE(fake->boxes.empty());
-    EXPECT_EQ(gridRow(*w, 1), (QStringList{"Mayor", "100,00", "99.999.999,99", "99.999.999,99", "99.999.999,99"}));
+    EXPECT_EQ(gridRow(*w, 1), (QStringList{"Mayor", "100,00", "9.999.999.999.999,99", "9.999.999.999.999,99",
+                                           "9.999.999.999.999,99"}));
     EXPECT_EQ(gridRow(*w, 2)[4], QStringLiteral("1.000.000,00"));
     for (int r : {1, 2}) {
         const size_t i = size_t(r);
@@ -147,6 +148,34 @@ TEST_F(OperadoresTest, EveryNumberBoxShowsTheLargestValueItAcceptsWhole)
     EXPECT_LE(w->Borrar[1]->geometry().right(), w->width());
     EXPECT_EQ(w->Label3->geometry().right(), w->Borrar[1]->geometry().right());
     EXPECT_EQ(w->Label2->geometry().right(), w->Borrar[1]->geometry().right());
+}
+
+// The last band of a scale is often left open with a bound of a thousand
+// million or more: typed, it is stored and shown whole; stored, it is saved
+// again as it stands.
+TEST_F(OperadoresTest, ALargeOpenUpperBoundIsStoredAndSavedAgain)
+{
+    const qint64 bolsa = broker("Bolsa", {{{"Corretaje", 0.1, 5, 0, 30000}}, {{"Corretaje", 0.08, 0, 30000, 5e12}}});
+    auto w = open();
+    ASSERT_EQ(names(*w)[0], QStringLiteral("Agencia"));
+    setRow(*w, 1, {"Corretaje", "0,25", "6", "0", "100.000"});
+    setRow(*w, 2, {"Corretaje", "0,2", "", "100.000", "1.000.000.000"});
+    clickWidget(w->Label3);
+    EXPECT_TRUE(fake->boxes.empty()) << (fake->boxes.empty() ? "" : fake->boxes[0].prompt.toStdString());
+    const std::vector<ScaleRow> typed = loadScale(db(), agencia);
+    ASSERT_EQ(typed.size(), 2u);
+    EXPECT_DOUBLE_EQ(typed[1].desde, 100000);
+    EXPECT_DOUBLE_EQ(typed[1].hasta, 1e9);
+    EXPECT_EQ(gridRow(*w, 2)[4], QStringLiteral("1.000.000.000,00"));
+
+    w->List1->setCurrentRow(names(*w).indexOf(QStringLiteral("Bolsa")));
+    EXPECT_EQ(gridRow(*w, 2)[4], QStringLiteral("5.000.000.000.000,00"));
+    const QStringList before = stored(bolsa);
+    clickWidget(w->Label3);
+    EXPECT_TRUE(fake->boxes.empty()) << (fake->boxes.empty() ? "" : fake->boxes[0].prompt.toStdString());
+    EXPECT_EQ(stored(bolsa), before);
+    EXPECT_FALSE(w->changed());
+    EXPECT_TRUE(showsWholeRightAligned(w->Hasta[2]));
 }
 
 TEST_F(OperadoresTest, ChangingBrokerAsksToSaveUnderTheBrokerShown)

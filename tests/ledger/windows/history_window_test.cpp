@@ -295,4 +295,39 @@ TEST_F(HistoryWindowTest, AfterTheTaxExportEachPlaceReportsUnderItsOwnCode)
     EXPECT_EQ(count("historico"), 2);
 }
 
+// The report's commissions come from each row's stored quantity, price and
+// total, not from the price text, which is rounded to cents.
+TEST_F(HistoryWindowTest, TheReportsCommissionsComeFromTheStoredFigures)
+{
+    const struct {
+        const char *what;
+        double cantidad, precio, total;
+        const char *comisiones;
+    } cases[] = {
+        {"a buy at a price of three decimals", 1000, 3.215, 3225.35, "10,35"},
+        {"a price whose cents round up", 500, 5.432, 2721, "5,"},
+        {"a sale, its commissions negated", -400, 3.695, -1473, "-5,"},
+    };
+    int day = 9;
+    for (const auto &c : cases)
+        op(kTef, QDate(2006, 1, day++), c.cantidad, c.precio, c.total, banco);
+    auto w = open();
+    clickWidget(w->Command1[2]);
+    ASSERT_EQ(fake->reports.size(), 1u);
+    QFile report(fake->reports[0]);
+    ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+    const QStringList lines = QString::fromLatin1(report.readAll()).split(QStringLiteral("\r\n"));
+    // Each table row is "<TR>", then its seven cells; the sixth is the
+    // commissions'.
+    QStringList cells;
+    for (qsizetype i = 0; i + 6 < lines.size(); ++i)
+        if (lines[i] == QLatin1String("<TR>"))
+            cells << lines[i + 6];
+    ASSERT_EQ(cells.size(), qsizetype(std::size(cases)));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cells[qsizetype(i)], QStringLiteral("<TD ALIGN=\"RIGHT\" VALIGN=\"TOP\"><P>%1&nbsp;</P></TD>")
+                                           .arg(QLatin1String(cases[i].comisiones)))
+            << cases[i].what;
+}
+
 } // namespace

@@ -37,6 +37,7 @@ const QByteArray kPage = "<ul>\n<li><a href=\"http://noticias.example/tef/1.html
 // company up and refreshes the current tab.
 struct NewsWindow : MainWindow {
     void DibujarGrafica() override {}
+    void RebuildPortfolioSeries(int &) override {}
 };
 
 struct NewsTab : ListsFixture {
@@ -157,6 +158,26 @@ TEST_F(NewsTab, TheNewsFollowTheCompanyWhileTheirTabIsCurrent)
     EXPECT_EQ(server.requests, QStringList({"/n/T/TEF.mc.html", "/n/N/NAN.mc.html"}));
     EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
     EXPECT_EQ(rows(p->Yahoourl), QStringList{"http://n.example/n"});
+}
+
+// The portfolio has no news of its own: with it as the current company the
+// tab asks the site for nothing (not the news of the company shown before)
+// and says the news are not available.
+TEST_F(NewsTab, ThePortfolioFetchesNoNews)
+{
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    tickQuietly();
+    p->Text1->setText(QStringLiteral("Telefónica"));
+    p->Pestanas_Click(LowerTabs::News);
+    ASSERT_EQ(server.requests, QStringList{"/n/T/TEF.mc.html"});
+
+    p->Text1->setText(QStringLiteral("TOLVENA Pepe"));
+    EXPECT_EQ(server.requests, QStringList{"/n/T/TEF.mc.html"});
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No Disponible"}));
+    EXPECT_EQ(p->Yahoourl->count(), 0);
+    emit p->Yahoo->clicked();
+    EXPECT_EQ(server.requests, QStringList{"/n/T/TEF.mc.html"});
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No Disponible"}));
 }
 
 TEST_F(NewsTab, AFetchAskedForDuringAFetchRunsAfterIt)
