@@ -12,7 +12,8 @@ bool readTextLines(const QString &path, QStringList *lines);
 QStringList splitLines(const QString &text);
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
-// Replaces the file atomically with the lines, each ended by CRLF.
+// Replaces the file whole with the lines, each ended by CRLF (see
+// replaceFile: the owner's only, never through a link).
 bool writeTextLines(const QString &path, const QStringList &lines);
-// Replaces the file atomically with the text as it stands.
+// Replaces the file whole with the text as it stands.
 bool writeTextFile(const QString &path, const QString &text);
