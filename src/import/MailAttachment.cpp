@@ -3,8 +3,6 @@
 #include "platform/TextFile.h"
 
 #include <QDir>
-#include <QTemporaryFile>
-#include <cstdio>
 
 namespace MailAttachment {
 
@@ -71,42 +69,17 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
     return result;
 }
 
-namespace {
-
-// Replaces the file `name` of the folder with `text` in windows-1252: the text
-// goes to a new file of the folder that is then renamed over the name, so the
-// file is replaced whole or not at all, and a link standing under that name is
-// replaced, never followed out of the folder.
-bool replaceFile(const QDir &folder, const QString &name, const QString &text)
-{
-    QTemporaryFile file(folder.filePath(QStringLiteral(".correo-XXXXXX")));
-    file.setAutoRemove(true);
-    if (!file.open())
-        return false;
-    const QByteArray bytes = encodeWindows1252(text);
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(folder.filePath(name));
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
-}
-
-} // namespace
-
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 {
     const QDir folder(mailFolder);
-    replaceFile(folder, QLatin1String(BodyFile), message.MessageBody() + QStringLiteral("\r\n"));
+    writeTextFile(folder.filePath(QLatin1String(BodyFile)), message.MessageBody() + QStringLiteral("\r\n"));
     const Extraction found = extractAttachment(message.MessageBody());
     Saved saved{found.outcome, found.fileName, false};
     if (found.outcome == Extraction::Outcome::Found) {
         QString text;
         for (const QString &line : found.lines)
             text += line + QStringLiteral("\r\n");
-        saved.written = replaceFile(folder, found.fileName, text);
+        saved.written = writeTextFile(folder.filePath(found.fileName), text);
     }
     return saved;
 }
