@@ -5,6 +5,7 @@
 #include "core/SlotGuard.h"
 #include "import/MailAttachment.h"
 #include "import/Pop3Settings.h"
+#include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "text/Colors.h"
@@ -264,8 +265,8 @@ void MailImportWindow::cerrar_Click()
 void MailImportWindow::GuardaAdjuntos()
 {
     const QDir program(g().programFolder);
-    program.mkpath(QStringLiteral("mail"));
     const QString mailFolder = program.filePath(QStringLiteral("mail"));
+    makePrivateFolder(mailFolder);
     for (const CMessages::Entry &message : session_.messages()) {
         correo->setText(message->Subject());
         if (MailAttachment::fromProgram(*message))
