@@ -1,9 +1,8 @@
 // Builds the database file base1.mdb that comes with the program: the schema,
 // the stored queries and the reference data, encrypted with the key of the
 // folder's tolvena.ini. A settings file without a key gets a new random one
-// (a missing file is created for it), so that every install has a key of its
-// own; the settings file and the database are readable by their owner only.
-// Usage: makedb FOLDER
+// (a missing file is created for it, readable by its owner only), so that
+// every install has a key of its own. Usage: makedb FOLDER
 #include "platform/DatabaseBuilder.h"
 #include "platform/ProgramDatabase.h"
 

@@ -5,9 +5,9 @@
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
-#include "support/FileSafety.h"
 #include "support/RefusedWrites.h"
 #include "support/TestProgramFolder.h"
+#include "support/FileSafety.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
