@@ -2,12 +2,12 @@
 #include "core/windows/MissingDatabaseDialog.h"
 #include "core/Passwords.h"
 #include "core/windows/LoginWindow.h"
+#include "support/FileSafety.h"
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
 #include "support/RefusedWrites.h"
 #include "support/TestProgramFolder.h"
-#include "support/FileSafety.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
