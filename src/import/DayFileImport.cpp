@@ -51,10 +51,11 @@ QString fileInFolder(const QString &folder, const QString &name)
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return QString();
-    const QStringList found = dir.entryList({name}, QDir::Files | QDir::Hidden | QDir::CaseSensitive);
+    const QDir::Filters files = QDir::Files | QDir::Hidden | QDir::NoSymLinks;
+    const QStringList found = dir.entryList({name}, files | QDir::CaseSensitive);
     if (!found.isEmpty())
         return dir.filePath(found.first());
-    for (const QString &entry : dir.entryList(QDir::Files | QDir::Hidden, QDir::Name))
+    for (const QString &entry : dir.entryList(files, QDir::Name))
         if (entry.compare(name, Qt::CaseInsensitive) == 0)
             return dir.filePath(entry);
     return QString();

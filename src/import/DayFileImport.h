@@ -21,7 +21,7 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks);
 void ImportarTicker(const QString &folder);
 
 // The file of a folder whose name is `name` in any letter case; "" when the
-// folder has none.
+// folder has none. A link is no file of the folder.
 QString fileInFolder(const QString &folder, const QString &name);
 
 // Stores `folder` as the one line of importa.de in the program folder; when

@@ -76,7 +76,7 @@ void walkTables(const QString &folder, const FileImportHooks &hooks, QSet<QStrin
         if (number.isEmpty())
             continue;
         const QString table = fileInFolder(folder, number + QStringLiteral(".dbf"));
-        if (table.isEmpty() || QFileInfo(table).isSymLink())
+        if (table.isEmpty())
             continue;
         importFile([&] { importDayTable(table, hooks); });
     }

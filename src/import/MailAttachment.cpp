@@ -1,13 +1,12 @@
 #include "import/MailAttachment.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/TextFile.h"
 
 #include <QDir>
 #include <QRegularExpression>
-#include <QTemporaryFile>
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 #include <optional>
 
 namespace MailAttachment {
@@ -189,38 +188,14 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
     return result;
 }
 
-namespace {
-
-// Replaces the file `name` of the folder with `bytes`: they
-// go to a new file of the folder that is then renamed over the name, so the
-// file is replaced whole or not at all, and a link standing under that name is
-// replaced, never followed out of the folder.
-bool replaceFile(const QDir &folder, const QString &name, const QByteArray &bytes)
-{
-    QTemporaryFile file(folder.filePath(QStringLiteral(".correo-XXXXXX")));
-    file.setAutoRemove(true);
-    if (!file.open())
-        return false;
-    if (file.write(bytes) != bytes.size() || !file.flush())
-        return false;
-    const QByteArray from = QFile::encodeName(file.fileName());
-    const QByteArray to = QFile::encodeName(folder.filePath(name));
-    if (std::rename(from.constData(), to.constData()) != 0)
-        return false;
-    file.setAutoRemove(false);
-    return true;
-}
-
-} // namespace
-
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 {
     const QDir folder(mailFolder);
-    replaceFile(folder, QLatin1String(BodyFile), encodeWindows1252(message.MessageBody() + QStringLiteral("\r\n")));
+    replaceFile(folder.filePath(QLatin1String(BodyFile)), encodeWindows1252(message.MessageBody() + QStringLiteral("\r\n")));
     const Extraction found = extractAttachment(message.MessageBody());
     Saved saved{found.outcome, found.fileName, found.encoding, false};
     if (found.outcome == Extraction::Outcome::Found)
-        saved.written = replaceFile(folder, found.fileName, found.bytes);
+        saved.written = replaceFile(folder.filePath(found.fileName), found.bytes);
     return saved;
 }
 

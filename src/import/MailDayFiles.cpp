@@ -1,9 +1,10 @@
 #include "import/MailDayFiles.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -14,23 +15,17 @@ bool copyReplacing(const QString &from, const QString &to)
     QFile in(from);
     if (!in.open(QIODevice::ReadOnly))
         return false;
-    QSaveFile out(to);
-    if (!out.open(QIODevice::WriteOnly))
+    FileReplacement out(to);
+    if (!out.open())
         return false;
     for (;;) {
         const QByteArray block = in.read(64 * 1024);
         if (block.isEmpty())
             break;
-        if (out.write(block) != block.size()) {
-            out.cancelWriting();
+        if (!out.write(block))
             return false;
-        }
     }
-    if (in.error() != QFileDevice::NoError) {
-        out.cancelWriting();
-        return false;
-    }
-    return out.commit();
+    return in.error() == QFileDevice::NoError && out.commit();
 }
 
 } // namespace

@@ -5,7 +5,8 @@
 #include <QString>
 
 // Moves every .TXT file of `mailFolder` into `targetFolder` under its own
-// name, replacing a file of that name there. A file is deleted from the mail
+// name, replacing a file of that name there (a link of that name is replaced,
+// never written through; see FileReplacement). A file is deleted from the mail
 // folder only once its copy is complete; a copy that fails leaves both
 // folders as they were for that file. Nothing moves when the two folders are
 // one. Returns the files moved.

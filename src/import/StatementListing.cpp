@@ -135,7 +135,7 @@ QStringList statementFiles(const QString &folder)
     if (folder.isEmpty() || !dir.exists())
         return paths;
     for (const QString &pattern : {QStringLiteral("*.SCL"), QStringLiteral("*.TXT")}) {
-        const QStringList names = dir.entryList({pattern}, QDir::Files, QDir::Name | QDir::IgnoreCase);
+        const QStringList names = dir.entryList({pattern}, QDir::Files | QDir::NoSymLinks, QDir::Name | QDir::IgnoreCase);
         for (const QString &name : names)
             paths << dir.filePath(name);
     }

@@ -56,5 +56,6 @@ ListingRead readListingLines(const QStringList &lines, StatementKind kind, const
 bool readListingFile(const QString &path, ListingRead *read);
 
 // The listings of a folder as full paths: the ".SCL" files by name, then the
-// ".TXT" files by name (extensions in any letter case); plain files only.
+// ".TXT" files by name (extensions in any letter case); plain files only,
+// no links.
 QStringList statementFiles(const QString &folder);

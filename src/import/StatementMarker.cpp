@@ -1,9 +1,7 @@
 #include "import/StatementMarker.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/TextFile.h"
-
-#include <QFile>
-#include <QFileInfo>
 
 QString markerCompany(const QString &word)
 {
@@ -22,18 +20,8 @@ QByteArray markerLineBytes(const QString &company)
 
 bool appendMarkerLine(const QString &path, const QString &company)
 {
-    // Only an existing listing is marked; a vanished one is not created anew.
-    if (!QFileInfo(path).isFile())
-        return false;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
-    const qint64 before = file.size();
-    const QByteArray bytes = markerLineBytes(company);
-    if (file.write(bytes) != bytes.size() || !file.flush()) {
-        // A marker cut short would name a wrong company at the next import.
-        file.resize(before);
-        return false;
-    }
-    return true;
+    // Only an existing listing is marked, never through a link; a marker cut
+    // short, which would name a wrong company at the next import, is taken
+    // back.
+    return appendToFile(path, markerLineBytes(company));
 }

@@ -15,5 +15,6 @@ QString markerCompany(const QString &word);
 // in windows-1252.
 QByteArray markerLineBytes(const QString &company);
 // Appends the marker lines to the end of the file, leaving every byte
-// before them as it was. False when the file cannot be written.
+// before them as it was. False when the file cannot be written, is missing
+// or is a link (see appendToFile).
 bool appendMarkerLine(const QString &path, const QString &company);

@@ -1,11 +1,11 @@
 #include "main/QuoteHistoryExport.h"
 
 #include "core/Globals.h"
+#include "platform/PrivateFile.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cmath>
 
@@ -107,8 +107,7 @@ Result exportQuoteHistory(const QString &programFolder, const QString &text, qin
     QByteArray content;
     for (const QuoteLine &row : quoteLinesOf(code))
         content += exportLine(row);
-    QSaveFile file(QDir(folder).filePath(text + QStringLiteral(".txt")));
-    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size() || !file.commit())
+    if (!replaceFile(QDir(folder).filePath(text + QStringLiteral(".txt")), content))
         return Result::WriteFailed;
     return Result::Written;
 }

@@ -1,10 +1,10 @@
 #include "online/NewsFetch.h"
 
 #include "platform/HttpDownload.h"
+#include "platform/PrivateFile.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace News {
 
@@ -34,9 +34,7 @@ Download downloadNewsPage(const QString &programFolder, const QString &address)
     QByteArray bytes;
     if (!QFile::exists(page) || !readAll(page, &bytes))
         return Download::Missing;
-    QSaveFile rewritten(inFolder(programFolder, RewrittenFile));
-    const QByteArray text = rewriteLineEnds(bytes);
-    if (!rewritten.open(QIODevice::WriteOnly) || rewritten.write(text) != text.size() || !rewritten.commit())
+    if (!replaceFile(inFolder(programFolder, RewrittenFile), rewriteLineEnds(bytes)))
         return Download::Missing;
     return Download::Rewritten;
 }

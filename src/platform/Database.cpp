@@ -1,7 +1,10 @@
 #include "platform/Database.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <atomic>
 #include <sqlite3.h>
@@ -383,12 +386,18 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &k
         throw DatabaseError(0, QStringLiteral("El archivo '%1' ya existe.").arg(path));
     if (key.isEmpty())
         throw DatabaseError(0, QStringLiteral("Falta la clave de la base de datos."));
+    // The engine would make the file readable by all, and follow a link
+    // standing under the name: the file is made empty first, its owner's
+    // only (the engine's journals take the file's mode).
+    if (!createPrivateFile(path))
+        throw DatabaseError(0, QStringLiteral("No se puede crear el archivo '%1'.").arg(path));
     sqlite3 *db = nullptr;
     const QByteArray p = path.toUtf8();
-    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(p.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc != SQLITE_OK || !applyKey(db, key)) {
         QString m = QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc));
         sqlite3_close_v2(db);
+        QFile::remove(path);
         throw DatabaseError(rc, m);
     }
     sqlite3_busy_timeout(db, BusyTimeoutMs);

@@ -99,8 +99,9 @@ public:
     // schema: only a key that does not open it is WrongKeyOrDamaged.
     static std::unique_ptr<Database> openOther(const QString &path, const QString &key,
                                                OpenStatus *status = nullptr, QString *message = nullptr);
-    // Creates a new encrypted file (used by the database builder and tests);
-    // an empty key is refused.
+    // Creates a new encrypted file (used by the database builder and tests),
+    // readable by its owner only from the start; an empty key, or anything
+    // standing under the name (a link included), is refused.
     static std::unique_ptr<Database> create(const QString &path, const QString &key);
 
     ~Database();

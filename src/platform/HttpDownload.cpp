@@ -1,11 +1,11 @@
 #include "platform/HttpDownload.h"
 
 #include "platform/HttpResponseReader.h"
+#include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
 #include <QEventLoop>
-#include <QSaveFile>
 #include <QSslSocket>
 #include <QTcpSocket>
 #include <QTimer>
@@ -75,7 +75,7 @@ enum class Hop { Delivered, Redirected, Failed };
 // Asks for `address` and reads the answer within `wait`. The body of a
 // complete 2xx answer goes to `target`; a redirection leaves the address it
 // names in `next`.
-Hop fetch(const QUrl &address, QSaveFile &target, Wait &wait, QUrl &next)
+Hop fetch(const QUrl &address, FileReplacement &target, Wait &wait, QUrl &next)
 {
     HttpResponseReader reader;
     bool ended = false;
@@ -95,7 +95,7 @@ Hop fetch(const QUrl &address, QSaveFile &target, Wait &wait, QUrl &next)
         if (reader.headRead() && reader.status() / 100 != 2)
             return end();
         const QByteArray body = reader.takeBody();
-        if (!body.isEmpty() && target.write(body) != body.size()) {
+        if (!body.isEmpty() && !target.write(body)) {
             writeFailed = true;
             return end();
         }
@@ -161,8 +161,8 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     if (!isWebAddress(address))
         return false;
 
-    QSaveFile target(path);
-    if (!target.open(QIODevice::WriteOnly))
+    FileReplacement target(path);
+    if (!target.open())
         return false;
 
     waiting = true;
@@ -195,7 +195,7 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     if (hop == Hop::Delivered)
         delivered = target.commit();
     else
-        target.cancelWriting();
+        target.cancel();
     waiting = false;
     return delivered;
 }

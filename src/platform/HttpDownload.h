@@ -13,9 +13,9 @@ inline constexpr int DefaultTimeoutMs = 30000;
 
 // True only when the address (http or https) answered with a complete 2xx
 // response, now stored at `path`. The body goes to a temporary file beside
-// the target and replaces it only then, so an error page, a cut transfer, a
-// time-out or an abort never leaves a file that looks delivered; a file
-// already at the path is left as it was and does not count.
+// the target and replaces it only then (see FileReplacement), so an error
+// page, a cut transfer, a time-out or an abort never leaves a file that looks
+// delivered; a file already at the path is left as it was and does not count.
 //
 // A body is complete when it has as many bytes as its Content-Length says or
 // ends with its closing chunk. A body with neither ends where the server

@@ -1,14 +1,15 @@
 #include "platform/ProgramDatabase.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QSettings>
 #include <QStringList>
 #include <sodium.h>
+#include <sys/stat.h>
 
 namespace ProgramDatabase {
 
@@ -35,6 +36,12 @@ QString blanksTrimmed(const QString &line)
     while (to > from && blank(line.at(to - 1)))
         --to;
     return line.mid(from, to - from);
+}
+
+bool isOwnerOnly(const QString &path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 && (st.st_mode & 07777) == 0600;
 }
 
 bool isGroupHeader(const QString &line) { return blanksTrimmed(line).startsWith(QLatin1Char('[')); }
@@ -105,8 +112,13 @@ QString ensureKey(const QString &iniPath, QString *error)
             return setError(error, QStringLiteral("%1 cannot be read").arg(iniPath));
         content = in.readAll();
         const QString existing = QSettings(iniPath, QSettings::IniFormat).value(keyName).toString();
-        if (!existing.isEmpty())
+        if (!existing.isEmpty()) {
+            // The file holds the key: it is made its owner's only, its bytes
+            // kept as they are.
+            if (!isOwnerOnly(iniPath) && !replaceFile(iniPath, content))
+                return setError(error, QStringLiteral("%1 cannot be written").arg(iniPath));
             return existing;
+        }
     }
 
     const QString key = drawKey();
@@ -125,9 +137,7 @@ QString ensureKey(const QString &iniPath, QString *error)
     const QString eol = crlf ? QStringLiteral("\r\n") : QStringLiteral("\n");
     const QByteArray out = (withKey(lines, key).join(eol) + eol).toLatin1();
 
-    QSaveFile file(iniPath);
-    if (!file.open(QIODevice::WriteOnly) || !file.setPermissions(QFile::ReadOwner | QFile::WriteOwner) ||
-        file.write(out) != out.size() || !file.commit())
+    if (!replaceFile(iniPath, out))
         return setError(error, QStringLiteral("%1 cannot be written").arg(iniPath));
     // Read back as the program will read it.
     if (QSettings(iniPath, QSettings::IniFormat).value(keyName).toString() != key)

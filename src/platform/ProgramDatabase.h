@@ -18,9 +18,9 @@ QString drawKey();
 // new key is drawn and written into it: a missing file is created holding
 // only the key; an existing one gets the key line at the end of its
 // [database] group (the group is added when missing) and keeps every other
-// line as it was. A file that is written is left readable by its owner only
-// (mode 0600). Returns the key, or an empty text with `error` set when the
-// file cannot be read or written.
+// line as it was. The file is left readable by its owner only (mode 0600),
+// one that already holds a key too (its bytes kept). Returns the key, or an
+// empty text with `error` set when the file cannot be read or written.
 QString ensureKey(const QString &iniPath, QString *error = nullptr);
 
 // Opens the database file at `path` with the key of the program's settings.

@@ -1,10 +1,10 @@
 #include "platform/StateFile.h"
 
+#include "platform/PrivateFile.h"
 #include "platform/Settings.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 #include <stdexcept>
 #include <utility>
@@ -72,13 +72,9 @@ void setValue(const QString &key, const QString &value)
     QByteArray bytes;
     for (const auto &[k, v] : entries)
         bytes += (k + QLatin1Char('=') + v + QLatin1Char('\n')).toUtf8();
-    QSaveFile out(file);
     // The token in it logs a user in: only the owner may read it, from the
-    // moment the file exists.
-    const bool written = out.open(QIODevice::WriteOnly) &&
-                         out.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner) &&
-                         out.write(bytes) == bytes.size() && out.commit();
-    if (!written)
+    // moment the file exists, which replaceFile sees to.
+    if (!replaceFile(file, bytes))
         throw std::runtime_error(QStringLiteral("No se puede guardar el archivo %1.")
                                      .arg(QDir::toNativeSeparators(file))
                                      .toStdString());

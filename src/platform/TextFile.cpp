@@ -1,8 +1,9 @@
 #include "platform/TextFile.h"
 
+#include "platform/PrivateFile.h"
+
 #include <QByteArrayView>
 #include <QFile>
-#include <QSaveFile>
 #include <QStringDecoder>
 #include <QStringEncoder>
 
@@ -62,16 +63,7 @@ bool readTextLines(const QString &path, QStringList *lines)
     return true;
 }
 
-bool writeTextFile(const QString &path, const QString &text)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const QByteArray bytes = encodeWindows1252(text);
-    if (file.write(bytes) != bytes.size())
-        return false;
-    return file.commit();
-}
+bool writeTextFile(const QString &path, const QString &text) { return replaceFile(path, encodeWindows1252(text)); }
 
 bool writeTextLines(const QString &path, const QStringList &lines)
 {

@@ -21,7 +21,8 @@ QString decodeUtf8(const QByteArray &bytes);
 // Text from another program: UTF-8 when the bytes are valid UTF-8 (with or
 // without a byte-order mark), windows-1252 otherwise.
 QString decodeUtf8OrWindows1252(const QByteArray &bytes);
-// Replaces the file atomically with the lines, each ended by CRLF.
+// Replaces the file whole with the lines, each ended by CRLF (see
+// replaceFile: the owner's only, never through a link).
 bool writeTextLines(const QString &path, const QStringList &lines);
-// Replaces the file atomically with the text as it stands.
+// Replaces the file whole with the text as it stands.
 bool writeTextFile(const QString &path, const QString &text);

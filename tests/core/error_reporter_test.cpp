@@ -3,6 +3,7 @@
 #include "core/Globals.h"
 #include "platform/Database.h"
 #include "support/FakeServices.h"
+#include "support/FileSafety.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -105,6 +106,19 @@ TEST_F(ErrorReporterTest, AnUnwritableLogIsSkippedSilently)
     EXPECT_NO_THROW(ReportError(0, 1, "uno"));
     EXPECT_EQ(fake->boxes.size(), 1u);
     EXPECT_FALSE(QFile::exists(folder.file("no/such/folder/error.txt")));
+}
+
+// The log is the user's alone, and a link planted under its name is
+// replaced, not written through.
+TEST_F(ErrorReporterTest, TheLogIsTheOwnersOnlyAndNeverWrittenThroughALink)
+{
+    const PermissiveUmask umask;
+    const PlantedLink link(folder.file("error.txt"));
+    fake->answers = {Msg::Retry};
+    ReportError(0, 1, "uno");
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
+    EXPECT_EQ(log(), QByteArray("\"12-13-2006\",\"14:05:33\",1,\"uno\",0\r\n"));
 }
 
 TEST_F(ErrorReporterTest, ReportsTheExceptionBeingHandled)

@@ -1,5 +1,6 @@
 // The holdings report tolvena.htm, byte for byte.
 #include "holdings/HoldingsReport.h"
+#include "support/FileSafety.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -98,6 +99,18 @@ TEST(HoldingsReport, AFileThatCannotBeWrittenGivesNoPath)
     ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("tolvena.htm")));
     EXPECT_EQ(writeHoldingsReport(folder.path(), sample()), QString());
     EXPECT_EQ(writeHoldingsReport(folder.file(QStringLiteral("missing")), sample()), QString());
+}
+
+// The report names the user and the holdings: it is the user's alone, and a
+// link planted under its name is replaced, not written through.
+TEST(HoldingsReport, ThePageIsTheOwnersOnlyAndNeverWrittenThroughALink)
+{
+    TestProgramFolder folder(false);
+    const PermissiveUmask umask;
+    const PlantedLink link(folder.file(QStringLiteral("tolvena.htm")));
+    EXPECT_EQ(writeHoldingsReport(folder.path(), sample()), link.name());
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
 }
 
 } // namespace

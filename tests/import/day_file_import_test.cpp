@@ -6,6 +6,7 @@
 #include "import/DayTableImport.h"
 #include "import/MailDayFiles.h"
 #include "FileImportFixture.h"
+#include "support/FileSafety.h"
 #include "support/RefusedWrites.h"
 
 #include <QFile>
@@ -203,3 +204,58 @@ TEST_F(DayFileImportTest, MailedDayFilesMoveIntoTheImportFolder)
     EXPECT_EQ(bytesOf(target + QStringLiteral("/B.TXT")), QByteArray("new b"));
     EXPECT_EQ(QDir(mail).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("c.dbf"), QStringLiteral("d.txt")}));
 }
+
+namespace {
+
+// The folder memory and a mailed day file are the user's alone, and a link
+// planted under their names, in the program folder or the import folder, is
+// replaced, never written through.
+TEST_F(DayFileImportTest, FolderMemoryAndMailedDayFilesReplaceALinkAndAreTheOwnersOnly)
+{
+    const PermissiveUmask umask;
+    {
+        const PlantedLink link(folder.file(QStringLiteral("importa.de")));
+        GuardarImporta(folder.path(), QStringLiteral("/datos"));
+        EXPECT_TRUE(link.victimUntouched());
+        EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
+        EXPECT_EQ(ImportaDe(folder.path()), QStringLiteral("/datos"));
+    }
+    {
+        const QString mail = subfolder(QStringLiteral("mail"));
+        const QString target = subfolder(QStringLiteral("datos"));
+        writeBytes(mail + QStringLiteral("/060103.txt"), "del correo");
+        const PlantedLink link(target + QStringLiteral("/060103.txt"));
+        EXPECT_EQ(moveMailDayFiles(mail, target), 1);
+        EXPECT_TRUE(link.victimUntouched());
+        EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
+        EXPECT_EQ(bytesOf(link.name()), QByteArray("del correo"));
+    }
+}
+
+// A link in an import folder is passed over, whatever it is named: the day
+// files, the ticker list and the mailed day files are read only from files
+// that lie in the folder itself.
+TEST_F(DayFileImportTest, ImportFoldersListNoLinks)
+{
+    const QTemporaryDir outside;
+    const QString day = outside.filePath(QStringLiteral("060110.txt"));
+    writeBytes(day, "10/01/2006\r\nTEF,1,2,3,4,5,6,7\r\n");
+    const QString tickers = outside.filePath(QStringLiteral("tickers.txt"));
+    writeBytes(tickers, "REPSOL,REP\r\n");
+
+    const QString datos = subfolder(QStringLiteral("datos"));
+    ASSERT_TRUE(QFile::link(day, datos + QStringLiteral("/060110.txt")));
+    ASSERT_TRUE(QFile::link(tickers, datos + QStringLiteral("/tickers.txt")));
+    Importar_(datos, ImportKind::TXT, hooks);
+    EXPECT_EQ(rows(), QStringList());
+    ImportarTicker(datos);
+    EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), 0);
+    EXPECT_EQ(bytesOf(tickers), QByteArray("REPSOL,REP\r\n"));
+
+    const QString mail = subfolder(QStringLiteral("mail"));
+    ASSERT_TRUE(QFile::link(day, mail + QStringLiteral("/060111.txt")));
+    EXPECT_EQ(moveMailDayFiles(mail, datos), 0);
+    EXPECT_FALSE(QFileInfo::exists(datos + QStringLiteral("/060111.txt")));
+}
+
+} // namespace

@@ -4,6 +4,7 @@
 #include "import/StatementListing.h"
 #include "import/StatementMarker.h"
 #include "import/StatementFixtures.h"
+#include "support/FileSafety.h"
 #include "support/QStringPrinter.h"
 
 #include <QDir>
@@ -254,6 +255,23 @@ TEST_F(StatementFiles, TheMarkerIsAppendedAfterTheLastByteAndReadBack)
     // A listing that is gone is not created again.
     EXPECT_FALSE(appendMarkerLine(dir.filePath(QStringLiteral("falta.TXT")), QStringLiteral("X")));
     EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("falta.TXT"))));
+}
+
+// A link in the statements folder is no listing of the folder: it is not
+// listed, and a marker line is never appended through one.
+TEST_F(StatementFiles, LinksAreNeitherListedNorMarked)
+{
+    write(QStringLiteral("a.TXT"), "");
+    const PlantedLink listing(dir.filePath(QStringLiteral("b.SCL")));
+    const PlantedLink screen(dir.filePath(QStringLiteral("c.TXT")));
+    QStringList names;
+    for (const QString &path : statementFiles(dir.path()))
+        names << QFileInfo(path).fileName();
+    EXPECT_EQ(names, QStringList{QStringLiteral("a.TXT")});
+
+    EXPECT_FALSE(appendMarkerLine(screen.name(), QStringLiteral("BANCO X")));
+    EXPECT_TRUE(screen.victimUntouched());
+    EXPECT_TRUE(screen.stillALink());
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 // The operations report, byte for byte, and how it is written and opened.
 #include "ledger/OperationsReport.h"
 
+#include "support/FileSafety.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -110,6 +111,15 @@ TEST_F(OperationsReportTest, APageThatCannotBeWrittenIsToldAndNotOpened)
     EXPECT_TRUE(fake->boxes[0].prompt.startsWith(QStringLiteral("No se ha podido escribir el informe")));
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
     EXPECT_TRUE(fake->opened.empty());
+}
+
+TEST_F(OperationsReportTest, ThePageIsTheOwnersOnlyAndNeverWrittenThroughALink)
+{
+    const PermissiveUmask umask;
+    const PlantedLink link(operationsReportPath(folder.path()));
+    EXPECT_TRUE(InformeHtml(folder.path(), {}));
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
 }
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "main/ListsFixture.h"
 #include "main/QuoteHistoryExport.h"
 #include "platform/Settings.h"
-#include "support/FileBytes.h"
+#include "support/FileSafety.h"
 
 #include <QDir>
 #include <QLocale>
@@ -104,6 +104,18 @@ TEST_F(QuoteExport, NothingIsWrittenOutsideTheFolderOrHalfWay)
     Settings::setValue(QString::fromLatin1(Export::FolderKey), QStringLiteral("falta/cotiza"));
     EXPECT_EQ(Export::exportQuoteHistory(folder.path(), QStringLiteral("TEF"), 1), Result::NoFolder);
     EXPECT_FALSE(QFileInfo::exists(folder.file(QStringLiteral("falta"))));
+}
+
+// A link planted in the export folder under the name of a request is
+// replaced by the export, never written through.
+TEST_F(QuoteExport, ALinkUnderTheFilesNameIsReplacedNotFollowed)
+{
+    const PermissiveUmask umask;
+    const PlantedLink link(exported("EXP.txt"));
+    EXPECT_EQ(Export::exportQuoteHistory(folder.path(), QStringLiteral("EXP"), 0), Result::Written);
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(link.name());
+    EXPECT_TRUE(bytesOf(link.name()).startsWith("#2005-12-30#"));
 }
 
 TEST_F(QuoteExport, TheShippedFolderLiesBesideTheProgramFolder)

@@ -2,6 +2,7 @@
 // and it replaces the target only then.
 #include "platform/HttpDownload.h"
 #include "platform/Settings.h"
+#include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
@@ -138,6 +139,19 @@ TEST_F(DownloadTest, CompleteAnswerReplacesTheFile)
     EXPECT_EQ(readAll(target()), QByteArray("ABC,20060109,1,2,3,4,5\n"));
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/cierres/060109.txt")});
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+}
+
+// What arrives lands in a file of the program's own, never through a link
+// planted under the target's name, and readable by its owner only.
+TEST_F(DownloadTest, TheDeliveredFileReplacesALinkAndIsTheOwnersOnly)
+{
+    const PermissiveUmask umask;
+    server.serve(QStringLiteral("/cierres/060109.txt"), "ABC\n");
+    const PlantedLink link(target());
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/cierres/060109.txt")), target()));
+    EXPECT_TRUE(link.victimUntouched());
+    EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(target());
+    EXPECT_EQ(readAll(target()), QByteArray("ABC\n"));
 }
 
 TEST_F(DownloadTest, EmptyBodyIsADeliveredEmptyFile)

@@ -87,15 +87,17 @@ TEST(ProgramDatabase, AKeyIsAddedToSettingsThatHaveNone)
     }
 }
 
-TEST(ProgramDatabase, AKeyAlreadyThereIsUsedAndTheFileLeftAlone)
+// The file keeps its key and every byte; as it holds the key, it becomes its
+// owner's only if it was not.
+TEST(ProgramDatabase, AKeyAlreadyThereIsUsedAndTheFileMadeTheOwnersOnly)
 {
     TestProgramFolder folder(false);
     const QString ini = Settings::filePath();
     const QByteArray before = bytesOf(ini);
-    const QFile::Permissions mode = QFile::permissions(ini);
+    QFile::setPermissions(ini, kOwnerOnly | QFile::ReadGroup | QFile::ReadOther);
     EXPECT_EQ(ProgramDatabase::ensureKey(ini), TestProgramFolder::password());
     EXPECT_EQ(bytesOf(ini), before);
-    EXPECT_EQ(QFile::permissions(ini), mode);
+    EXPECT_EQ(othersOf(ini), QFile::Permissions());
 }
 
 // A folder whose settings hold no key, or a key that does not open the

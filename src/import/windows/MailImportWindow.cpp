@@ -5,6 +5,7 @@
 #include "core/SlotGuard.h"
 #include "import/MailAttachment.h"
 #include "import/Pop3Settings.h"
+#include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "text/Colors.h"
@@ -247,9 +248,9 @@ void MailImportWindow::saveAttachment(const CMessage &message)
     correo->setText(message.Subject());
     if (!MailAttachment::fromProgram(message))
         return;
-    const QDir program(g().programFolder);
-    program.mkpath(QStringLiteral("mail"));
-    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, program.filePath(QStringLiteral("mail")));
+    const QString mailFolder = QDir(g().programFolder).filePath(QStringLiteral("mail"));
+    makePrivateFolder(mailFolder);
+    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder);
     if (saved.outcome == MailAttachment::Extraction::Outcome::Undecodable)
         log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
                     .arg(saved.fileName, message.Subject(),

@@ -6,6 +6,7 @@
 #include "import/QuoteDates.h"
 #include "import/WebDayFileImport.h"
 #include "platform/HttpDownload.h"
+#include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
 #include "widgets/FormLayout.h"
@@ -265,7 +266,7 @@ void WebDownloadWindow::startRun()
     phase_ = Phase::Fetching;
     stopRequested_ = false;
     busy_ = std::make_unique<BusyCursor>();
-    QDir(programFolder_).mkpath(QStringLiteral("txt"));
+    makePrivateFolder(QDir(programFolder_).filePath(QStringLiteral("txt")));
     setStatus(kConnecting);
 }
 

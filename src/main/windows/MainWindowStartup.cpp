@@ -10,6 +10,7 @@
 #include "core/UserAccounts.h"
 #include "core/windows/LoginWindow.h"
 #include "core/windows/MissingDatabaseDialog.h"
+#include "platform/PrivateFile.h"
 #include "platform/ProgramDatabase.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
@@ -29,8 +30,7 @@ namespace {
 void makeFolderWhenMissing(const QString &programFolder, const QString &name)
 {
     // Any entry of that name, file or folder, is left as it is.
-    if (!QFileInfo::exists(QDir(programFolder).filePath(name)))
-        QDir(programFolder).mkdir(name);
+    makePrivateFolder(QDir(programFolder).filePath(name));
 }
 
 } // namespace

@@ -5,7 +5,7 @@
 #include "import/Pop3Settings.h"
 #include "import/windows/MailImportWindow.h"
 #include "platform/Settings.h"
-#include "support/FileBytes.h"
+#include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/LocalPop3Server.h"
 #include "support/ProgramFixture.h"
@@ -146,6 +146,21 @@ TEST_F(MailImportWindowTest, TheLaterOfTwoAttachmentsOfOneNameStaysAndAHostileNa
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("segundo\r\n\r\n"));
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
+}
+
+// A mail folder that went missing is made again, the user's alone, and so
+// are the files saved into it.
+TEST_F(MailImportWindowTest, TheMailFolderAndItsFilesAreTheOwnersOnly)
+{
+    const PermissiveUmask umask;
+    ASSERT_TRUE(QDir(mail()).removeRecursively());
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    fill(window);
+    check(window);
+    EXPECT_EQ(modeOf(mail()), 0700u);
+    for (const QString &name : mailFiles())
+        EXPECT_EQ(modeOf(mail(name)), 0600u) << name.toStdString();
+    EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
 }
 
 TEST_F(MailImportWindowTest, AnEmptyMailboxSaysSoAndClosesWithoutSaving)

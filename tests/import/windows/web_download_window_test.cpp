@@ -6,6 +6,7 @@
 #include "import/windows/WebDownloadWindow.h"
 #include "platform/HttpDownload.h"
 #include "platform/Settings.h"
+#include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
@@ -187,6 +188,17 @@ TEST_F(ImportinetTest, NewestDateTodayListsNothing)
     EXPECT_EQ(fake->busyDepth, 0);
     EXPECT_TRUE(first.requests.isEmpty());
     EXPECT_TRUE(QDir(folder.file(QStringLiteral("txt"))).exists());
+}
+
+// The folder of the downloaded days is the user's alone from the moment it
+// is made.
+TEST_F(ImportinetTest, TheDownloadFolderIsTheOwnersOnly)
+{
+    const PermissiveUmask umask;
+    storeDay(QDate(2006, 1, 12));
+    WebDownloadWindow w(folder.path());
+    w.Form_Load();
+    EXPECT_EQ(modeOf(folder.file(QStringLiteral("txt"))), 0700u);
 }
 
 // A service that accepts and never answers is given up after the time-out,

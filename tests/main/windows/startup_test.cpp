@@ -3,6 +3,7 @@
 #include "core/windows/MissingDatabaseDialog.h"
 #include "core/Passwords.h"
 #include "core/windows/LoginWindow.h"
+#include "support/FileSafety.h"
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
 #include "support/FakeServices.h"
@@ -218,6 +219,19 @@ TEST_F(StartupTest, TheWorkFoldersAreMadeWhenMissingAndAnyEntryOfTheirNameIsLeft
     EXPECT_TRUE(QFileInfo(QDir(folder->path()).filePath(QStringLiteral("mail"))).isDir());
     EXPECT_TRUE(fake->boxes.empty());
     EXPECT_TRUE(fake->exits.empty());
+}
+
+// The work folders hold the user's downloads and mail: theirs alone from the
+// moment they are made.
+TEST_F(StartupTest, TheWorkFoldersAreTheOwnersOnly)
+{
+    makeFolder();
+    quote(1, "2006-01-09");
+    const PermissiveUmask umask;
+    TestPrincipal p;
+    p.Form_Load();
+    for (const char *name : {"tmp", "mail"})
+        EXPECT_EQ(modeOf(folder->file(QString::fromLatin1(name))), 0700u) << name;
 }
 
 TEST_F(StartupTest, TheNewestTradingDateBecomesCurrentAtEveryStart)

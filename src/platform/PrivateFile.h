@@ -1,0 +1,53 @@
+// How the program writes a file, whichever file it is: readable and writable
+// by its owner only from the moment it exists (files 0600, folders 0700), and
+// never through a symbolic link that stands under its name (someone who can
+// plant one in a folder the program writes to would have the write land on
+// the link's target).
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A file written whole under a name. The bytes go to a new file of the same
+// folder (mode 0600), which commit() renames over the name: until then the
+// name keeps what it held, and the rename replaces a link standing under the
+// name instead of following it. A replacement left uncommitted is removed.
+class FileReplacement {
+public:
+    explicit FileReplacement(const QString &path);
+    ~FileReplacement();
+    FileReplacement(const FileReplacement &) = delete;
+    FileReplacement &operator=(const FileReplacement &) = delete;
+
+    bool open();
+    // False once a write failed; the replacement can then only be cancelled.
+    bool write(const QByteArray &bytes);
+    // Puts the bytes on disk and renames them over the name; false (and the
+    // name left as it was) when anything failed on the way.
+    bool commit();
+    void cancel();
+
+private:
+    QString path_;
+    QByteArray temporary_;
+    int fd_ = -1;
+    bool failed_ = false;
+};
+
+// Replaces the file at `path` with `bytes`, as FileReplacement does.
+bool replaceFile(const QString &path, const QByteArray &bytes);
+
+// Appends `bytes` to an existing regular file. A link under the name, a
+// missing file or anything but a regular file is refused (false), and an
+// append cut short is taken back, so the file ends as it was or with every
+// byte.
+bool appendToFile(const QString &path, const QByteArray &bytes);
+
+// Makes the folder readable by its owner only (0700) when nothing stands
+// under its name; true when a folder is there afterwards. An existing entry
+// is left as it is.
+bool makePrivateFolder(const QString &path);
+
+// Creates an empty file readable by its owner only (0600); false when
+// anything, a link included, already stands under the name.
+bool createPrivateFile(const QString &path);
