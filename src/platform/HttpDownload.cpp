@@ -31,18 +31,12 @@ constexpr const char *WebSchemes = "http,https";
 
 QString trustedCertificates; // empty: the system's
 
-int timeoutMs()
+// A positive number of the settings, or `fallback` when the key holds none.
+qint64 positiveSetting(const char *key, qint64 fallback)
 {
     bool ok = false;
-    const int ms = Settings::value(QString::fromLatin1(DownloadSettings::TimeoutMs)).toInt(&ok);
-    return ok && ms > 0 ? ms : DownloadSettings::DefaultTimeoutMs;
-}
-
-qint64 maxBytes()
-{
-    bool ok = false;
-    const qint64 bytes = Settings::value(QString::fromLatin1(DownloadSettings::MaxBytes)).toLongLong(&ok);
-    return ok && bytes > 0 ? bytes : DownloadSettings::DefaultMaxBytes;
+    const qint64 value = Settings::value(QString::fromLatin1(key)).toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
 }
 
 bool isSecure(const QUrl &address) { return address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
@@ -110,7 +104,8 @@ private:
     char lastBodyByte_ = 0;
 };
 
-Transfer::Transfer(const QUrl &address, QSaveFile &target) : target_(target), maxBytes_(maxBytes())
+Transfer::Transfer(const QUrl &address, QSaveFile &target)
+    : target_(target), maxBytes_(positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes))
 {
     initialiseCurl();
     multi_ = curl_multi_init();
@@ -131,7 +126,8 @@ Transfer::Transfer(const QUrl &address, QSaveFile &target) : target_(target), ma
     curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, WebSchemes);
     curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
     curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, MaxRedirects);
-    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, long(timeoutMs()));
+    const long timeoutMs = long(positiveSetting(DownloadSettings::TimeoutMs, DownloadSettings::DefaultTimeoutMs));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes_));
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/5.0");
     // Other threads of the program must not see libcurl's signals.
