@@ -130,7 +130,7 @@ Transfer::Transfer(const QUrl &address, QSaveFile &target)
     curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
     curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes_));
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/5.0");
-    // Other threads of the program must not see libcurl's signals.
+    // No alarm signals for name look-ups: the program has other threads.
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
     if (!trustedCertificates.isEmpty()) {
         curl_easy_setopt(easy_, CURLOPT_CAINFO, QFile::encodeName(trustedCertificates).constData());
