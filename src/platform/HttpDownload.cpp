@@ -1,152 +1,319 @@
 #include "platform/HttpDownload.h"
 
-#include "platform/HttpResponseReader.h"
 #include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 
+#include <QByteArrayView>
 #include <QEventLoop>
-#include <QSslSocket>
-#include <QTcpSocket>
+#include <QFile>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <climits>
+#include <curl/curl.h>
+#include <map>
 #include <memory>
+#include <vector>
 
-// Each request goes over a connection of its own, asking the server to close
-// it after the answer, and HttpResponseReader reads the answer: it is the one
-// that knows whether the body arrived whole, whatever its framing.
+// libcurl reads the answers: it knows the framings of a body and tells a cut
+// one from a whole one. Its multi interface is driven from the event loop of
+// the waiting call: libcurl names the sockets to watch and when to be woken,
+// socket notifiers and a timer of that loop wake it, so the loop keeps
+// serving the windows between two steps of the transfer.
 
 namespace {
 
 // Redirections one download follows at most.
-constexpr int MaxRedirects = 10;
+constexpr long MaxRedirects = 10;
+// The only schemes asked for, first and after a redirection.
+constexpr const char *WebSchemes = "http,https";
 
-// The wait of the download under way.
-struct Wait {
-    QEventLoop loop;
-    bool stopped = false; // aborted or out of time
+QString trustedCertificates; // empty: the system's
 
-    void stop()
-    {
-        stopped = true;
-        loop.quit();
-    }
-};
-
-bool waiting = false;
-Wait *current = nullptr;
-
-int timeoutMs()
+// A positive number of the settings, or `fallback` when the key holds none.
+qint64 positiveSetting(const char *key, qint64 fallback)
 {
     bool ok = false;
-    const int ms = Settings::value(QString::fromLatin1(DownloadSettings::TimeoutMs)).toInt(&ok);
-    return ok && ms > 0 ? ms : DownloadSettings::DefaultTimeoutMs;
+    const qint64 value = Settings::value(QString::fromLatin1(key)).toLongLong(&ok);
+    return ok && value > 0 ? value : fallback;
 }
 
 bool isSecure(const QUrl &address) { return address.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0; }
 
-quint16 portOf(const QUrl &address) { return quint16(address.port(isSecure(address) ? 443 : 80)); }
-
-// The request for `address`: its path and query (percent-encoded, so no
-// blank or line end), its host, and no body.
-QByteArray requestFor(const QUrl &address)
-{
-    QByteArray target = address.path(QUrl::FullyEncoded).toLatin1();
-    if (target.isEmpty())
-        target = "/";
-    if (address.hasQuery())
-        target += '?' + address.query(QUrl::FullyEncoded).toLatin1();
-    QByteArray host = address.host(QUrl::FullyEncoded).toLatin1();
-    if (host.contains(':'))
-        host = '[' + host + ']';
-    if (address.port() >= 0 && address.port() != (isSecure(address) ? 443 : 80))
-        host += ':' + QByteArray::number(address.port());
-    return "GET " + target + " HTTP/1.1\r\nHost: " + host +
-           "\r\nUser-Agent: Mozilla/5.0\r\nAccept: */*\r\nConnection: close\r\n\r\n";
-}
-
-bool isRedirection(int status)
+bool isRedirection(long status)
 {
     return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
 }
 
-enum class Hop { Delivered, Redirected, Failed };
-
-// Asks for `address` and reads the answer within `wait`. The body of a
-// complete 2xx answer goes to `target`; a redirection leaves the address it
-// names in `next`.
-Hop fetch(const QUrl &address, FileReplacement &target, Wait &wait, QUrl &next)
+// libcurl's state is set up once for the whole process, before the first
+// transfer; its set-up is not safe to run twice at once.
+void initialiseCurl()
 {
-    HttpResponseReader reader;
-    bool ended = false;
-    bool writeFailed = false;
-    const bool secure = isSecure(address);
-    std::unique_ptr<QTcpSocket> socket = secure ? std::make_unique<QSslSocket>() : std::make_unique<QTcpSocket>();
-
-    const auto end = [&] {
-        ended = true;
-        wait.loop.quit();
-    };
-    const auto read = [&] {
-        if (ended)
-            return;
-        reader.feed(socket->readAll());
-        // The body of an answer other than 2xx is of no use.
-        if (reader.headRead() && reader.status() / 100 != 2)
-            return end();
-        const QByteArray body = reader.takeBody();
-        if (!body.isEmpty() && !target.write(body)) {
-            writeFailed = true;
-            return end();
-        }
-        if (reader.state() == HttpResponseReader::State::Complete || reader.state() == HttpResponseReader::State::Failed)
-            end();
-    };
-    const auto closed = [&] {
-        read();
-        if (ended)
-            return;
-        reader.closed();
-        end();
-    };
-    const auto send = [&] { socket->write(requestFor(address)); };
-
-    if (secure)
-        QObject::connect(static_cast<QSslSocket *>(socket.get()), &QSslSocket::encrypted, send);
-    else
-        QObject::connect(socket.get(), &QTcpSocket::connected, send);
-    QObject::connect(socket.get(), &QIODevice::readyRead, read);
-    QObject::connect(socket.get(), &QAbstractSocket::disconnected, closed);
-    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, [&](QAbstractSocket::SocketError error) {
-        // A close is where a body without framing ends; any other error
-        // leaves the answer as incomplete as it is.
-        if (error == QAbstractSocket::RemoteHostClosedError)
-            closed();
-        else
-            end();
-    });
-
-    if (secure)
-        static_cast<QSslSocket *>(socket.get())->connectToHostEncrypted(address.host(), portOf(address));
-    else
-        socket->connectToHost(address.host(), portOf(address));
-    // A connection may fail at once, before the loop could be quit.
-    if (!ended && !wait.stopped)
-        wait.loop.exec();
-    QObject::disconnect(socket.get(), nullptr, nullptr, nullptr);
-    socket->abort();
-
-    if (wait.stopped || writeFailed || !reader.headRead())
-        return Hop::Failed;
-    const int status = reader.status();
-    if (status / 100 == 2)
-        return reader.state() == HttpResponseReader::State::Complete ? Hop::Delivered : Hop::Failed;
-    if (isRedirection(status) && reader.hasHeader("location")) {
-        next = address.resolved(QUrl::fromEncoded(reader.header("location")));
-        return Hop::Redirected;
-    }
-    return Hop::Failed;
+    static const CURLcode initialised = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)initialised;
 }
+
+// One transfer, from the request to the last byte of the last answer.
+class Transfer {
+public:
+    Transfer(const QUrl &address, FileReplacement &target);
+    ~Transfer();
+    Transfer(const Transfer &) = delete;
+    Transfer &operator=(const Transfer &) = delete;
+
+    // Runs the transfer in a local event loop until it ends or is stopped;
+    // true when a complete 2xx body is in the target.
+    bool run();
+    // Aborted or out of time: run() returns false.
+    void stop();
+    bool underWay() const { return !ended_ && !stopped_; }
+
+private:
+    struct Watch {
+        std::unique_ptr<QSocketNotifier> read, write;
+    };
+
+    static int onSocket(CURL *, curl_socket_t socket, int what, void *transfer, void *);
+    static int onTimer(CURLM *, long ms, void *transfer);
+    static size_t onHeader(char *bytes, size_t size, size_t count, void *transfer);
+    static size_t onBody(char *bytes, size_t size, size_t count, void *transfer);
+
+    void watch(curl_socket_t socket, bool read, bool write);
+    void unwatch(curl_socket_t socket);
+    void act(curl_socket_t socket, int events);
+    bool acceptsHeader(QByteArrayView line) const;
+    bool acceptsBody(QByteArrayView bytes);
+    bool bodyEndsWhole() const;
+    long status() const;
+
+    FileReplacement &target_;
+    const qint64 maxBytes_;
+    QEventLoop loop_;
+    QTimer timer_;
+    std::map<curl_socket_t, Watch> watches_;
+    // Notifiers of sockets libcurl gave up while one of their signals may
+    // still be under way; they are disabled and go with the transfer.
+    std::vector<std::unique_ptr<QSocketNotifier>> retired_;
+    CURLM *multi_ = nullptr;
+    CURL *easy_ = nullptr;
+    bool ended_ = false;
+    bool stopped_ = false;
+    CURLcode result_ = CURLE_OK;
+    qint64 bodyBytes_ = 0;
+    char lastBodyByte_ = 0;
+};
+
+Transfer::Transfer(const QUrl &address, FileReplacement &target)
+    : target_(target), maxBytes_(positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes))
+{
+    initialiseCurl();
+    multi_ = curl_multi_init();
+    easy_ = curl_easy_init();
+    timer_.setSingleShot(true);
+    QObject::connect(&timer_, &QTimer::timeout, &timer_, [this] { act(CURL_SOCKET_TIMEOUT, 0); });
+    if (!multi_ || !easy_)
+        return;
+
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETFUNCTION, &Transfer::onSocket);
+    curl_multi_setopt(multi_, CURLMOPT_SOCKETDATA, this);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERFUNCTION, &Transfer::onTimer);
+    curl_multi_setopt(multi_, CURLMOPT_TIMERDATA, this);
+
+    const QByteArray url = address.toEncoded();
+    curl_easy_setopt(easy_, CURLOPT_URL, url.constData());
+    curl_easy_setopt(easy_, CURLOPT_PROTOCOLS_STR, WebSchemes);
+    curl_easy_setopt(easy_, CURLOPT_REDIR_PROTOCOLS_STR, WebSchemes);
+    curl_easy_setopt(easy_, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy_, CURLOPT_MAXREDIRS, MaxRedirects);
+    const long timeoutMs = long(positiveSetting(DownloadSettings::TimeoutMs, DownloadSettings::DefaultTimeoutMs));
+    curl_easy_setopt(easy_, CURLOPT_TIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(easy_, CURLOPT_MAXFILESIZE_LARGE, curl_off_t(maxBytes_));
+    curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/5.0");
+    // No alarm signals for name look-ups: the program has other threads.
+    curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    if (!trustedCertificates.isEmpty()) {
+        curl_easy_setopt(easy_, CURLOPT_CAINFO, QFile::encodeName(trustedCertificates).constData());
+        curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);
+    }
+    curl_easy_setopt(easy_, CURLOPT_HEADERFUNCTION, &Transfer::onHeader);
+    curl_easy_setopt(easy_, CURLOPT_HEADERDATA, this);
+    curl_easy_setopt(easy_, CURLOPT_WRITEFUNCTION, &Transfer::onBody);
+    curl_easy_setopt(easy_, CURLOPT_WRITEDATA, this);
+}
+
+Transfer::~Transfer()
+{
+    // libcurl may still call back while it lets go of the sockets.
+    if (multi_ && easy_)
+        curl_multi_remove_handle(multi_, easy_);
+    if (easy_)
+        curl_easy_cleanup(easy_);
+    if (multi_)
+        curl_multi_cleanup(multi_);
+}
+
+bool Transfer::run()
+{
+    if (!multi_ || !easy_ || curl_multi_add_handle(multi_, easy_) != CURLM_OK)
+        return false;
+    // Adding the handle only asks for the timer; nothing has run yet.
+    if (!ended_ && !stopped_)
+        loop_.exec();
+    timer_.stop();
+    return !stopped_ && result_ == CURLE_OK && status() / 100 == 2 && bodyEndsWhole();
+}
+
+void Transfer::stop()
+{
+    stopped_ = true;
+    loop_.quit();
+}
+
+long Transfer::status() const
+{
+    long code = 0;
+    curl_easy_getinfo(easy_, CURLINFO_RESPONSE_CODE, &code);
+    return code;
+}
+
+// A body framed by a length or by chunks is whole when libcurl says the
+// transfer went well. One ended only by the close of the connection is whole
+// to libcurl however it was cut, and counts only when it ends at a line end.
+bool Transfer::bodyEndsWhole() const
+{
+    curl_off_t length = -1;
+    curl_easy_getinfo(easy_, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length);
+    if (length >= 0)
+        return true;
+    curl_header *coding = nullptr;
+    if (curl_easy_header(easy_, "Transfer-Encoding", 0, CURLH_HEADER, -1, &coding) == CURLHE_OK &&
+        QByteArray(coding->value).toLower().contains("chunked"))
+        return true;
+    return bodyBytes_ == 0 || lastBodyByte_ == '\n' || lastBodyByte_ == '\r';
+}
+
+int Transfer::onSocket(CURL *, curl_socket_t socket, int what, void *transfer, void *)
+{
+    auto *self = static_cast<Transfer *>(transfer);
+    if (what == CURL_POLL_REMOVE)
+        self->unwatch(socket);
+    else
+        self->watch(socket, what & CURL_POLL_IN, what & CURL_POLL_OUT);
+    return 0;
+}
+
+int Transfer::onTimer(CURLM *, long ms, void *transfer)
+{
+    // libcurl may not be called from here: the timer calls it back.
+    auto *self = static_cast<Transfer *>(transfer);
+    if (ms < 0)
+        self->timer_.stop();
+    else
+        self->timer_.start(int(qMin(ms, long(INT_MAX))));
+    return 0;
+}
+
+void Transfer::watch(curl_socket_t socket, bool read, bool write)
+{
+    Watch &w = watches_[socket];
+    const auto notifier = [this, socket](std::unique_ptr<QSocketNotifier> &n, QSocketNotifier::Type type, int events,
+                                         bool wanted) {
+        if (!n && wanted) {
+            n = std::make_unique<QSocketNotifier>(socket, type);
+            QObject::connect(n.get(), &QSocketNotifier::activated, n.get(), [this, socket, events] { act(socket, events); });
+        }
+        if (n)
+            n->setEnabled(wanted);
+    };
+    notifier(w.read, QSocketNotifier::Read, CURL_CSELECT_IN, read);
+    notifier(w.write, QSocketNotifier::Write, CURL_CSELECT_OUT, write);
+}
+
+void Transfer::unwatch(curl_socket_t socket)
+{
+    const auto it = watches_.find(socket);
+    if (it == watches_.end())
+        return;
+    for (std::unique_ptr<QSocketNotifier> *n : {&it->second.read, &it->second.write}) {
+        if (*n) {
+            (*n)->setEnabled(false);
+            retired_.push_back(std::move(*n));
+        }
+    }
+    watches_.erase(it);
+}
+
+void Transfer::act(curl_socket_t socket, int events)
+{
+    if (ended_ || stopped_)
+        return;
+    int running = 0;
+    curl_multi_socket_action(multi_, socket, events, &running);
+    int queued = 0;
+    while (CURLMsg *message = curl_multi_info_read(multi_, &queued)) {
+        if (message->msg == CURLMSG_DONE && message->easy_handle == easy_) {
+            result_ = message->data.result;
+            ended_ = true;
+            loop_.quit();
+        }
+    }
+}
+
+size_t Transfer::onHeader(char *bytes, size_t size, size_t count, void *transfer)
+{
+    const auto *self = static_cast<Transfer *>(transfer);
+    const QByteArrayView line(bytes, qsizetype(size * count));
+    return self->acceptsHeader(line) ? size * count : 0;
+}
+
+// A redirection libcurl would follow where this download must not: a status
+// other than the five redirections (it would not be delivered anyway), or
+// from https down to http.
+bool Transfer::acceptsHeader(QByteArrayView line) const
+{
+    static constexpr QByteArrayView location("location:");
+    if (line.size() < location.size() || qstrnicmp(line.data(), location.data(), size_t(location.size())) != 0)
+        return true;
+    const long code = status();
+    if (code / 100 != 3)
+        return true;
+    if (!isRedirection(code))
+        return false;
+    const char *current = nullptr;
+    curl_easy_getinfo(easy_, CURLINFO_EFFECTIVE_URL, &current);
+    if (!current || !isSecure(QUrl::fromEncoded(QByteArray(current))))
+        return true;
+    const QUrl next = QUrl::fromEncoded(line.sliced(location.size()).trimmed().toByteArray());
+    // A relative address keeps the scheme of the answer's.
+    return next.scheme().isEmpty() || isSecure(next);
+}
+
+size_t Transfer::onBody(char *bytes, size_t size, size_t count, void *transfer)
+{
+    auto *self = static_cast<Transfer *>(transfer);
+    const QByteArrayView body(bytes, qsizetype(size * count));
+    return self->acceptsBody(body) ? size * count : 0;
+}
+
+// Only the body of a 2xx answer is kept; libcurl leaves out those of the
+// redirections it follows. A body that announced no length is stopped as it
+// passes the limit.
+bool Transfer::acceptsBody(QByteArrayView bytes)
+{
+    if (bytes.isEmpty())
+        return true;
+    if (status() / 100 != 2 || bodyBytes_ + bytes.size() > maxBytes_)
+        return false;
+    if (!target_.write(QByteArray::fromRawData(bytes.data(), bytes.size())))
+        return false;
+    bodyBytes_ += bytes.size();
+    lastBodyByte_ = bytes.back();
+    return true;
+}
+
+bool waiting = false;
+Transfer *current = nullptr;
 
 } // namespace
 
@@ -166,33 +333,16 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
         return false;
 
     waiting = true;
-    Wait wait;
-    QTimer timer;
-    timer.setSingleShot(true);
-    QObject::connect(&timer, &QTimer::timeout, &wait.loop, [&wait] { wait.stop(); });
-    timer.start(timeoutMs());
-    current = &wait;
-
-    // User input goes through the waits: the window that waits here must be
-    // able to repaint and to take a click on its cancel button.
-    Hop hop = Hop::Failed;
-    for (int redirects = 0;; ++redirects) {
-        QUrl next;
-        hop = fetch(address, target, wait, next);
-        if (hop != Hop::Redirected)
-            break;
-        // Never from https down to http.
-        if (redirects == MaxRedirects || !isWebAddress(next) || (isSecure(address) && !isSecure(next))) {
-            hop = Hop::Failed;
-            break;
-        }
-        address = next;
-    }
-    current = nullptr;
-    timer.stop();
-
     bool delivered = false;
-    if (hop == Hop::Delivered)
+    {
+        Transfer transfer(address, target);
+        current = &transfer;
+        // User input goes through the wait: the window that waits here must
+        // be able to repaint and to take a click on its cancel button.
+        delivered = transfer.run();
+        current = nullptr;
+    }
+    if (delivered)
         delivered = target.commit();
     else
         target.cancel();
@@ -206,4 +356,6 @@ void AbortDownload()
         current->stop();
 }
 
-bool DownloadUnderWay() { return current && !current->stopped; }
+bool DownloadUnderWay() { return current && current->underWay(); }
+
+void setDownloadTrustedCertificates(const QString &pemFile) { trustedCertificates = pemFile; }

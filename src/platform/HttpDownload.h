@@ -9,6 +9,9 @@ namespace DownloadSettings {
 // Milliseconds one transfer may take before it is abandoned.
 inline constexpr const char *TimeoutMs = "download/timeout";
 inline constexpr int DefaultTimeoutMs = 30000;
+// Bytes a body may have; a longer one is not delivered.
+inline constexpr const char *MaxBytes = "download/maxbytes";
+inline constexpr qint64 DefaultMaxBytes = 16 * 1024 * 1024;
 } // namespace DownloadSettings
 
 // True only when the address (http or https) answered with a complete 2xx
@@ -17,13 +20,18 @@ inline constexpr int DefaultTimeoutMs = 30000;
 // page, a cut transfer, a time-out or an abort never leaves a file that looks
 // delivered; a file already at the path is left as it was and does not count.
 //
+// A body longer than `download/maxbytes` is not delivered either: one that
+// announces its length is refused before it is read, one that does not is
+// dropped as soon as it grows past the limit.
+//
 // A body is complete when it has as many bytes as its Content-Length says or
 // ends with its closing chunk. A body with neither ends where the server
 // closed the connection, which a cut connection does too: it counts only
 // when it is empty or its last line ends with a line end. Redirections (301,
 // 302, 303, 307, 308) are followed to another web address, up to ten of them
 // and never from https to http; https checks the server's certificate
-// against the system's.
+// against the system's. The proxy settings of the environment (http_proxy,
+// https_proxy, no_proxy) are honoured. No compression is asked for.
 //
 // The call waits in a local event loop that serves every event, user input
 // included, so that a window can offer to stop the transfer (see
@@ -39,3 +47,7 @@ void AbortDownload();
 // True while a DownloadUrlToFile call waits for a transfer that has neither
 // ended nor been aborted.
 bool DownloadUnderWay();
+
+// For tests only: https trusts the certificates of this PEM file instead of
+// the system's; an empty path goes back to the system's.
+void setDownloadTrustedCertificates(const QString &pemFile);

@@ -15,6 +15,7 @@
 #include <QSslServer>
 #include <QSslSocket>
 #include <QTcpSocket>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <functional>
 #include <stdexcept>
@@ -98,19 +99,42 @@ private:
     quint16 backendPort_;
 };
 
-// Makes the test certificate one the system trusts, while it lives.
+// Makes the test certificate the one the download trusts, while it lives.
 class TrustedTestCertificate {
 public:
-    TrustedTestCertificate() : saved_(QSslConfiguration::defaultConfiguration())
+    TrustedTestCertificate()
     {
-        QSslConfiguration config = saved_;
-        config.addCaCertificate(testCertificate());
-        QSslConfiguration::setDefaultConfiguration(config);
+        if (!file_.open() || file_.write(certificatePem) != qint64(sizeof certificatePem - 1) || !file_.flush())
+            throw std::runtime_error("the test certificate cannot be written");
+        setDownloadTrustedCertificates(file_.fileName());
     }
-    ~TrustedTestCertificate() { QSslConfiguration::setDefaultConfiguration(saved_); }
+    ~TrustedTestCertificate() { setDownloadTrustedCertificates(QString()); }
 
 private:
-    QSslConfiguration saved_;
+    QTemporaryFile file_;
+};
+
+// Gives an environment variable a value while it lives, then puts back what
+// was there.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char *name, const QByteArray &value)
+        : name_(name), had_(qEnvironmentVariableIsSet(name)), saved_(qgetenv(name))
+    {
+        qputenv(name, value);
+    }
+    ~EnvironmentValue()
+    {
+        if (had_)
+            qputenv(name_, saved_);
+        else
+            qunsetenv(name_);
+    }
+
+private:
+    const char *name_;
+    bool had_;
+    QByteArray saved_;
 };
 
 class DownloadTest : public ::testing::Test {
@@ -296,8 +320,8 @@ TEST_F(DownloadTest, RedirectionsLeadToTheFileDelivered)
     EXPECT_FALSE(QFile::exists(target()));
 }
 
-// https reads answers as http does, from a server whose certificate the
-// system trusts; it never follows a redirection down to http.
+// https reads answers as http does, from a server whose certificate is
+// trusted; it never follows a redirection down to http.
 TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
 {
     // The transfers below end by themselves; a handshake takes longer under
@@ -365,6 +389,86 @@ TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
     server.serve(QStringLiteral("/a.txt"), "x\n");
     EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), target()));
     EXPECT_EQ(readAll(target()), QByteArray("x\n"));
+}
+
+// A body longer than `download/maxbytes` is not delivered, whether it
+// announces its length or only ends; one of the limit's length is.
+TEST_F(DownloadTest, BodyOverTheLimitIsNotDelivered)
+{
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 1000);
+    const QByteArray atLimit = QByteArray(999, 'x') + '\n';
+    const QByteArray overLimit = QByteArray(1000, 'x') + '\n';
+    struct Case {
+        const char *what;
+        std::function<void(const QString &, const QByteArray &)> serve;
+    };
+    const Case framings[] = {
+        {"with a length", [&](const QString &p, const QByteArray &b) { server.serve(p, b); }},
+        {"chunked", [&](const QString &p, const QByteArray &b) { server.chunked(p, b); }},
+        {"unframed", [&](const QString &p, const QByteArray &b) { server.unframed(p, b); }},
+    };
+    int n = 0;
+    for (const Case &c : framings) {
+        for (const QByteArray &body : {atLimit, overLimit}) {
+            const bool delivered = body.size() <= 1000;
+            SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(body.size()) + " bytes");
+            const QString path = QStringLiteral("/big%1.txt").arg(++n);
+            c.serve(path, body);
+            writeFile(target(), "stale");
+            EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), delivered);
+            EXPECT_EQ(readAll(target()), delivered ? body : QByteArray("stale"));
+            EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+        }
+    }
+    // The program ships the limit the code falls back to.
+    EXPECT_EQ(Settings::defaultValue(QString::fromLatin1(DownloadSettings::MaxBytes)).toLongLong(),
+              DownloadSettings::DefaultMaxBytes);
+}
+
+// A body over the limit is given up as it comes, not at its end: each server
+// below holds its connection open after what it sent, so only the limit can
+// end the transfer before the guard aborts it.
+TEST_F(DownloadTest, BodyOverTheLimitIsGivenUpBeforeItEnds)
+{
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 3000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 120000);
+    // Announces 4000 bytes and sends 2000: refused on its length alone.
+    server.stall(QStringLiteral("/announced.txt"), QByteArray(4000, 'x'));
+    // Sends 4000 bytes without a length.
+    server.stallUnframed(QStringLiteral("/endless.txt"), QByteArray(4000, 'x'));
+    for (const QString &path : {QStringLiteral("/announced.txt"), QStringLiteral("/endless.txt")}) {
+        SCOPED_TRACE(path.toStdString());
+        bool guardFired = false;
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&] {
+            guardFired = true;
+            AbortDownload();
+        });
+        guard.start(30000);
+        writeFile(target(), "stale");
+        EXPECT_FALSE(DownloadUrlToFile(server.url(path), target()));
+        EXPECT_FALSE(guardFired);
+        EXPECT_EQ(readAll(target()), QByteArray("stale"));
+        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
+    }
+}
+
+// Behind a proxy named in http_proxy, a host only the proxy can reach is
+// asked through it: the request names the whole address and the proxy's
+// answer is delivered.
+TEST_F(DownloadTest, ProxyOfTheEnvironmentCarriesTheRequest)
+{
+    // A proxy that reaches one host of a domain that never resolves.
+    LocalHttpServer proxy;
+    const QString address = QStringLiteral("http://cierres.invalid/cierres/060109.txt");
+    proxy.serve(address, "ABC,20060109,1,2,3,4,5\n");
+    const EnvironmentValue viaProxy("http_proxy", proxy.url().toLatin1());
+
+    EXPECT_TRUE(DownloadUrlToFile(address, target()));
+    EXPECT_EQ(readAll(target()), QByteArray("ABC,20060109,1,2,3,4,5\n"));
+    EXPECT_EQ(proxy.requests, QStringList{address});
+    EXPECT_TRUE(server.requests.isEmpty());
 }
 
 TEST_F(DownloadTest, TargetInAMissingFolderFails)

@@ -83,6 +83,7 @@ void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
     }
     switch (answer.kind) {
     case Kind::Unframed:
+    case Kind::UnframedStall:
         break;
     case Kind::Chunked:
     case Kind::ChunkedCut:
@@ -100,6 +101,10 @@ void LocalHttpServer::respond(QTcpSocket *socket, const QString &path)
         break;
     case Kind::Stall:
         socket->write(answer.body.left(answer.body.size() / 2));
+        socket->flush();
+        return;
+    case Kind::UnframedStall:
+        socket->write(answer.body);
         socket->flush();
         return;
     case Kind::Chunked:

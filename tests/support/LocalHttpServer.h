@@ -16,7 +16,7 @@ class QTcpSocket;
 
 class LocalHttpServer : public QObject {
 public:
-    enum class Kind { Body, Status, Redirect, Cut, Hang, Unframed, Chunked, ChunkedCut, Stall };
+    enum class Kind { Body, Status, Redirect, Cut, Hang, Unframed, Chunked, ChunkedCut, Stall, UnframedStall };
     struct Answer {
         Kind kind = Kind::Body;
         int status = 200;
@@ -54,6 +54,12 @@ public:
     // Announces the whole body, sends its first half and keeps the
     // connection open without another byte.
     void stall(const QString &path, const QByteArray &body) { answers_[path] = {Kind::Stall, 200, body}; }
+    // Sends the body with no framing and keeps the connection open, as a
+    // body without end would.
+    void stallUnframed(const QString &path, const QByteArray &body)
+    {
+        answers_[path] = {Kind::UnframedStall, 200, body};
+    }
     // Reads the request and never answers.
     void hang(const QString &path) { answers_[path] = {Kind::Hang, 0, {}}; }
     // Every path not in the table hangs (a server that accepts and stalls).
