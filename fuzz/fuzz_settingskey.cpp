@@ -7,6 +7,7 @@
 #include "platform/ProgramDatabase.h"
 
 #include <QByteArrayList>
+#include <QDateTime>
 #include <QFile>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -78,6 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         QFile f(ini);
         check(f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(before) == before.size(),
               "the settings file cannot be written");
+        // The settings reader keeps what it parsed of a path until the file's
+        // size or time changes; two inputs of one size written within the
+        // same moment would look unchanged to it, so each gets a time of its
+        // own.
+        static qint64 inputs = 0;
+        check(f.setFileTime(QDateTime::fromSecsSinceEpoch(946684800 + ++inputs, Qt::UTC),
+                            QFileDevice::FileModificationTime),
+              "the settings file's time cannot be set");
     }
     QString error;
     const QString key = ProgramDatabase::ensureKey(ini, &error);
