@@ -3,6 +3,7 @@
 // the old file as it was.
 #include "platform/StateFile.h"
 #include "support/FileBytes.h"
+#include "support/FileSafety.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -11,15 +12,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 #include <stdexcept>
-#include <sys/stat.h>
 
 namespace {
-
-unsigned modeOf(const QString &path)
-{
-    struct stat st {};
-    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? unsigned(st.st_mode & 0777) : 0u;
-}
 
 TEST(StateFile, EntriesAreKeptReplacedAndRemovedInAnOwnerOnlyFile)
 {
