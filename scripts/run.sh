@@ -15,4 +15,11 @@ folder="$(dirname "$program")"
 if [ ! -f "$folder/base1.mdb" ]; then
   "$build/makedb" "$folder"
 fi
+# The program is a window on the desktop: without a display Qt could only
+# stop with a message about its platform plugin.
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ] && [ -z "${QT_QPA_PLATFORM:-}" ]; then
+  echo "run.sh: the program is built in $folder, but it needs a graphical display:" >&2
+  echo "run.sh: start scripts/run.sh from a desktop session (DISPLAY or WAYLAND_DISPLAY set)." >&2
+  exit 1
+fi
 exec "$program" "$@"

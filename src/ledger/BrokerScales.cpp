@@ -105,7 +105,6 @@ std::optional<std::vector<ScaleRow>> scaleFromTexts(const std::vector<ScaleRowTe
             continue;
         ScaleRow row;
         row.nombre = t.nombre.isEmpty() ? QStringLiteral(" ") : t.nombre;
-        // Each number box with the heading that names it in the grid.
         // Each number box with the heading that names it in the grid and
         // the largest number it takes.
         const struct {
