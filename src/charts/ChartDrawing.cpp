@@ -254,10 +254,10 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         }
         put(marks, month != previousMonth && previousMonth != 0 ? 1 : 0);
         previousMonth = month;
-        // Both averages run at every point, so a box ticked again shows the
-        // same curve.
-        const double E1 = first.Siguiente(C, period1, 3);
-        const double E2 = second.Siguiente(C, period2, 3);
+        // Both exponential averages run at every point, so a box ticked
+        // again shows the same curve.
+        const double E1 = first.next(C, period1, AverageRule::Exponential);
+        const double E2 = second.next(C, period2, AverageRule::Exponential);
         put(sets[kClose], C * check[3]);
         put(sets[kHigh], H * check[1]);
         put(sets[kLow], L * check[2]);

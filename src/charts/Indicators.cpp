@@ -29,7 +29,7 @@ std::array<double, 2> Indicators::macdPoint(double a, double b, double i)
     const double line = a - b;
     if (i == 1)
         signal_ = MovingAverage();
-    return {line, signal_.Siguiente(line, 7, 3)};
+    return {line, signal_.next(line, 7, AverageRule::Exponential)};
 }
 
 void Indicators::grafica_rsi(ChartPanel &panel, double Dif, double i)
@@ -48,8 +48,8 @@ double Indicators::rsiPoint(double Dif, double i)
         gains_ = MovingAverage();
         losses_ = MovingAverage();
     }
-    const double gain = gains_.Siguiente(Dif >= 0 ? Dif : 0, 14, 3);
-    double loss = losses_.Siguiente(Dif < 0 ? -Dif : 0, 14, 3);
+    const double gain = gains_.next(Dif >= 0 ? Dif : 0, 14, AverageRule::Exponential);
+    double loss = losses_.next(Dif < 0 ? -Dif : 0, 14, AverageRule::Exponential);
     if (loss == 0)
         loss = 1;
     return 100 - 100 / (1 + gain / loss);

@@ -12,18 +12,17 @@ int ringPeriod(double period, int slots)
 }
 
 
-double MovingAverage::Siguiente(double value, double period, double type)
+double MovingAverage::next(double value, double period, AverageRule rule)
 {
-    if (type == 1)
-        return Siguiente_simple(value, period);
-    if (type == 2)
-        return siguiente_ponderada(value, period);
-    if (type == 3)
-        return Siguiente_exponencial(value, period);
+    switch (rule) {
+    case AverageRule::Simple: return nextSimple(value, period);
+    case AverageRule::Weighted: return nextWeighted(value, period);
+    case AverageRule::Exponential: return nextExponential(value, period);
+    }
     return 0;
 }
 
-double MovingAverage::Siguiente_exponencial(double value, double period)
+double MovingAverage::nextExponential(double value, double period)
 {
     if (exponential_ == 0)
         exponential_ = value;
@@ -32,7 +31,7 @@ double MovingAverage::Siguiente_exponencial(double value, double period)
     return exponential_;
 }
 
-double MovingAverage::Siguiente_simple(double value, double period)
+double MovingAverage::nextSimple(double value, double period)
 {
     simpleCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), simpleCount_));
@@ -48,7 +47,7 @@ double MovingAverage::Siguiente_simple(double value, double period)
     return count == 0 ? 0 : total / count;
 }
 
-double MovingAverage::siguiente_ponderada(double value, double period)
+double MovingAverage::nextWeighted(double value, double period)
 {
     weightedCount_ += 1;
     const int window = int(std::min<double>(ringPeriod(period, kSlots), weightedCount_));
@@ -59,5 +58,5 @@ double MovingAverage::siguiente_ponderada(double value, double period)
         total += ring_[slot] * weight;
         slot = slot == 1 ? window : slot - 1;
     }
-    return total / sum(window);
+    return total / sumOfWeights(window);
 }

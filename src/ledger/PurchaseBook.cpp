@@ -5,136 +5,140 @@
 
 #include <cmath>
 
-// ------------------------------------------------------------------------ op_
+// ---------------------------------------------------------------- PurchaseLot
 
-Currency op_::Beneficio() const
+Currency PurchaseLot::realisedGain() const
 {
-    if (Vendidas == 0)
+    if (sharesSold == 0)
         return Currency();
-    // Shares can only be sold off a purchase that has some, so the cost per
-    // share always exists here; the guard keeps a hand-made record harmless.
-    const double perShare = Cantidad != 0 ? Total.toDouble() / double(Cantidad) : 0.0;
-    const Currency cost = Currency::fromDouble(std::abs(perShare * double(Vendidas)));
-    return (ImporteVenta - cost).rounded(2);
+    // Shares can only be sold off a lot that has some, so the cost per share
+    // always exists here; the guard keeps a hand-made lot harmless.
+    const double perShare = shares != 0 ? cost.toDouble() / double(shares) : 0.0;
+    const Currency soldCost = Currency::fromDouble(std::abs(perShare * double(sharesSold)));
+    return (proceeds - soldCost).rounded(2);
 }
 
-double op_::Tanto() const
+double PurchaseLot::gainPercent() const
 {
-    if (ImporteVenta == Currency())
+    if (proceeds == Currency())
         return 0;
-    return roundHalfEven(Beneficio().toDouble() / ImporteVenta.toDouble() * 100.0, 2);
+    return roundHalfEven(realisedGain().toDouble() / proceeds.toDouble() * 100.0, 2);
 }
 
-// ------------------------------------------------------------------ Coleccion
+// -------------------------------------------------------------------- LotList
 
-void Coleccion::Add(std::shared_ptr<op_> item, qint64 index)
+void LotList::append(std::shared_ptr<PurchaseLot> lot)
 {
-    if (index < 0)
+    ++count_;
+    storeAt(count_, std::move(lot));
+}
+
+void LotList::storeAt(qint64 position, std::shared_ptr<PurchaseLot> lot)
+{
+    if (position < 1)
         return;
-    if (index == 0) {
-        index = ++count_;
-    }
-    if (qint64(items_.size()) < index)
-        items_.resize(size_t(index));
-    items_[size_t(index - 1)] = std::move(item);
+    if (qint64(lots_.size()) < position)
+        lots_.resize(size_t(position));
+    lots_[size_t(position - 1)] = std::move(lot);
 }
 
-std::shared_ptr<op_> Coleccion::Item(qint64 index) const
+std::shared_ptr<PurchaseLot> LotList::at(qint64 position) const
 {
-    if (index < 1 || index > count_)
+    if (position < 1 || position > count_)
         return nullptr;
-    return items_[size_t(index - 1)];
+    return lots_[size_t(position - 1)];
 }
 
-// ------------------------------------------------------------------ Beneficio
+// ------------------------------------------------------------------- FifoBook
 
-void Beneficio::Apuntar(const Paquete_ &operacion)
+void FifoBook::enterOperation(const Paquete_ &operation)
 {
-    if (operacion.Operacion() == 2)
-        Compra(operacion.Fecha(), operacion.Cantidad(), operacion.Precio(), operacion.Total());
-    else if (operacion.Operacion() == 4)
-        Venta(operacion.Fecha(), double(operacion.Cantidad()), operacion.Precio(), operacion.Total());
+    if (operation.Operacion() == 2)
+        addLot(operation.Fecha(), operation.Cantidad(), operation.Precio(), operation.Total());
+    else if (operation.Operacion() == 4)
+        matchSale(operation.Fecha(), double(operation.Cantidad()), operation.Precio(), operation.Total());
 }
 
-void Beneficio::Compra(const QDate &fecha, qint64 cantidad, Currency precio, Currency total)
+void FifoBook::addLot(const QDate &date, qint64 shares, Currency price, Currency cost)
 {
-    auto compra = std::make_shared<op_>();
-    compra->Fecha = fecha;
-    compra->Cantidad = cantidad;
-    compra->Precio = precio;
-    compra->Total = total;
-    compras_.Add(std::move(compra));
+    auto lot = std::make_shared<PurchaseLot>();
+    lot->date = date;
+    lot->shares = shares;
+    lot->price = price;
+    lot->cost = cost;
+    lots_.append(std::move(lot));
 }
 
-void Beneficio::Venta(const QDate &, double cantidad, Currency, Currency total)
+void FifoBook::matchSale(const QDate &, double quantity, Currency, Currency total)
 {
-    double pending = -cantidad;     // shares still to place
-    const double shares = pending;  // the whole sale
-    const double proceeds = (-total).toDouble();
+    double pending = -quantity;     // shares still to place
+    const double sold = pending;    // the whole sale
+    const double saleProceeds = (-total).toDouble();
     // A sale row carries a negative quantity; anything else would put a
-    // negative number of shares sold on the purchases.
+    // negative number of shares sold on the lots.
     if (!(pending > 0))
         return;
-    for (qint64 i = 1; i <= compras_.Count(); ++i) {
-        const std::shared_ptr<op_> compra = compras_.Item(i);
-        if (!compra)
+    // Oldest lot first: each takes what it still has until the sale is placed.
+    for (qint64 i = 1; i <= lots_.count(); ++i) {
+        const std::shared_ptr<PurchaseLot> lot = lots_.at(i);
+        if (!lot)
             continue;
-        const qint64 left = compra->Cantidad - compra->Vendidas;
+        const qint64 left = lot->shares - lot->sharesSold;
         if (left <= 0)
             continue;
         if (double(left) > pending) {
-            compra->Vendidas += std::llrint(pending);
-            compra->ImporteVenta += Currency::fromDouble(proceeds / shares * pending);
+            lot->sharesSold += std::llrint(pending);
+            lot->proceeds += Currency::fromDouble(saleProceeds / sold * pending);
             return;
         }
-        compra->Vendidas += left;
-        compra->ImporteVenta += Currency::fromDouble(proceeds / shares * double(left));
+        lot->sharesSold += left;
+        lot->proceeds += Currency::fromDouble(saleProceeds / sold * double(left));
         pending -= double(left);
     }
 }
 
-void Beneficio::Normalizar()
+void FifoBook::foldInSales()
 {
-    for (qint64 i = 1; i <= compras_.Count(); ++i) {
-        const std::shared_ptr<op_> compra = compras_.Item(i);
-        if (!compra)
+    for (qint64 i = 1; i <= lots_.count(); ++i) {
+        const std::shared_ptr<PurchaseLot> lot = lots_.at(i);
+        if (!lot)
             continue;
-        compra->Cantidad -= compra->Vendidas;
-        compra->Vendidas = 0;
-        compra->Total -= compra->ImporteVenta;
-        compra->ImporteVenta = Currency();
+        lot->shares -= lot->sharesSold;
+        lot->sharesSold = 0;
+        lot->cost -= lot->proceeds;
+        lot->proceeds = Currency();
     }
 }
 
-std::shared_ptr<op_> Beneficio::Operaciones()
+std::shared_ptr<PurchaseLot> FifoBook::nextOpenLot()
 {
-    while (++position_ <= compras_.Count()) {
-        const std::shared_ptr<op_> compra = compras_.Item(position_);
-        if (compra && compra->Cantidad >= 1) {
-            compra->Estado = 0;
-            return compra;
+    while (++position_ <= lots_.count()) {
+        const std::shared_ptr<PurchaseLot> lot = lots_.at(position_);
+        if (lot && lot->shares >= 1) {
+            lot->state = PurchaseLot::kLot;
+            return lot;
         }
     }
-    auto end = std::make_shared<op_>();
-    end->Estado = 100;
+    auto end = std::make_shared<PurchaseLot>();
+    end->state = PurchaseLot::kEndOfWalk;
     return end;
 }
 
-std::shared_ptr<op_> Beneficio::Total() const
+std::shared_ptr<PurchaseLot> FifoBook::openLotsTotal() const
 {
-    auto t = std::make_shared<op_>();
-    for (qint64 i = 1; i <= compras_.Count(); ++i) {
-        const std::shared_ptr<op_> compra = compras_.Item(i);
-        if (!compra || compra->Cantidad <= 0)
+    auto t = std::make_shared<PurchaseLot>();
+    for (qint64 i = 1; i <= lots_.count(); ++i) {
+        const std::shared_ptr<PurchaseLot> lot = lots_.at(i);
+        if (!lot || lot->shares <= 0)
             continue;
-        const Currency value = t->Precio * t->Cantidad + compra->Precio * compra->Cantidad;
-        t->Precio = Currency::fromDouble(value.toDouble() / double(t->Cantidad + compra->Cantidad));
-        t->Cantidad += compra->Cantidad;
-        t->Vendidas += compra->Vendidas;
-        t->Total += compra->Total;
-        t->ImporteVenta += compra->ImporteVenta;
+        const Currency value = t->price * t->shares + lot->price * lot->shares;
+        t->price = Currency::fromDouble(value.toDouble() / double(t->shares + lot->shares));
+        t->shares += lot->shares;
+        t->sharesSold += lot->sharesSold;
+        t->cost += lot->cost;
+        t->proceeds += lot->proceeds;
     }
-    t->Precio = t->Precio.rounded(2);
+    t->price = t->price.rounded(2);
     return t;
 }
 
@@ -145,22 +149,22 @@ OpenPurchases openPurchases(Database &db, qint64 user, qint64 code, const std::o
 {
     Operaciones_ reader(db, user);
     reader.OperacionesDe(code);
-    Beneficio book;
+    FifoBook book;
     while (!reader.Eof())
-        book.Apuntar(*reader.Leer());
-    book.Normalizar();
+        book.enterOperation(*reader.Leer());
+    book.foldInSales();
     if (pending) {
-        book.Venta(pending->date, -pending->quantity, Currency::fromDouble(-pending->price),
-                   Currency::fromDouble(-pending->total));
+        book.matchSale(pending->date, -pending->quantity, Currency::fromDouble(-pending->price),
+                       Currency::fromDouble(-pending->total));
     }
     OpenPurchases out;
-    book.Fin();
+    book.rewind();
     for (int n = 0; n < maxRows; ++n) {
-        std::shared_ptr<op_> compra = book.Operaciones();
-        if (compra->Estado > 0)
+        std::shared_ptr<PurchaseLot> lot = book.nextOpenLot();
+        if (lot->state > PurchaseLot::kLot)
             break;
-        out.rows.push_back(std::move(compra));
+        out.rows.push_back(std::move(lot));
     }
-    out.total = book.Total();
+    out.total = book.openLotsTotal();
     return out;
 }

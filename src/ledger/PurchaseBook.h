@@ -1,7 +1,7 @@
-// The purchase book of one user and one company: the purchases still open
-// and what a sale realises on each of them, every sale matched against the
-// oldest purchases first. `op_` is one purchase, `Coleccion` the store of
-// purchases and `Beneficio` the book.
+// The first-in first-out (FIFO) book of realised gains of one user and one
+// company: the purchase lots still open and what a sale realises on each of
+// them, every sale matched against the oldest lots first. `PurchaseLot` is
+// one purchase, `LotList` the lots in purchase order and `FifoBook` the book.
 #pragma once
 
 #include "text/Currency.h"
@@ -14,57 +14,64 @@
 class Database;
 class Paquete_;
 
-class op_ {
+// One purchase with the sales booked on it since the last foldInSales.
+class PurchaseLot {
 public:
-    qint64 Estado = 0;     // 0 a purchase; 100 the end of the walk
-    qint64 Cantidad = 0;   // shares (after Normalizar: still held)
-    Currency Precio;       // purchase unit price
-    Currency Total;        // cost with commissions (after Normalizar: less the proceeds booked)
-    qint64 Vendidas = 0;   // shares sold by the sales booked since the last Normalizar
-    QDate Fecha;
-    Currency ImporteVenta; // proceeds booked since the last Normalizar
+    static constexpr qint64 kLot = 0;
+    static constexpr qint64 kEndOfWalk = 100; // what nextOpenLot hands out past the last lot
+
+    qint64 state = kLot;
+    qint64 shares = 0;     // shares bought (after foldInSales: still held)
+    Currency price;        // purchase unit price
+    Currency cost;         // cost with commissions (after foldInSales: less the proceeds booked)
+    qint64 sharesSold = 0; // shares sold by the sales booked since the last foldInSales
+    QDate date;
+    Currency proceeds;     // sale proceeds booked since the last foldInSales
 
     // The gain realised by the booked sales, to the cent.
-    Currency Beneficio() const;
+    Currency realisedGain() const;
     // That gain in percent of the booked proceeds, to two decimals.
-    double Tanto() const;
+    double gainPercent() const;
 };
 
-class Coleccion {
+// The lots at positions from 1 up; the count grows by appending only.
+class LotList {
 public:
-    // Index 0 appends; any other index stores at that position (from 1)
-    // and leaves the count as it is.
-    void Add(std::shared_ptr<op_> item, qint64 index = 0);
-    // The object at a position from 1 to Count, else null.
-    std::shared_ptr<op_> Item(qint64 index) const;
-    qint64 Count() const { return count_; }
+    void append(std::shared_ptr<PurchaseLot> lot);
+    // Stores the lot at a position from 1, replacing what was there, and
+    // leaves the count as it is.
+    void storeAt(qint64 position, std::shared_ptr<PurchaseLot> lot);
+    // The lot at a position from 1 to count(), else null.
+    std::shared_ptr<PurchaseLot> at(qint64 position) const;
+    qint64 count() const { return count_; }
 
 private:
-    std::vector<std::shared_ptr<op_>> items_; // position n at n - 1
+    std::vector<std::shared_ptr<PurchaseLot>> lots_; // position n at n - 1
     qint64 count_ = 0;
 };
 
-class Beneficio {
+class FifoBook {
 public:
-    // A buy becomes a purchase, a sale is booked on the purchases; other
-    // operation codes are ignored.
-    void Apuntar(const Paquete_ &operacion);
-    void Compra(const QDate &fecha, qint64 cantidad, Currency precio, Currency total);
-    // A sale as a history row carries it: quantity and total negative. The
-    // date and the price play no part.
-    void Venta(const QDate &fecha, double cantidad, Currency precio, Currency total);
-    // Rewinds the walk of Operaciones.
-    void Fin() { position_ = 0; }
-    // The open purchases summed; the price is their weighted average.
-    std::shared_ptr<op_> Total() const;
-    // Folds the booked sales into the purchases: the shares sold leave, and
-    // the proceeds lower the cost of the shares that remain.
-    void Normalizar();
-    // The next purchase with shares, or an end marker with Estado 100.
-    std::shared_ptr<op_> Operaciones();
+    // A buy of the history opens a lot, a sale is matched against the lots;
+    // other operation codes are ignored.
+    void enterOperation(const Paquete_ &operation);
+    void addLot(const QDate &date, qint64 shares, Currency price, Currency cost);
+    // Books a sale on the oldest lots that still have shares. The sale comes
+    // as a history row carries it: quantity and total negative. The date and
+    // the price play no part.
+    void matchSale(const QDate &date, double quantity, Currency price, Currency total);
+    // Rewinds the walk of nextOpenLot.
+    void rewind() { position_ = 0; }
+    // The open lots summed; the price is their weighted average.
+    std::shared_ptr<PurchaseLot> openLotsTotal() const;
+    // Folds the booked sales into the lots: the shares sold leave, and the
+    // proceeds lower the cost of the shares that remain.
+    void foldInSales();
+    // The next lot with shares, or an end marker whose state is kEndOfWalk.
+    std::shared_ptr<PurchaseLot> nextOpenLot();
 
 private:
-    Coleccion compras_;
+    LotList lots_;
     qint64 position_ = 0;
 };
 
@@ -78,8 +85,8 @@ struct PendingSale {
 };
 
 struct OpenPurchases {
-    std::vector<std::shared_ptr<op_>> rows; // at most the rows asked for
-    std::shared_ptr<op_> total;             // all open purchases
+    std::vector<std::shared_ptr<PurchaseLot>> rows; // at most the rows asked for
+    std::shared_ptr<PurchaseLot> total;             // all open lots
 };
 
 OpenPurchases openPurchases(Database &db, qint64 user, qint64 code, const std::optional<PendingSale> &pending,

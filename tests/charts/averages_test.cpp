@@ -43,7 +43,7 @@ TEST(MovingAverage, ExponentialSeedsOnExactZero)
     };
     for (const auto &c : cases) {
         MovingAverage m;
-        expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 3); });
+        expectFeed(c.feed, [&](double v) { return m.next(v, c.period, AverageRule::Exponential); });
     }
 }
 
@@ -67,7 +67,7 @@ TEST(MovingAverage, SimpleAveragesNonZeroValuesOfTheWindow)
     };
     for (const auto &c : cases) {
         MovingAverage m;
-        expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 1); });
+        expectFeed(c.feed, [&](double v) { return m.next(v, c.period, AverageRule::Simple); });
     }
 }
 
@@ -83,19 +83,19 @@ TEST(MovingAverage, WeightedGivesTheNewestValueTheLargestWeight)
     };
     for (const auto &c : cases) {
         MovingAverage m;
-        expectFeed(c.feed, [&](double v) { return m.Siguiente(v, c.period, 2); });
+        expectFeed(c.feed, [&](double v) { return m.next(v, c.period, AverageRule::Weighted); });
     }
 }
 
 TEST(MovingAverage, SumAndUnknownType)
 {
-    EXPECT_EQ(MovingAverage::sum(3), 6);
-    EXPECT_EQ(MovingAverage::sum(1), 1);
+    EXPECT_EQ(MovingAverage::sumOfWeights(3), 6);
+    EXPECT_EQ(MovingAverage::sumOfWeights(1), 1);
     MovingAverage m;
-    EXPECT_EQ(m.Siguiente(99, 3, 4), 0);
-    EXPECT_EQ(m.Siguiente(99, 3, 0), 0);
+    EXPECT_EQ(m.next(99, 3, AverageRule{4}), 0);
+    EXPECT_EQ(m.next(99, 3, AverageRule{0}), 0);
     // The unknown type changed nothing: the exponential rule is still unseeded.
-    EXPECT_EQ(m.Siguiente(10, 7, 3), 10);
+    EXPECT_EQ(m.next(10, 7, AverageRule::Exponential), 10);
 }
 
 TEST(RollingExtremes, ExactExtremesOfTheLastValues)

@@ -545,8 +545,8 @@ TEST_F(ChartDrawingTest, IndicatorPanelHoldsWhatPointByPointCallsStore)
         for (size_t k = 0; k < quotes.size(); ++k) {
             const Quote &q = quotes[k];
             const double i = double(k + 1);
-            const double E1 = first.Siguiente(q.ultimo, 30, 3);
-            const double E2 = second.Siguiente(q.ultimo, 9, 3);
+            const double E1 = first.next(q.ultimo, 30, AverageRule::Exponential);
+            const double E2 = second.next(q.ultimo, 9, AverageRule::Exponential);
             if (kind == 0)
                 indicators.grafica_macd(expected, E2, E1, i);
             else if (kind == 1)

@@ -38,15 +38,15 @@ struct BookTest : ProgramFixture {
     }
 };
 
-void expectRow(const op_ &got, const Row &want)
+void expectRow(const PurchaseLot &got, const Row &want)
 {
-    EXPECT_EQ(got.Cantidad, want.cantidad);
-    EXPECT_EQ(got.Precio, eur(want.precio));
-    EXPECT_EQ(got.Total, eur(want.total));
-    EXPECT_EQ(got.Vendidas, want.vendidas);
-    EXPECT_EQ(got.ImporteVenta, eur(want.importe));
-    EXPECT_EQ(got.Beneficio(), eur(want.beneficio));
-    EXPECT_DOUBLE_EQ(got.Tanto(), want.tanto);
+    EXPECT_EQ(got.shares, want.cantidad);
+    EXPECT_EQ(got.price, eur(want.precio));
+    EXPECT_EQ(got.cost, eur(want.total));
+    EXPECT_EQ(got.sharesSold, want.vendidas);
+    EXPECT_EQ(got.proceeds, eur(want.importe));
+    EXPECT_EQ(got.realisedGain(), eur(want.beneficio));
+    EXPECT_DOUBLE_EQ(got.gainPercent(), want.tanto);
 }
 
 TEST_F(BookTest, SalesMatchTheOldestOpenPurchasesFirst)
@@ -115,7 +115,7 @@ TEST_F(BookTest, SalesMatchTheOldestOpenPurchasesFirst)
             expectRow(*got.rows[i], c.rows[i]);
         }
         expectRow(*got.total, c.total);
-        EXPECT_FALSE(got.total->Fecha.isValid());
+        EXPECT_FALSE(got.total->date.isValid());
     }
 }
 
@@ -127,51 +127,51 @@ TEST_F(BookTest, SixOpenLotsShowFiveAndTheTotalCoversAll)
     history(ops);
     const OpenPurchases got = openPurchases(db, kUser, kCode, PendingSale{QDate(2006, 2, 1), 15, 20, 300}, 5);
     ASSERT_EQ(got.rows.size(), 5u);
-    EXPECT_EQ(got.rows[0]->Vendidas, 10);
-    EXPECT_EQ(got.rows[1]->Vendidas, 5);
-    EXPECT_EQ(got.rows[4]->Fecha, QDate(2006, 1, 6));
-    EXPECT_EQ(got.total->Cantidad, 60);
-    EXPECT_EQ(got.total->Total, eur(750));
-    EXPECT_EQ(got.total->Precio, eur(12.5));
+    EXPECT_EQ(got.rows[0]->sharesSold, 10);
+    EXPECT_EQ(got.rows[1]->sharesSold, 5);
+    EXPECT_EQ(got.rows[4]->date, QDate(2006, 1, 6));
+    EXPECT_EQ(got.total->shares, 60);
+    EXPECT_EQ(got.total->cost, eur(750));
+    EXPECT_EQ(got.total->price, eur(12.5));
 }
 
 TEST(PurchaseBook, WalkPendingZeroAndStoreBehaviour)
 {
-    Beneficio book;
-    EXPECT_EQ(book.Operaciones()->Estado, 100);
-    book.Compra(QDate(2006, 1, 2), 100, eur(10), eur(1000));
-    book.Compra(QDate(2006, 1, 3), 100, eur(12), eur(1200));
-    book.Venta(QDate(2006, 1, 4), 0, eur(12), eur(0));
+    FifoBook book;
+    EXPECT_EQ(book.nextOpenLot()->state, 100);
+    book.addLot(QDate(2006, 1, 2), 100, eur(10), eur(1000));
+    book.addLot(QDate(2006, 1, 3), 100, eur(12), eur(1200));
+    book.matchSale(QDate(2006, 1, 4), 0, eur(12), eur(0));
     // A sale handed over with a positive quantity would credit shares.
-    book.Venta(QDate(2006, 1, 4), 10, eur(12), eur(120));
-    book.Fin();
+    book.matchSale(QDate(2006, 1, 4), 10, eur(12), eur(120));
+    book.rewind();
     for (int i = 0; i < 2; ++i) {
-        const auto o = book.Operaciones();
-        EXPECT_EQ(o->Estado, 0);
-        EXPECT_EQ(o->Vendidas, 0);
-        EXPECT_EQ(o->ImporteVenta, Currency());
+        const auto o = book.nextOpenLot();
+        EXPECT_EQ(o->state, 0);
+        EXPECT_EQ(o->sharesSold, 0);
+        EXPECT_EQ(o->proceeds, Currency());
     }
-    EXPECT_EQ(book.Operaciones()->Estado, 100);
-    EXPECT_EQ(book.Operaciones()->Estado, 100);
+    EXPECT_EQ(book.nextOpenLot()->state, 100);
+    EXPECT_EQ(book.nextOpenLot()->state, 100);
 
-    Coleccion store;
-    std::vector<std::shared_ptr<op_>> made;
+    LotList store;
+    std::vector<std::shared_ptr<PurchaseLot>> made;
     for (int i = 0; i < 3; ++i) {
-        made.push_back(std::make_shared<op_>());
-        store.Add(made.back());
+        made.push_back(std::make_shared<PurchaseLot>());
+        store.append(made.back());
     }
-    EXPECT_EQ(store.Count(), 3);
-    auto other = std::make_shared<op_>();
-    store.Add(other, 2);
-    EXPECT_EQ(store.Count(), 3);
-    EXPECT_EQ(store.Item(2), other);
-    EXPECT_EQ(store.Item(3), made[2]);
-    EXPECT_EQ(store.Item(4), nullptr);
-    EXPECT_EQ(store.Item(0), nullptr);
+    EXPECT_EQ(store.count(), 3);
+    auto other = std::make_shared<PurchaseLot>();
+    store.storeAt(2, other);
+    EXPECT_EQ(store.count(), 3);
+    EXPECT_EQ(store.at(2), other);
+    EXPECT_EQ(store.at(3), made[2]);
+    EXPECT_EQ(store.at(4), nullptr);
+    EXPECT_EQ(store.at(0), nullptr);
     for (int i = 0; i < 1500; ++i)
-        store.Add(std::make_shared<op_>());
-    EXPECT_EQ(store.Count(), 1503);
-    EXPECT_NE(store.Item(1503), nullptr);
+        store.append(std::make_shared<PurchaseLot>());
+    EXPECT_EQ(store.count(), 1503);
+    EXPECT_NE(store.at(1503), nullptr);
 }
 
 TEST_F(BookTest, ReaderHandsOutTheUsersOperationsOnOneCompanyByDate)

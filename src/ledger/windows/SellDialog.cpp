@@ -161,17 +161,17 @@ void SellDialog::fillPurchases()
     if (net != 0)
         pending = PendingSale{readTypedDate(Fecha->text()), SafeCDbl(Cantidad->text()), SafeCDbl(Precio->text()), net};
     const OpenPurchases view = openPurchasesOf(g().user, code, pending, kPurchaseRows);
-    auto fill = [this](int r, const op_ *o, bool withDate) {
+    auto fill = [this](int r, const PurchaseLot *lot, bool withDate) {
         const size_t i = size_t(r);
         if (withDate)
-            FechaCompra[i]->setText(o ? NullToText(o->Fecha) : QString());
-        CantidadCompra[i]->setText(o ? numberText(o->Cantidad) : QString());
-        PrecioCompra[i]->setText(o ? purchaseText(o->Precio.toDouble()) : QString());
-        TotalCompra[i]->setText(o ? purchaseText(o->Total.toDouble()) : QString());
+            FechaCompra[i]->setText(lot ? NullToText(lot->date) : QString());
+        CantidadCompra[i]->setText(lot ? numberText(lot->shares) : QString());
+        PrecioCompra[i]->setText(lot ? purchaseText(lot->price.toDouble()) : QString());
+        TotalCompra[i]->setText(lot ? purchaseText(lot->cost.toDouble()) : QString());
         // Shares placed on a purchase show negative, as a sale row carries them.
-        Vendidas[i]->setText(o ? numberText(-o->Vendidas) : QString());
-        Resultado[i]->setText(o ? purchaseText(o->Beneficio().toDouble()) : QString());
-        Tanto[i]->setText(o ? purchaseText(o->Tanto()) + QLatin1Char('%') : QString());
+        Vendidas[i]->setText(lot ? numberText(-lot->sharesSold) : QString());
+        Resultado[i]->setText(lot ? purchaseText(lot->realisedGain().toDouble()) : QString());
+        Tanto[i]->setText(lot ? purchaseText(lot->gainPercent()) + QLatin1Char('%') : QString());
     };
     for (int r = 0; r < kPurchaseRows; ++r)
         fill(r, r < int(view.rows.size()) ? view.rows[size_t(r)].get() : nullptr, true);
