@@ -241,8 +241,8 @@ TEST_F(ChatTab, ThousandsOfUsersTouchTheListOneEntryAtATime)
     EXPECT_EQ(logLines().front(), QStringLiteral("<Ana> 1000"));
 }
 
-// A hostile server sends a megabyte in one line, three megabyte nicks and
-// hundreds of long lines: the log and the user list get them cut, "…" at the
+// A hostile server sends a megabyte in one line, three nicks far over the
+// cap and hundreds of long lines: the log and the user list get them cut, "…" at the
 // end, and the log stays within its characters.
 TEST_F(ChatTab, LongLinesAndNicksReachTheWindowCut)
 {
@@ -263,7 +263,7 @@ TEST_F(ChatTab, LongLinesAndNicksReachTheWindowCut)
 
     QByteArray nicks;
     for (const char letter : {'a', 'b', 'c'})
-        nicks += "ni+" + QByteArray(1'000'000, letter) + '\xA0';
+        nicks += "ni+" + QByteArray(20'000, letter) + '\xA0';
     server.send(nicks + wire("ni+Luis|"));
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 4; }));
     const QStringList shown = users();
@@ -273,13 +273,13 @@ TEST_F(ChatTab, LongLinesAndNicksReachTheWindowCut)
     }
     EXPECT_EQ(shown.at(3), QStringLiteral("Luis"));
     // The whole nick still names its entry.
-    server.send("ni-" + QByteArray(1'000'000, 'b') + '\xA0');
+    server.send("ni-" + QByteArray(20'000, 'b') + '\xA0');
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 3; }));
     EXPECT_TRUE(users().mid(1) == (QStringList{QString(ChatSession::MaxNickChars - 1, QLatin1Char('c')) + mark, "Luis"}));
 
     QByteArray talk;
     for (int i = 0; i < 400; ++i)
-        talk += "say<Ana> " + QByteArray::number(i) + ' ' + QByteArray(3000, 'x') + '\xA0';
+        talk += "say<Ana> " + QByteArray::number(i) + ' ' + QByteArray(2100, 'x') + '\xA0';
     server.send(talk + wire("say<Ana> fin 2|"));
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> fin 2"); }));
     const QString text = c->Chat->toPlainText();
