@@ -4,7 +4,8 @@
 // input names. However the bytes are cut, the two readings must agree
 // message for message, and the sessions line for line; the messages are
 // every non-empty piece between separators that is not overlong, none
-// dropped; the user list and the log stay within their caps.
+// dropped; the user list and the log stay within their caps, and so does
+// every line and nick.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -81,7 +82,16 @@ Conversation converse(Feed feed)
         out.closed = out.closed || reaction.closeConnection;
         check(!reaction.closeConnection || !session.isConnected(), "a refused nick left the session connected");
         check(session.users().size() <= ChatSession::MaxUsers, "a user list beyond its cap");
-        check(session.log().count(QStringLiteral("\r\n")) < ChatSession::MaxLogLines, "a log beyond its cap");
+        const QStringList log = session.log().split(QStringLiteral("\r\n"));
+        check(log.size() <= ChatSession::MaxLogLines, "a log beyond its cap");
+        qsizetype logChars = 0;
+        for (const QString &line : log) {
+            check(line.size() <= ChatSession::MaxLineChars, "a log line beyond its length");
+            logChars += line.size() + 1;
+        }
+        check(logChars <= ChatSession::MaxLogChars, "a log beyond its characters");
+        for (const QString &nick : session.users())
+            check(nick.size() <= ChatSession::MaxNickChars, "a nick beyond its length");
     });
     for (const QByteArray &reply : out.replies) {
         const qsizetype separators = reply.count(ChatProtocol::Separator);

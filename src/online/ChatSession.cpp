@@ -1,15 +1,34 @@
 #include "online/ChatSession.h"
 
 #include "online/ChatProtocol.h"
+#include "text/TextConversions.h"
+
+#include <QCryptographicHash>
 
 using ChatProtocol::Command;
+
+namespace {
+
+// The nick as the user list shows it.
+QString shownNick(const QString &nick) { return cutWithMark(nick, ChatSession::MaxNickChars); }
+
+// What tells apart two nicks that are shown alike once cut.
+QByteArray cutNickDigest(const QString &nick)
+{
+    if (nick.size() <= ChatSession::MaxNickChars)
+        return {};
+    const QByteArrayView bytes(reinterpret_cast<const char *>(nick.utf16()), nick.size() * qsizetype(sizeof(char16_t)));
+    return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
+}
+
+} // namespace
 
 QByteArray ChatSession::connectionMade(const QString &typedNick)
 {
     nick_ = ChatProtocol::sanitized(typedNick);
     connected_ = true;
     framer_.reset();
-    log_ = QStringList{QString()};
+    startLog(QString());
     if (listener_.logCleared)
         listener_.logCleared();
     return ChatProtocol::nickAnnouncement(nick_);
@@ -59,19 +78,9 @@ bool ChatSession::handle(const QByteArray &message, const QString &version, Reac
     case Command::UserIn:
         addUser(m.argument);
         break;
-    case Command::UserOut: {
-        // The scan runs over the indexes the list had when it began and goes
-        // on with the next index after a removal: of two equal nicks in a
-        // row only the first goes in one pass.
-        if (m.argument.isEmpty())
-            break;
-        const qsizetype count = users_.size();
-        for (qsizetype i = 0; i < count && i < users_.size(); ++i) {
-            if (users_.at(i) == m.argument)
-                removeUser(i);
-        }
+    case Command::UserOut:
+        removeUsers(m.argument);
         break;
-    }
     case Command::Say:
         appendLog(m.argument);
         break;
@@ -103,6 +112,7 @@ void ChatSession::disconnectionSteps()
     framer_.reset();
     appendLog(closedLine());
     users_.clear();
+    cutNickDigests_.clear();
     if (listener_.usersCleared)
         listener_.usersCleared();
 }
@@ -111,27 +121,63 @@ QByteArray ChatSession::lineToSend(const QString &typed) const { return ChatProt
 
 void ChatSession::lineSent(const QString &typed) { appendLog(ChatProtocol::echoLine(nick_, typed)); }
 
+void ChatSession::startLog(const QString &firstLine)
+{
+    log_ = QStringList{firstLine};
+    logChars_ = firstLine.size() + 1;
+}
+
 void ChatSession::appendLog(const QString &line)
 {
-    log_ << line;
-    if (log_.size() > MaxLogLines)
+    const QString shown = cutWithMark(line, MaxLineChars);
+    log_ << shown;
+    logChars_ += shown.size() + 1;
+    // A cut line is far shorter than MaxLogChars, so the new line and the
+    // one before it always stay.
+    qsizetype dropped = 0;
+    while (log_.size() > MaxLogLines || logChars_ > MaxLogChars) {
+        logChars_ -= log_.constFirst().size() + 1;
         log_.removeFirst();
+        ++dropped;
+    }
     if (listener_.lineAppended)
-        listener_.lineAppended(line);
+        listener_.lineAppended(shown);
+    if (dropped > 0 && listener_.oldestLinesDropped)
+        listener_.oldestLinesDropped(dropped);
 }
 
 void ChatSession::addUser(const QString &nick)
 {
     if (users_.size() >= MaxUsers)
         removeUser(0);
-    users_ << nick;
+    const QString shown = shownNick(nick);
+    users_ << shown;
+    cutNickDigests_ << cutNickDigest(nick);
     if (listener_.userAdded)
-        listener_.userAdded(nick);
+        listener_.userAdded(shown);
 }
 
 void ChatSession::removeUser(qsizetype index)
 {
     users_.removeAt(index);
+    cutNickDigests_.removeAt(index);
     if (listener_.userRemoved)
         listener_.userRemoved(index);
+}
+
+void ChatSession::removeUsers(const QString &nick)
+{
+    if (nick.isEmpty())
+        return;
+    // The nick compares exactly: a cut nick by its digest as well. The scan
+    // runs over the indexes the list had when it began and goes on with the
+    // next index after a removal: of two equal nicks in a row only the first
+    // goes in one pass.
+    const QString shown = shownNick(nick);
+    const QByteArray digest = cutNickDigest(nick);
+    const qsizetype count = users_.size();
+    for (qsizetype i = 0; i < count && i < users_.size(); ++i) {
+        if (users_.at(i) == shown && cutNickDigests_.at(i) == digest)
+            removeUser(i);
+    }
 }

@@ -14,6 +14,8 @@
 
 class ChatSession {
 public:
+    ChatSession() { startLog(initialLog()); }
+
     // The log's text before the first connection.
     static QString initialLog() { return QStringLiteral("Sin Conexión ..."); }
     // The lines the log receives.
@@ -32,20 +34,38 @@ public:
     // bound.
     static constexpr qsizetype MaxUsers = 2000;
     static constexpr qsizetype MaxLogLines = 5000;
+    // What one message may put on screen. A text box lays out a long line
+    // in time that grows faster than its length (an unbroken megabyte holds
+    // the window for many seconds), so a longer line or nick is cut to these
+    // lengths, "…" as its last character, before any view sees it. A chat
+    // line is a sentence or a short paragraph: 2,000 characters are some
+    // twenty lines of the log's width. A nick is a name in a narrow list:
+    // 64 characters are more than the list shows.
+    static constexpr qsizetype MaxLineChars = 2000;
+    static constexpr qsizetype MaxNickChars = 64;
+    // The log's characters in all, a line break counting as one: beyond
+    // them the oldest lines go too. Room for the whole MaxLogLines of an
+    // ordinary conversation (up to a hundred characters a line), and for
+    // some 250 lines cut at MaxLineChars.
+    static constexpr qsizetype MaxLogChars = 500000;
 
     // Told of every change a view shows, one entry at a time.
     struct Listener {
-        std::function<void(const QString &line)> lineAppended; // the oldest beyond MaxLogLines goes
+        std::function<void(const QString &line)> lineAppended; // after it, oldestLinesDropped may follow
         std::function<void()> logCleared;
         std::function<void(const QString &nick)> userAdded; // at the end of the list
         std::function<void(qsizetype index)> userRemoved;
         std::function<void()> usersCleared;
+        // The first `count` lines of the log went, to keep it within
+        // MaxLogLines and MaxLogChars; never every line.
+        std::function<void(qsizetype count)> oldestLinesDropped;
     };
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
     // The log: lines joined by CR LF, as a text box holds them.
     QString log() const { return log_.join(QStringLiteral("\r\n")); }
-    // The nicks the server announced, in the order it announced them.
+    // The nicks the server announced, in the order it announced them, each
+    // as the list shows it (cut at MaxNickChars).
     const QStringList &users() const { return users_; }
     // The nick this connection announced (sanitised).
     const QString &nick() const { return nick_; }
@@ -79,8 +99,8 @@ public:
     // The line could not go out: the log says so.
     void sendRefused() { appendLog(notConnectedLine()); }
 
-    // Appends a line to the log: the log, CR LF, the line; beyond
-    // MaxLogLines the oldest line goes.
+    // Appends a line to the log: the log, CR LF, the line (cut at
+    // MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines go.
     void appendLog(const QString &line);
 
 private:
@@ -88,11 +108,18 @@ private:
     bool handle(const QByteArray &message, const QString &version, Reaction &reaction);
     Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
     void disconnectionSteps();
+    void startLog(const QString &firstLine);
     void addUser(const QString &nick);
     void removeUser(qsizetype index);
+    void removeUsers(const QString &nick);
 
-    QStringList log_{initialLog()}; // its lines
+    QStringList log_;
+    qsizetype logChars_ = 0; // the lines' characters, each with its line break
     QStringList users_;
+    // Beside each shown nick, for a nick that was cut, a digest of the whole
+    // nick, so that "ni-" still removes only the nick it names; empty for a
+    // nick shown whole.
+    QList<QByteArray> cutNickDigests_;
     QString nick_;
     bool connected_ = false;
     ChatFramer framer_;

@@ -92,3 +92,13 @@ QString trimBlanks(const QString &text)
         --last;
     return text.mid(first, last - first);
 }
+
+QString cutWithMark(const QString &text, qsizetype maxChars)
+{
+    if (text.size() <= maxChars)
+        return text;
+    qsizetype keep = qMax<qsizetype>(0, maxChars - 1);
+    if (keep > 0 && text.at(keep - 1).isHighSurrogate())
+        --keep;
+    return text.left(keep) + QChar(0x2026);
+}

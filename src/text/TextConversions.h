@@ -19,6 +19,12 @@ QString NullToText(const QVariant &value);
 // space stay.
 QString trimBlanks(const QString &text);
 
+// The text as it stands when it holds at most `maxChars` characters (UTF-16
+// code units, at least 1); otherwise its start cut so that, with "…" put at
+// the end to show the cut, it holds `maxChars` (one fewer when the cut would
+// split a surrogate pair).
+QString cutWithMark(const QString &text, qsizetype maxChars);
+
 // Replaces every occurrence of `search` (letter case counts), writes the
 // result back into `text` and returns it. When the replacement is shorter
 // than the searched text, the search starts again where the last

@@ -101,7 +101,7 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
     int userChanges = 0;
     session.setListener({[&](const QString &line) { seen << line; }, [&] { seen << "<cleared>"; },
                          [&](const QString &) { ++userChanges; }, [&](qsizetype) { ++userChanges; },
-                         [&] { ++userChanges; }});
+                         [&] { ++userChanges; }, {}});
     EXPECT_FALSE(session.connectionClosed()) << "never connected";
     EXPECT_EQ(session.log(), QStringLiteral("Sin Conexión ..."));
 
@@ -129,7 +129,7 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
 TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
 {
     ChatSession session;
-    qsizetype added = 0, removed = 0, cleared = 0, lines = 0;
+    qsizetype added = 0, removed = 0, cleared = 0, lines = 0, dropped = 0;
     QStringList view; // what a list box following the listener shows
     session.setListener({[&](const QString &) { ++lines; }, [] {},
                          [&](const QString &nick) {
@@ -143,7 +143,8 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
                          [&] {
                              ++cleared;
                              view.clear();
-                         }});
+                         },
+                         [&](qsizetype count) { dropped += count; }});
     session.connectionMade(QStringLiteral("Pepe"));
     const int nicks = 2500, says = 6000;
     for (int batch = 0; batch < nicks; batch += 100) {
@@ -171,6 +172,7 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
         talk += "say linea " + QByteArray::number(i) + '\xA0';
     session.received(talk, kVersion);
     EXPECT_EQ(lines, says);
+    EXPECT_EQ(dropped, says + 1 - ChatSession::MaxLogLines) << "the empty line of the connection went too";
     const QStringList log = session.log().split(QStringLiteral("\r\n"));
     ASSERT_EQ(log.size(), ChatSession::MaxLogLines);
     EXPECT_EQ(log.front(), QStringLiteral(" linea ") + QString::number(says - ChatSession::MaxLogLines));
@@ -179,6 +181,102 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
     session.connectionClosed();
     EXPECT_EQ(cleared, 1);
     EXPECT_TRUE(view.isEmpty());
+}
+
+// A line or a nick of a megabyte, as a hostile server sends it: what the
+// session keeps and hands its view is cut to MaxLineChars or MaxNickChars,
+// "…" at the end; "ni-" still removes exactly the nick it names.
+TEST(ChatSession, LongLinesAndNicksAreCutBeforeAViewSeesThem)
+{
+    const QChar mark(0x2026);
+    const auto run = [](qsizetype n, char c) { return QByteArray(n, c); };
+    const auto cut = [&](qsizetype n, char c) { return QString(n - 1, QLatin1Char(c)) + mark; };
+    const qsizetype line = ChatSession::MaxLineChars, nick = ChatSession::MaxNickChars;
+    const QByteArray megabyte = run(1'000'000, 'x');
+    const QByteArray sep(1, '\xA0');
+    const struct {
+        const char *why;
+        QByteArray arrival;
+        QStringList log; // after the empty line of the connection
+        QStringList users;
+    } table[] = {
+        {"a megabyte line", "say" + megabyte + sep, {cut(line, 'x')}, {}},
+        {"a line of the greatest length stays whole", "say" + run(line, 'y') + sep, {QString(line, QLatin1Char('y'))}, {}},
+        {"a line one longer is cut", "say" + run(line + 1, 'y') + sep, {cut(line, 'y')}, {}},
+        {"a megabyte nick", "ni+" + megabyte + sep, {}, {cut(nick, 'x')}},
+        {"a nick of the greatest length stays whole", "ni+" + run(nick, 'n') + sep, {}, {QString(nick, QLatin1Char('n'))}},
+        {"ni- of the whole megabyte nick removes it", "ni+" + megabyte + sep + "ni+Ana" + sep + "ni-" + megabyte + sep,
+         {}, {"Ana"}},
+        {"ni- of another long nick shown alike removes nothing",
+         "ni+" + megabyte + sep + "ni-" + run(999'999, 'x') + 'z' + sep, {}, {cut(nick, 'x')}},
+        {"ni- of the nick as the list shows it removes nothing",
+         "ni+" + megabyte + sep + "ni-" + run(nick - 1, 'x') + '\x85' + sep, {}, {cut(nick, 'x')}},
+        {"a short nick that reads like a cut one goes by its own name",
+         "ni+" + run(nick - 1, 'x') + '\x85' + sep + "ni+" + megabyte + sep + "ni-" + run(nick - 1, 'x') + '\x85' + sep +
+             "ni-" + megabyte + sep,
+         {}, {}},
+    };
+    // Failures name the lengths, not megabytes of text.
+    const auto lengths = [](const QStringList &texts) {
+        QStringList out;
+        for (const QString &t : texts)
+            out << QString::number(t.size());
+        return out.join(QLatin1Char(',')).toStdString();
+    };
+    for (const auto &row : table) {
+        ChatSession session;
+        QStringList viewLog, viewUsers;
+        session.setListener({[&](const QString &l) { viewLog << l; }, [] {}, [&](const QString &n) { viewUsers << n; },
+                             [&](qsizetype index) { viewUsers.removeAt(index); }, [] {}, {}});
+        session.connectionMade(QStringLiteral("Pepe"));
+        session.received(row.arrival, kVersion);
+        EXPECT_TRUE(viewLog == row.log) << row.why << ": lines of " << lengths(viewLog);
+        EXPECT_TRUE(session.log() == (QStringList{QString()} + row.log).join(QStringLiteral("\r\n"))) << row.why;
+        EXPECT_TRUE(viewUsers == row.users) << row.why << ": nicks of " << lengths(viewUsers);
+        EXPECT_TRUE(session.users() == row.users) << row.why;
+    }
+
+    // The user's own long line shows cut too, never through the middle of a
+    // character that takes two code units.
+    ChatSession session;
+    session.connectionMade(QStringLiteral("Pepe"));
+    const QString prefix = QStringLiteral("<Pepe> ");
+    const QString typed = QString(line - 2 - prefix.size(), QLatin1Char('a')) + QString::fromUtf8("\U0001F600") + QString(100, QLatin1Char('b'));
+    session.lineSent(typed);
+    EXPECT_TRUE(session.log() == QStringLiteral("\r\n") + prefix + QString(line - 2 - prefix.size(), QLatin1Char('a')) + mark)
+        << session.log().size() << " characters";
+}
+
+// Hundreds of long lines: the log keeps at most MaxLogChars characters (a
+// line break counting as one), the oldest lines going first, and a view
+// that follows the listener holds the same lines as the session.
+TEST(ChatSession, TheLogIsBoundedByCharactersAsWellAsLines)
+{
+    ChatSession session;
+    QStringList view = session.log().split(QStringLiteral("\r\n"));
+    session.setListener({[&](const QString &line) { view << line; }, [&] { view = QStringList{QString()}; }, {}, {}, {},
+                         [&](qsizetype count) { view.remove(0, count); }});
+    session.connectionMade(QStringLiteral("Pepe"));
+    const int says = 400;
+    for (int batch = 0; batch < says; batch += 20) {
+        QByteArray arrival;
+        for (int i = batch; i < batch + 20; ++i)
+            arrival += "say " + QByteArray::number(i) + ' ' + QByteArray(3000, 'x') + '\xA0';
+        session.received(arrival, kVersion);
+    }
+    const QStringList log = session.log().split(QStringLiteral("\r\n"));
+    EXPECT_TRUE(view == log) << view.size() << " lines shown, " << log.size() << " kept";
+    qsizetype chars = 0, longest = 0;
+    for (const QString &line : log) {
+        chars += line.size() + 1;
+        longest = qMax(longest, line.size());
+    }
+    EXPECT_LE(chars, ChatSession::MaxLogChars);
+    EXPECT_EQ(longest, ChatSession::MaxLineChars);
+    const qsizetype kept = ChatSession::MaxLogChars / (ChatSession::MaxLineChars + 1);
+    ASSERT_EQ(log.size(), kept) << "as many cut lines as the characters allow";
+    EXPECT_TRUE(log.front().startsWith(QStringLiteral(" %1 x").arg(says - kept)));
+    EXPECT_TRUE(log.back().startsWith(QStringLiteral(" %1 x").arg(says - 1)));
 }
 
 // What the user types goes out as one command whatever it holds: the

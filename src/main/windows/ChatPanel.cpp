@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextCursor>
+#include <QTextDocument>
 
 namespace {
 
@@ -78,8 +79,11 @@ void ChatPanel::buildControls(QWidget *panel)
     Chat->setFont(windowFont(8));
     Chat->setReadOnly(true);
     Chat->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    // The session bounds the log and cuts long lines; the box follows it
+    // line for line, and keeps no undo history that would hold on to the
+    // lines it drops.
+    Chat->document()->setUndoRedoEnabled(false);
     Chat->setPlainText(Winsock1->session().log());
-    Chat->setMaximumBlockCount(int(ChatSession::MaxLogLines));
     Chat->setGeometry(twipsRect(60, 300, 8340, 1440));
 
     Charla = box(panel, QStringLiteral("Charla"), twipsRect(60, 1800, 8340, 330));
@@ -123,6 +127,7 @@ void ChatPanel::connectHandlers()
         [this](const QString &nick) { UsuariosChat->addItem(nick); },
         [this](qsizetype index) { delete UsuariosChat->takeItem(int(index)); },
         [this] { UsuariosChat->clear(); },
+        [this](qsizetype count) { dropOldestLogLines(count); },
     });
     connect(Winsock1, &ChatClient::connected, this, guardedSlot(ErrorPlace::ChatConnected, [this] { Winsock1_Connect(); }));
     connect(Winsock1, &ChatClient::disconnected, this, guardedSlot(ErrorPlace::ChatClosed, [this] { Winsock1_Close(); }));
@@ -216,4 +221,12 @@ void ChatPanel::showLogLine(const QString &line)
     QTextCursor end(Chat->document());
     end.movePosition(QTextCursor::End);
     end.insertText(QStringLiteral("\n") + line);
+}
+
+void ChatPanel::dropOldestLogLines(qsizetype count)
+{
+    QTextCursor start(Chat->document());
+    start.movePosition(QTextCursor::Start);
+    start.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(count));
+    start.removeSelectedText();
 }

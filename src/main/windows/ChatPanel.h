@@ -50,6 +50,7 @@ private:
     void buildControls(QWidget *panel);
     void connectHandlers();
     void showLogLine(const QString &line);
+    void dropOldestLogLines(qsizetype count);
 
     MainWindow &window_;
 };

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextDocument>
 #include <limits>
 #include <memory>
 
@@ -238,6 +239,59 @@ TEST_F(ChatTab, ThousandsOfUsersTouchTheListOneEntryAtATime)
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> 5999"); }));
     EXPECT_EQ(c->Chat->blockCount(), ChatSession::MaxLogLines);
     EXPECT_EQ(logLines().front(), QStringLiteral("<Ana> 1000"));
+}
+
+// A hostile server sends a megabyte in one line, three nicks far over the
+// cap and hundreds of long lines: the log and the user list get them cut, "…" at the
+// end, and the log stays within its characters.
+TEST_F(ChatTab, LongLinesAndNicksReachTheWindowCut)
+{
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
+    const QChar mark(0x2026);
+    const QByteArray megabyte(1'000'000, 'x');
+
+    server.send("say<Ana> " + megabyte + wire("|say<Ana> fin|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> fin"); }));
+    const QStringList log = logLines();
+    ASSERT_EQ(log.size(), 3);
+    EXPECT_EQ(log.at(1).size(), ChatSession::MaxLineChars);
+    EXPECT_TRUE(log.at(1).startsWith(QStringLiteral("<Ana> xxx")));
+    EXPECT_EQ(log.at(1).back(), mark);
+    // The empty line of the connection, the cut line and the last one.
+    EXPECT_EQ(c->Chat->toPlainText().size(), ChatSession::MaxLineChars + QStringLiteral("\n\n<Ana> fin").size());
+
+    QByteArray nicks;
+    for (const char letter : {'a', 'b', 'c'})
+        nicks += "ni+" + QByteArray(20'000, letter) + '\xA0';
+    server.send(nicks + wire("ni+Luis|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 4; }));
+    const QStringList shown = users();
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_TRUE(shown.at(i) == QString(ChatSession::MaxNickChars - 1, QLatin1Char('a' + i)) + mark)
+            << "nick " << i << " of " << shown.at(i).size() << " characters";
+    }
+    EXPECT_EQ(shown.at(3), QStringLiteral("Luis"));
+    // The whole nick still names its entry.
+    server.send("ni-" + QByteArray(20'000, 'b') + '\xA0');
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 3; }));
+    EXPECT_TRUE(users().mid(1) == (QStringList{QString(ChatSession::MaxNickChars - 1, QLatin1Char('c')) + mark, "Luis"}));
+
+    QByteArray talk;
+    for (int i = 0; i < 400; ++i)
+        talk += "say<Ana> " + QByteArray::number(i) + ' ' + QByteArray(2100, 'x') + '\xA0';
+    server.send(talk + wire("say<Ana> fin 2|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> fin 2"); }));
+    const QString text = c->Chat->toPlainText();
+    EXPECT_LE(text.size(), ChatSession::MaxLogChars);
+    EXPECT_LT(c->Chat->blockCount(), ChatSession::MaxLogLines) << "the characters bound the log, not the lines";
+    EXPECT_TRUE(text == c->Winsock1->session().log().replace(QStringLiteral("\r\n"), QStringLiteral("\n")))
+        << "the box follows the session's log";
+    qsizetype longest = 0;
+    for (const QString &line : logLines())
+        longest = qMax(longest, line.size());
+    EXPECT_EQ(longest, ChatSession::MaxLineChars);
+    EXPECT_EQ(c->Chat->document()->availableUndoSteps(), 0) << "the lines dropped are not kept for undo";
 }
 
 // The line under "Entrar" belongs to the login panel: once the connection
