@@ -455,6 +455,16 @@ TEST_F(ActivationTest, ARelogInKeepsWhatThePreviousUserChanged)
     const qint64 bea = addUser("bea", "dos2");
     seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '000000000', Maximo_dias = 0 WHERE Clave = ?"), {bea});
     fake->realModal = true;
+    // A run of the program up to ana's log-in.
+    const auto startAsAna = [this] {
+        auto run = std::make_unique<TestPrincipal>();
+        run->Form_Load();
+        run->show();
+        logInThroughTheWindow(QStringLiteral("ana"), QStringLiteral("uno1"));
+        run->Form_Activate();
+        EXPECT_EQ(g().user, ana);
+        return run;
+    };
     const struct {
         const char *name, *password;
     } relogins[] = {{"bea", "dos2"}, {"ana", "uno1"}, {"", ""}};
@@ -463,47 +473,36 @@ TEST_F(ActivationTest, ARelogInKeepsWhatThePreviousUserChanged)
         // ana's stored settings: "Cierre" unticked, 120 days.
         seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '100011211', Maximo_dias = 120 WHERE Clave = ?"), {ana});
         {
-            TestPrincipal run;
-            run.Form_Load();
-            run.show();
-            logInThroughTheWindow(QStringLiteral("ana"), QStringLiteral("uno1"));
-            run.Form_Activate();
-            ASSERT_EQ(g().user, ana);
-            ASSERT_FALSE(run.Check2[3]->isChecked());
+            const auto run = startAsAna();
+            ASSERT_FALSE(run->Check2[3]->isChecked());
             // ana ticks "Cierre" and shows fewer days.
-            userClick(run.Check2[3]);
-            ASSERT_TRUE(run.Check2[3]->isChecked());
-            userClick(run.Lupa_menos);
+            userClick(run->Check2[3]);
+            ASSERT_TRUE(run->Check2[3]->isChecked());
+            userClick(run->Lupa_menos);
             ASSERT_EQ(g().maximoDias, 5);
 
             logInThroughTheWindow(QString::fromLatin1(relogin.name), QString::fromLatin1(relogin.password));
-            userDoubleClick(run.Titulo);
+            userDoubleClick(run->Titulo);
             ASSERT_EQ(fake->modalShown.size(), 2u);
-            fake->modalShown.clear();
             if (QLatin1String(relogin.name) == QLatin1String("bea")) {
                 ASSERT_EQ(g().user, bea);
-                EXPECT_FALSE(run.Check2[3]->isChecked()) << "bea's own settings";
+                EXPECT_FALSE(run->Check2[3]->isChecked()) << "bea's own settings";
                 EXPECT_EQ(g().maximoDias, 0);
             } else {
                 ASSERT_EQ(g().user, ana);
-                EXPECT_TRUE(run.Check2[3]->isChecked()) << "ana's settings as she left them";
+                EXPECT_TRUE(run->Check2[3]->isChecked()) << "ana's settings as she left them";
                 EXPECT_EQ(g().maximoDias, 5);
             }
-            run.close();
+            run->close();
         }
         // Closing stored the last user's settings as that user's.
         EXPECT_EQ(seed().scalar(QStringLiteral("SELECT Configuracion FROM Usuario WHERE Clave = ?"), {bea}).toString(),
                   QStringLiteral("000000000"));
 
-        TestPrincipal next;
-        next.Form_Load();
-        next.show();
-        logInThroughTheWindow(QStringLiteral("ana"), QStringLiteral("uno1"));
-        next.Form_Activate();
-        ASSERT_EQ(g().user, ana);
-        EXPECT_TRUE(next.Check2[3]->isChecked());
+        const auto next = startAsAna();
+        EXPECT_TRUE(next->Check2[3]->isChecked());
         EXPECT_EQ(g().maximoDias, 5);
-        next.close();
+        next->close();
         fake->modalShown.clear();
     }
 }
