@@ -2,7 +2,7 @@
 // the stored queries and the reference data, encrypted with the key of the
 // folder's tolvena.ini. A settings file without a key gets a new random one
 // (a missing file is created for it, readable by its owner only), so that
-// every install has a key of its own. Usage: makedb FOLDER
+// every install has a key of its own. Usage: makedb FOLDER (see kUsage)
 //
 // makedb --access-code reads an access code for the statement import from
 // standard input (without echo on a terminal) and prints the tolvena.ini line
@@ -15,12 +15,39 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QStringList>
 #include <algorithm>
 #include <cstdio>
 #include <iostream>
 #include <string>
 #include <termios.h>
 #include <unistd.h>
+
+static const char kUsage[] =
+    "usage: makedb FOLDER\n"
+    "       makedb --access-code < code\n"
+    "       makedb -h | --help\n"
+    "\n"
+    "Builds FOLDER/base1.mdb, the database the program opens, from the schema and\n"
+    "reference data built into makedb, encrypted with the key in FOLDER/tolvena.ini.\n"
+    "When that file holds no key, a new random one is written into it (the file is\n"
+    "made when missing, readable by its owner only). An existing base1.mdb is left\n"
+    "as it is.\n"
+    "\n"
+    "  FOLDER          the program folder, the one that holds the tolvena program;\n"
+    "                  it must exist\n"
+    "  --access-code   read an access code for the statement import from standard\n"
+    "                  input and print the tolvena.ini line that holds its hash\n"
+    "  -h, --help      print this help and exit\n"
+    "  --              end of the options: a FOLDER whose name starts with '-'\n"
+    "                  follows it\n";
+
+// A command line makedb cannot run: what is wrong, then the usage; status 2.
+static int refuse(const QString &what)
+{
+    std::fprintf(stderr, "makedb: %s\n%s", qPrintable(what), kUsage);
+    return 2;
+}
 
 static QString resourceText(const QString &name)
 {
@@ -70,13 +97,36 @@ static int printAccessCodeLine()
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
-    if (argc == 2 && qstrcmp(argv[1], "--access-code") == 0)
-        return printAccessCodeLine();
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: makedb FOLDER\n       makedb --access-code < code\n");
-        return 2;
+    bool accessCode = false;
+    bool optionsEnded = false;
+    QStringList folders;
+    for (int i = 1; i < argc; ++i) {
+        const QByteArray argument(argv[i]);
+        if (optionsEnded || !argument.startsWith('-')) {
+            folders << QString::fromLocal8Bit(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "-h" || argument == "--help") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        } else if (argument == "--access-code") {
+            accessCode = true;
+        } else {
+            return refuse(QStringLiteral("unknown option %1").arg(QString::fromLocal8Bit(argument)));
+        }
     }
-    const QString folder = QDir(QString::fromLocal8Bit(argv[1])).absolutePath();
+    if (accessCode) {
+        if (!folders.isEmpty())
+            return refuse(QStringLiteral("--access-code takes no folder"));
+        return printAccessCodeLine();
+    }
+    if (folders.size() != 1)
+        return refuse(folders.isEmpty() ? QStringLiteral("no folder given") : QStringLiteral("one folder only"));
+    const QString folder = QDir(folders.first()).absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        std::fprintf(stderr, "makedb: %s is not a folder\n", qPrintable(folder));
+        return 1;
+    }
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     if (QFileInfo::exists(path)) {
         std::fprintf(stderr, "makedb: %s already exists; it is left as it is\n", qPrintable(path));

@@ -83,7 +83,7 @@ void ChartDrawing::drawEmpty(const QString &title)
         g->YAxisTicks(0);
     }
     panels_.GraficaPrecios.DrawMode(2);
-    panels_.GraficaVolumen.DrawMode(2);
+    drawTurnover();
     if (options_.indicatorVisible)
         panels_.GraficaIndicador.DrawMode(2);
 }
@@ -356,8 +356,15 @@ void ChartDrawing::drawPanels(ChartResult &result)
     for (double y : result.gridLevels)
         prices.LineaHorizontal(ToLogScale(y, Globals::state().logaritmica));
 
-    panels_.GraficaVolumen.DrawMode(2);
+    drawTurnover();
     if (options_.indicatorVisible)
         panels_.GraficaIndicador.DrawMode(2);
     result.points = int(numPoints_);
+}
+
+void ChartDrawing::drawTurnover()
+{
+    // Its bars stand under the days of the price panel drawn above it.
+    panels_.GraficaVolumen.leastLeftMargin(panels_.GraficaPrecios.leftMargin());
+    panels_.GraficaVolumen.DrawMode(2);
 }

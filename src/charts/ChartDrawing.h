@@ -69,6 +69,8 @@ private:
     void setUpPanels(double points, const QString &title);
     void fillPoints(QuoteSeries &series, ChartResult &result);
     void drawPanels(ChartResult &result);
+    // Drawn after the price panel, with its margin.
+    void drawTurnover();
 
     ChartPanels &panels_;
     const ChartOptions options_;

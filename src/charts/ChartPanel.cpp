@@ -16,6 +16,12 @@ namespace {
 // The pattern of the value labels before the panel's own mask is applied.
 const QString kLevelPattern = QStringLiteral("###,###.##");
 
+// The right edge of the picture in the panel's scale; the plotting area
+// ends at 1000.
+constexpr double kRightEdge = 1035;
+// Where the value labels end, left of the plotting area.
+constexpr double kLabelEnd = -15;
+
 // A colour number as the panel computes it (halves to even) made a colour.
 QColor colourOf(double number)
 {
@@ -416,8 +422,9 @@ void ChartPanel::Dibujar()
             scaled_ = true;
         }
         s->setScaleTop(top);
-        s->setScaleLeft(-65);
-        s->setScaleWidth(1100);
+        leftMargin_ = std::max(leastLeftMargin_, labelMargin(*s));
+        s->setScaleLeft(-leftMargin_);
+        s->setScaleWidth(leftMargin_ + kRightEdge);
         s->Cls();
         labelled_ = {s->ScaleTop(), s->ScaleHeight(), {}};
 
@@ -763,15 +770,42 @@ void ChartPanel::drawLines(DrawSurface &s)
     }
 }
 
+double ChartPanel::labelMargin(const DrawSurface &s) const
+{
+    const int pixels = s.pixelSize().width();
+    if (pixels <= 0 || !std::isfinite(yAxisMax_) || !std::isfinite(yAxisMin_))
+        return 0;
+    // The widest label has the most whole digits, and a sign when negative:
+    // those of the ends of the range; written with every decimal place.
+    double widest = 0;
+    for (double level : {yAxisMax_, yAxisMin_}) {
+        const double value = FromLogScale(level, logarithmic());
+        if (!std::isfinite(value))
+            continue;
+        const double full = std::copysign(std::trunc(std::abs(value)) + 0.99, value);
+        const QString label = printedLabel(formatNumber(full, kLevelPattern));
+        widest = std::max(widest, s.TextWidth(label) * pixels / s.ScaleWidth());
+    }
+    // The label and a pixel to spare take this share of the picture's
+    // width, margin m included: -15 - share * (m + 1035) >= -m. A label as
+    // wide as half the picture gets no more room than that.
+    const double share = std::min((widest + 1) / pixels, 0.45);
+    return (-kLabelEnd + kRightEdge * share) / (1 - share);
+}
+
+QString ChartPanel::printedLabel(const QString &text) const
+{
+    return labelText(!mascara_.isEmpty() && readsAsNumber(text) ? formatNumber(SafeCDbl(text), mascara_) : text);
+}
+
 void ChartPanel::Escribir(const QString &text)
 {
     DrawSurface *s = surface();
     if (!s)
         return;
-    const QString label =
-        labelText(!mascara_.isEmpty() && readsAsNumber(text) ? formatNumber(SafeCDbl(text), mascara_) : text);
+    const QString label = printedLabel(text);
     s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
-    s->setCurrentX(-15 - s->TextWidth(label));
+    s->setCurrentX(std::max(kLabelEnd - s->TextWidth(label), s->ScaleLeft()));
     const double y = s->CurrentY();
     const double height = s->TextHeight(label);
     // A label that would fall over one printed since the panel was drawn

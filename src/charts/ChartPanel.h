@@ -64,7 +64,7 @@ public:
     // Prints one value label right-aligned against x = -15 at the current
     // height, then steps down one twelfth of the panel for the next one. A
     // label that would cover one printed since the panel was last drawn is
-    // left out.
+    // left out; one wider than the margin starts at the picture's left edge.
     void Escribir(const QString &text);
     // A label's text as the panel prints it: a mask such as "##0.##" leaves
     // a decimal comma after a whole number, which the label drops ("12").
@@ -119,6 +119,13 @@ public:
     // they are. On by default.
     void followsLogScale(bool on) { followsLogScale_ = on; }
     bool followsLogScale() const { return followsLogScale_; }
+    // The room left of the plotting area, in the units of the panel's scale:
+    // kDesignedMargin, or wider where the widest value label of the range
+    // drawn needs it. A panel drawn under another is given the other's as
+    // its least, so that their days stand one above the other.
+    double leftMargin() const { return leftMargin_; }
+    void leastLeftMargin(double units) { leastLeftMargin_ = units; }
+    static constexpr double kDesignedMargin = 65;
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
     void columnReduction(bool on) { columnReduction_ = on; }
@@ -160,6 +167,11 @@ private:
     // The point nearest NumPoints * x / 1000, or 0 when there is none.
     int pointAt(double x) const;
     void Dibujar();
+    // The label Escribir prints for a text: reformatted with the mask.
+    QString printedLabel(const QString &text) const;
+    // The margin that holds the widest label of a level between YAxisMin
+    // and YAxisMax whole, 15 units short of the plotting area.
+    double labelMargin(const DrawSurface &s) const;
     // The real value of `level` (stored units) printed in the left margin,
     // centred on its height.
     void labelLevel(DrawSurface &s, double level);
@@ -221,6 +233,8 @@ private:
     double split_ = 0;
     double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
     bool scaled_ = false;  // a drawing has given the surface its height
+    double leftMargin_ = kDesignedMargin;
+    double leastLeftMargin_ = kDesignedMargin;
     bool columnReduction_ = true;
     bool followsLogScale_ = true;
     // The heights the margin's labels cover since the panel was last drawn,

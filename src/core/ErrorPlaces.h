@@ -140,7 +140,7 @@ enum : int {
     FirstChart = 600102,         // Form_Activate: the first company charted
     ShowLogin = 600103,          // Form_Activate: the login window shown
     ApplyUserSettings = 600104,  // Form_Activate: Cargar_configuracion
-    SaveUserSettings = 600105,   // Form_QueryUnload: the user's settings stored
+    SaveUserSettings = 600105,   // Form_QueryUnload, Titulo_DblClick: the user's settings stored
     CloseWindow = 600106,        // the window closing
     // main: the main window's chart controls
     OnlineTimer = 600201,        // Timer1_Timer: the online indicator

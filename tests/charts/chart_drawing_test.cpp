@@ -676,4 +676,84 @@ TEST_F(ChartDrawingTest, TheAxisFiguresOfALongPortfolioChartStandAtTheirValuesAp
     }
 }
 
+
+// A portfolio worth `first` on 1 January 2000 that grows day by day to
+// `top` on its last of `days` days; each day's high and low are its value.
+std::vector<Quote> portfolioGrowingTo(int days, double first, double top)
+{
+    std::vector<Quote> out;
+    double previous = first;
+    for (int k = 0; k < days; ++k) {
+        const double value = first * std::pow(top / first, k / double(days - 1));
+        out.push_back({QDate(2000, 1, 1).addDays(k), previous, value, value, value, 1000, value});
+        previous = value;
+    }
+    return out;
+}
+
+TEST_F(ChartDrawingTest, TheAxisFiguresStandWholeInThePicture)
+{
+    // Portfolios from 250 euros up to their highest, the largest one a
+    // portfolio can reach among them, on both scales; the picture of the
+    // price panel as wide as the window's or a narrow one.
+    const struct Case {
+        double top;
+        bool logarithmic;
+        QSize picture;
+        const char *shown;  // a figure the axis shows, whole
+    } cases[] = {
+        {8935.48, false, QSize(1000, 500), "8424,57"},
+        {8935.48, true, QSize(1000, 500), nullptr},
+        {99999999.99, false, QSize(1000, 500), "94736855,25"},
+        {99999999.99, true, QSize(1000, 500), nullptr},
+        {445, false, QSize(1000, 500), nullptr},
+        {99999999.99, false, QSize(120, 60), nullptr},
+    };
+    qint64 code = PortfolioCodeBase + 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(QStringLiteral("%1 %2 on %3 pixels")
+                         .arg(c.top, 0, 'f', 2)
+                         .arg(c.logarithmic ? "logarithmic" : "linear")
+                         .arg(c.picture.width())
+                         .toStdString());
+        add(code, portfolioGrowingTo(3000, 250, c.top));
+        Globals::state().logaritmica = c.logarithmic;
+        RecordingSurface picture(c.picture);
+        panels.GraficaPrecios.Picture(&picture);
+        const ChartResult r = draw(code++, QStringLiteral("TOLVENA Ana"));
+        ASSERT_EQ(r.points, 3000);
+        ASSERT_DOUBLE_EQ(r.MaximoGrafica, c.top);
+
+        const double left = picture.ScaleLeft(), right = left + picture.ScaleWidth();
+        // The plotting area keeps its place from 0 to 1000 and its margin on the right.
+        EXPECT_DOUBLE_EQ(right, 1035);
+        const bool roomy = c.picture.width() >= 1000;
+        if (c.top < 1000) {
+            EXPECT_DOUBLE_EQ(left, -65) << "figures that fit keep the margin as it was";
+        }
+        QStringList figures;
+        for (const Prim &t : picture.of(Prim::Text)) {
+            if (t.text == QStringLiteral("TOLVENA Ana"))
+                continue;
+            figures << t.text;
+            const double end = t.a.x() + picture.TextWidth(t.text);
+            EXPECT_GE(t.a.x(), left) << t.text.toStdString() << " starts off the picture";
+            EXPECT_LE(end, right) << t.text.toStdString() << " ends off the picture";
+            // Where the picture has room, right-aligned in the margin, off the prices.
+            if (roomy) {
+                EXPECT_NEAR(end, -15, 1e-9) << t.text.toStdString();
+            }
+        }
+        EXPECT_GE(figures.size(), 3) << figures.join(u' ').toStdString();
+        if (c.shown) {
+            EXPECT_TRUE(figures.contains(QString::fromLatin1(c.shown))) << figures.join(u' ').toStdString();
+        }
+        // The turnover bars stand under their days.
+        if (roomy) {
+            EXPECT_DOUBLE_EQ(turnover.ScaleLeft(), left);
+            EXPECT_DOUBLE_EQ(turnover.ScaleWidth(), picture.ScaleWidth());
+        }
+    }
+}
+
 } // namespace

@@ -512,9 +512,12 @@ TEST_F(Drawing, RenderedPeakStandsNearTheTop)
     int x = -1;
     const int y = topRowOf(box.image(), QColor(48, 32, 255), &x);
     // Value 100 of the range 0 to 100 lies 9 % of the range below the top:
-    // 9 / 118 of 236 pixels = 18; point 30 at (29 * 1000 / 49 + 65) / 1100 of 440.
+    // 9 / 118 of 236 pixels = 18; point 30 at (29 * 1000 / 49 + m) / (m + 1035)
+    // of 440, m the margin left of the plotting area (65 where the labels fit).
     EXPECT_NEAR(y, 18, 2);
-    EXPECT_NEAR(x, (29 * 1000.0 / 49 + 65) * 440 / 1100, 3);
+    const double m = price.leftMargin();
+    EXPECT_GE(m, 65);
+    EXPECT_NEAR(x, (29 * 1000.0 / 49 + m) * 440 / (m + 1035), 3);
 }
 
 } // namespace

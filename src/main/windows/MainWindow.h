@@ -320,6 +320,10 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // Stores the logged-in user's configuration string and days shown in
+    // the user's row (nothing with nobody logged in): at close, and before
+    // another log-in replaces them.
+    void storeUserSettings();
     // Draws the chart when the events run next, unless a drawing comes first.
     void scheduleChart();
     bool chartScheduled_ = false;

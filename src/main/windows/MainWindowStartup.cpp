@@ -118,6 +118,9 @@ bool MainWindow::mostrarLogin()
 
 void MainWindow::Titulo_DblClick()
 {
+    // What the user changed in this run is stored before the login window
+    // hands over another user's settings, or the same user's stored ones.
+    storeUserSettings();
     if (mostrarLogin())
         Cargar_configuracion();
 }
@@ -132,7 +135,9 @@ qint64 MainWindow::qualquier_valor()
     return codes[size_t(offset)];
 }
 
-void MainWindow::Form_QueryUnload()
+void MainWindow::Form_QueryUnload() { storeUserSettings(); }
+
+void MainWindow::storeUserSettings()
 {
     if (!g().db)
         return;

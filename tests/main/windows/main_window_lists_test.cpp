@@ -88,6 +88,9 @@ TEST_F(ListWindow, AnotherUsersLoginShowsThatUsersListEvenInTheSameMode)
     Passwords::setDefaultCost(Passwords::interactiveCost());
     LoginMainWindow w;
     w.show();
+    // Pepe, the fixture's user, is logged in and the window shows his settings.
+    w.Configuracion->setText(QStringLiteral("000002000"));
+    w.Cargar_configuracion();
     const auto login = [&](const char *name, const char *password) {
         fake->modalDriver = [name, password](QWidget *window) {
             auto *form = qobject_cast<LoginWindow *>(window);

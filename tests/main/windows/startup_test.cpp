@@ -9,7 +9,9 @@
 #include "support/FakeServices.h"
 #include "support/FileBytes.h"
 #include "support/RefusedWrites.h"
+#include "support/ModalInput.h"
 #include "support/TestProgramFolder.h"
+#include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
 #include <QCheckBox>
@@ -420,6 +422,89 @@ TEST_F(ActivationTest, ClosingWithNobodyLoggedInWritesNothing)
     p->Form_QueryUnload();
     EXPECT_EQ(userColumn("Configuracion").toString(), QStringLiteral("101011211"));
     EXPECT_EQ(userColumn("Maximo_dias").toLongLong(), 120);
+}
+
+// The login window as the program shows it, through its real modal show:
+// the user picks the name, clicks into the password box unless picking
+// took the caret there, types and presses Enter; no name leaves it with Esc.
+void logInThroughTheWindow(const QString &name, const QString &password)
+{
+    whenShown(QStringLiteral("form4"), [name, password](QWidget *window) {
+        auto *login = qobject_cast<LoginWindow *>(window);
+        ASSERT_NE(login, nullptr);
+        if (name.isEmpty()) {
+            QTest::keyClick(login->Clave, Qt::Key_Escape);
+            return;
+        }
+        const auto found = login->List1->findItems(name, Qt::MatchExactly);
+        ASSERT_EQ(found.size(), 1);
+        QTest::mouseClick(login->List1->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          login->List1->visualItemRect(found.first()).center());
+        if (!login->Clave->hasFocus())
+            userClick(login->Clave);
+        QTest::keyClicks(login->Clave, password);
+        QTest::keyClick(login->Clave, Qt::Key_Return);
+    });
+}
+
+// What a user changed in the run survives a log-in from the chart's title,
+// by another user, by the same one, or left with nobody chosen: the next
+// run shows it to that user again.
+TEST_F(ActivationTest, ARelogInKeepsWhatThePreviousUserChanged)
+{
+    const qint64 bea = addUser("bea", "dos2");
+    seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '000000000', Maximo_dias = 0 WHERE Clave = ?"), {bea});
+    fake->realModal = true;
+    // A run of the program up to ana's log-in.
+    const auto startAsAna = [this] {
+        auto run = std::make_unique<TestPrincipal>();
+        run->Form_Load();
+        run->show();
+        logInThroughTheWindow(QStringLiteral("ana"), QStringLiteral("uno1"));
+        run->Form_Activate();
+        EXPECT_EQ(g().user, ana);
+        return run;
+    };
+    const struct {
+        const char *name, *password;
+    } relogins[] = {{"bea", "dos2"}, {"ana", "uno1"}, {"", ""}};
+    for (const auto &relogin : relogins) {
+        SCOPED_TRACE(*relogin.name ? relogin.name : "nobody chosen");
+        // ana's stored settings: "Cierre" unticked, 120 days.
+        seed().exec(QStringLiteral("UPDATE Usuario SET Configuracion = '100011211', Maximo_dias = 120 WHERE Clave = ?"), {ana});
+        {
+            const auto run = startAsAna();
+            ASSERT_FALSE(run->Check2[3]->isChecked());
+            // ana ticks "Cierre" and shows fewer days.
+            userClick(run->Check2[3]);
+            ASSERT_TRUE(run->Check2[3]->isChecked());
+            userClick(run->Lupa_menos);
+            ASSERT_EQ(g().maximoDias, 5);
+
+            logInThroughTheWindow(QString::fromLatin1(relogin.name), QString::fromLatin1(relogin.password));
+            userDoubleClick(run->Titulo);
+            ASSERT_EQ(fake->modalShown.size(), 2u);
+            if (QLatin1String(relogin.name) == QLatin1String("bea")) {
+                ASSERT_EQ(g().user, bea);
+                EXPECT_FALSE(run->Check2[3]->isChecked()) << "bea's own settings";
+                EXPECT_EQ(g().maximoDias, 0);
+            } else {
+                ASSERT_EQ(g().user, ana);
+                EXPECT_TRUE(run->Check2[3]->isChecked()) << "ana's settings as she left them";
+                EXPECT_EQ(g().maximoDias, 5);
+            }
+            run->close();
+        }
+        // Closing stored the last user's settings as that user's.
+        EXPECT_EQ(seed().scalar(QStringLiteral("SELECT Configuracion FROM Usuario WHERE Clave = ?"), {bea}).toString(),
+                  QStringLiteral("000000000"));
+
+        const auto next = startAsAna();
+        EXPECT_TRUE(next->Check2[3]->isChecked());
+        EXPECT_EQ(g().maximoDias, 5);
+        next->close();
+        fake->modalShown.clear();
+    }
 }
 
 TEST_F(ActivationTest, ARandomCompanyOfTheCurrentDateInNameOrder)
