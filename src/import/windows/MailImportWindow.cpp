@@ -171,6 +171,7 @@ void MailImportWindow::cmdCheckMail_Click()
     dropConnection();
     log_.clear();
     const bool tls = Pop3Settings::useTls();
+    session_.setMaxCheckBytes(Pop3Settings::maxCheckBytes());
     session_.start(txtUserName->text(), txtPassword->text(), tls);
     checking_ = true;
     waitTimer->start(Pop3Settings::timeoutMs());

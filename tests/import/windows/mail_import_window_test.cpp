@@ -440,11 +440,14 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfMessages)
 // A mailbox of large messages, most of them not the program's: each is
 // handled as it arrives (the day file of one is saved before the next is
 // asked for) and none is kept; once the check's bytes are spent the rest
-// stays on the server and the log says so.
+// stays on the server and the log says so. The test sets a cap of its own;
+// the shipped one is checked in ShippedMailSettings.
 TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
 {
-    const int large = 3 * 1024 * 1024;
-    server.chunkBytes = 256 * 1024;
+    const int cap = 320 * 1024;
+    const int large = 30 * 1024;
+    Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), cap);
+    server.chunkBytes = 4 * 1024;
     server.generatedCount = 40;
     server.generate = [large](int n) {
         if (n == 2)
@@ -464,12 +467,13 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
     check(window);
 
     const QList<QByteArray> retrievals = retrievalsOf(server.commands);
-    // Ten messages of 3 MB and the small one fit in 32 MB; the next is cut.
+    // Ten messages of 30 KB and the small one fit in 320 KB; the next is cut.
     ASSERT_EQ(retrievals.size(), 12);
     EXPECT_EQ(server.commands.back(), "QUIT");
     EXPECT_TRUE(savedBeforeNext);
-    EXPECT_LE(window.session().bytesRetrieved(), Pop3Session::MaxCheckBytes);
-    EXPECT_EQ(window.log(), QStringList{Pop3Session::checkBytesNotice(Pop3Session::MaxCheckBytes, 12, 40)});
+    EXPECT_GT(window.session().bytesRetrieved(), 10 * large);
+    EXPECT_LE(window.session().bytesRetrieved(), cap);
+    EXPECT_EQ(window.log(), QStringList{Pop3Session::checkBytesNotice(cap, 12, 40)});
     EXPECT_EQ(boxes(), window.log());
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
 }
@@ -521,15 +525,29 @@ TEST_F(MailImportWindowTest, SavesDecodedDayFilesAndNamesTheOnesItCannotDecode)
     }
 }
 
-// The shipped settings encrypt the mail check from the start, on port 995.
+// The shipped settings encrypt the mail check from the start, on port 995,
+// and let one check read 32 MB of messages.
 class ShippedMailSettings : public ProgramFixture {};
 
-TEST_F(ShippedMailSettings, EncryptOnPort995)
+TEST_F(ShippedMailSettings, EncryptOnPort995AndReadAtMost32MB)
 {
     EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::TlsKey)).toString(), QStringLiteral("true"));
     EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::PortKey)).toInt(), 995);
     EXPECT_TRUE(Pop3Settings::useTls());
     EXPECT_EQ(Pop3Settings::port(), 995);
+    EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::MaxCheckBytesKey)).toLongLong(), 32 * 1024 * 1024);
+    EXPECT_EQ(Pop3Settings::maxCheckBytes(), 32 * 1024 * 1024);
+}
+
+// A cap that is no number of the range falls back to the shipped one.
+TEST_F(ShippedMailSettings, AByteCapOutOfRangeIsTheShippedOne)
+{
+    for (const char *value : {"0", "-5", "mucho", "1073741825", ""}) {
+        Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), QString::fromLatin1(value));
+        EXPECT_EQ(Pop3Settings::maxCheckBytes(), Pop3Session::MaxCheckBytes) << value;
+    }
+    Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), 1 << 30);
+    EXPECT_EQ(Pop3Settings::maxCheckBytes(), 1 << 30);
 }
 
 } // namespace
