@@ -18,43 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
-// A mail with a day file attached, as the program's mails carry it.
-QByteArray dayFileMail(const char *from, const char *subject, const char *fileName, const char *fileLines)
-{
-    return QByteArray("Return-Path: <cierres@example.org>\r\nFrom: ") + from + "\r\nTo: ana@example.org\r\nSubject: " +
-           subject +
-           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n\tboundary=\"----=_Parte\"\r\n\r\n"
-           "This is a multi-part message in MIME format.\r\n\r\n------=_Parte\r\n"
-           "Content-Type: text/plain;\r\n\tname=\"" +
-           fileName +
-           "\"\r\nContent-Transfer-Encoding: 7bit\r\nContent-Disposition: attachment;\r\n\tfilename=\"" + fileName +
-           "\"\r\n\r\n" + fileLines + "\r\n------=_Parte--\r\n";
-}
-
-const char *const kProgram = "\"Tolvena Pelmaro\" <cierres@example.org>";
-
-// The program's default TLS settings with the test server's certificate
-// trusted, for the life of the guard.
-class TrustTestServer {
-public:
-    TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
-    {
-        QSslConfiguration trusting = before_;
-        trusting.addCaCertificate(LocalPop3Server::testCertificate());
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
-
-private:
-    QSslConfiguration before_;
-};
+const char *const kProgram = ProgramMailSender;
 
 // The server connects in the clear and offers STLS, with its certificate
 // trusted: the check turns the connection to TLS before the login.
