@@ -118,6 +118,33 @@ TEST_F(MailImportWindowTest, TheLaterOfTwoAttachmentsOfOneNameStaysAndAHostileNa
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
 }
 
+// Anyone can send a mail under the program's name: of its attachments only
+// a day file's name is written, and every other one is named in the log,
+// shown as plain text on one line, as is the subject.
+TEST_F(MailImportWindowTest, AForgedMailWritesNoFileButADayFileAndTheLogNamesTheRest)
+{
+    server.mailbox = {dayFileMail(kProgram, "notas", "notas.txt", "dos l\xedneas\r\ndel atacante\r\n"),
+                      dayFileMail(kProgram, "fuera", "../x.txt", "fuera\r\n"),
+                      dayFileMail(kProgram, "programa", "123456.txt.exe", "MZ\r\n"),
+                      dayFileMail(kProgram, "mayusculas", "061214.TXT", "14/12/2006\r\n"),
+                      dayFileMail(kProgram, "control", "06\x1b[2J1215\t.txt", "borra\r\n"),
+                      dayFileMail(kProgram, "<b>Cierres</b>\x1b 15-12-2006", "061215.txt", "15/12/2006\r\nTEF,1\r\n")};
+    fill(window);
+    check(window);
+
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(mailFiles(), (QStringList{"061215.txt", "provisio.tx1"}));
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("061215.txt"))), QByteArray("15/12/2006\r\nTEF,1\r\n\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
+    const QString notSaved = QStringLiteral("Adjunto no guardado (no es un fichero de día): ");
+    const QStringList expected = {notSaved + "notas.txt", notSaved + "../x.txt", notSaved + "123456.txt.exe",
+                                  notSaved + "061214.TXT", notSaved + "06[2J1215.txt"};
+    EXPECT_EQ(window.log(), expected);
+    EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
+    EXPECT_EQ(window.correo->text(), QStringLiteral("<b>Cierres</b> 15-12-2006"));
+    EXPECT_EQ(window.correo->textFormat(), Qt::PlainText);
+}
+
 // A mail folder that went missing is made again, the user's alone, and so
 // are the files saved into it.
 TEST_F(MailImportWindowTest, TheMailFolderAndItsFilesAreTheOwnersOnly)
