@@ -1,10 +1,10 @@
 // libFuzzer target for a retrieved mail: the input, read as windows-1252 as a
 // mail check reads it, is split into header part and body, and the body's
-// attachment is taken out. The split must give the text back, and a name the
-// attachment would be saved under must be a plain file name of the mail
-// folder, and the attachment's bytes, decoded or plain, keep to the cap and
-// to the rules of their transfer encoding. The first byte chooses the size
-// cap of the attachment.
+// attachment is taken out. The split must give the text back, a name the
+// attachment would be saved under must be a day file's name, one entry of
+// the mail folder, and the attachment's bytes, decoded or plain, keep to the
+// cap and to the rules of their transfer encoding. The first byte chooses the
+// size cap of the attachment.
 #include "FuzzProgram.h"
 
 #include "import/MailAttachment.h"
@@ -34,7 +34,7 @@ void checkSplit(const CMessage &message, const QString &text)
     }
 }
 
-// The name, told apart from isPlainFileName: it stays one entry of the folder
+// The name, told apart from isDayFileName: it stays one entry of the folder
 // it is written in.
 bool staysInFolder(const QString &name)
 {
@@ -63,8 +63,8 @@ void checkAttachment(const QString &body, qsizetype cap)
     case Outcome::NoName:
         check(found.fileName.isEmpty() && found.bytes.isEmpty(), "no name but a file");
         break;
-    case Outcome::UnsafeName:
-        check(!MailAttachment::isPlainFileName(found.fileName), "a plain name refused");
+    case Outcome::NotDayFile:
+        check(!MailAttachment::isDayFileName(found.fileName), "a day file's name refused");
         check(found.bytes.isEmpty(), "bytes kept for a refused name");
         break;
     case Outcome::TooLarge:
@@ -75,7 +75,7 @@ void checkAttachment(const QString &body, qsizetype cap)
         check(!plainEncoding(found.encoding), "a plain attachment taken as undecodable");
         break;
     case Outcome::Found: {
-        check(MailAttachment::isPlainFileName(found.fileName), "an attachment found under a name that is not plain");
+        check(MailAttachment::isDayFileName(found.fileName), "an attachment found under a name that is no day file's");
         check(staysInFolder(found.fileName) && !found.fileName.startsWith(QLatin1Char('.')),
               "an attachment name that leaves the mail folder");
         check(found.bytes.size() <= cap, "an attachment beyond the cap");

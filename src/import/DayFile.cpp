@@ -14,7 +14,6 @@ namespace {
 // A company line is some eighty characters; anything this long is not one.
 constexpr int kMaxLineBytes = 4096;
 constexpr int kMaxLines = 100000;
-constexpr qint64 kMaxTickerListBytes = 1 << 20;
 
 // The next line of the device, ending in CR, LF or CRLF. False at the end of
 // the device. A line longer than kMaxLineBytes is read to its end but comes
@@ -106,13 +105,13 @@ DayFile readDayFile(QIODevice &device)
     return file;
 }
 
-QList<TickerPair> readTickerList(QIODevice &device)
+QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes)
 {
     // Read in small parts: a read of the whole cap would take a megabyte of
     // memory for a list of a few lines.
     QByteArray bytes;
-    while (bytes.size() < kMaxTickerListBytes) {
-        const QByteArray part = device.read(std::min<qint64>(4096, kMaxTickerListBytes - bytes.size()));
+    while (bytes.size() < maxBytes) {
+        const QByteArray part = device.read(std::min<qint64>(4096, maxBytes - bytes.size()));
         if (part.isEmpty())
             break;
         bytes += part;

@@ -52,6 +52,9 @@ struct TickerPair {
     QString ticker;
 };
 
+// The most bytes of a ticker list that are read: the first megabyte.
+inline constexpr qint64 TickerListMaxBytes = 1 << 20;
+
 // Reads a ticker list; a last short name without its ticker is dropped.
-// At most the first megabyte is read.
-QList<TickerPair> readTickerList(QIODevice &device);
+// At most the first `maxBytes` are read.
+QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes = TickerListMaxBytes);

@@ -16,18 +16,10 @@ bool fromProgram(const CMessage &message)
     return message.From().mid(1, 15) == QLatin1String(SenderName);
 }
 
-bool isPlainFileName(const QString &name)
+bool isDayFileName(const QString &name)
 {
-    if (name.isEmpty() || name.startsWith(QLatin1Char('.')) || name.contains(QStringLiteral("..")))
-        return false;
-    for (const QChar c : name) {
-        const char16_t u = c.unicode();
-        const bool plain = (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9') || u == '.' ||
-                           u == '_' || u == '-';
-        if (!plain)
-            return false;
-    }
-    return true;
+    static const QRegularExpression dayFile(QStringLiteral("\\A[0-9]{6}\\.txt\\z"));
+    return dayFile.match(name).hasMatch();
 }
 
 namespace {
@@ -147,8 +139,8 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
     if (nameLine < 0)
         return result;
     result.fileName = parameterValue(lines.at(nameLine));
-    if (!isPlainFileName(result.fileName)) {
-        result.outcome = Extraction::Outcome::UnsafeName;
+    if (!isDayFileName(result.fileName)) {
+        result.outcome = Extraction::Outcome::NotDayFile;
         return result;
     }
     result.encoding = transferEncoding(lines.mid(partStart, nameLine - partStart) +

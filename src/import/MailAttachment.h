@@ -22,15 +22,16 @@ inline constexpr const char *BodyFile = "provisio.tx1";
 // same letter case (the first, usually an opening quote, is not compared).
 bool fromProgram(const CMessage &message);
 
-// A plain file name: letters a-z and A-Z, digits, ".", "_" and "-" only,
-// not beginning with "." and holding no "..".
-bool isPlainFileName(const QString &name);
+// A day file's name as the program's mails carry it: six digits and ".txt"
+// in small letters (060109.txt). Only attachments of such a name are saved,
+// and only files of such a name move on into the import folder.
+bool isDayFileName(const QString &name);
 
 struct Extraction {
     enum class Outcome {
         Found,       // fileName and bytes hold the attachment
         NoName,      // no part's header holds "name="
-        UnsafeName,  // the name is not a plain file name
+        NotDayFile,  // the name is not a day file's (isDayFileName)
         TooLarge,    // the file comes to more than MaxBytes
         Undecodable, // its transfer encoding is unknown or its text is not valid in it
     };
@@ -63,10 +64,10 @@ struct Saved {
 };
 
 // For a message of the program: writes its body and a line end into
-// BodyFile, then writes the attachment's bytes, when its name is plain, its
-// size within the cap and its content decoded, into `mailFolder` under that
-// name, replacing a file of that name. Each file is replaced whole or not at
-// all.
+// BodyFile, then writes the attachment's bytes, when its name is a day
+// file's, its size within the cap and its content decoded, into `mailFolder`
+// under that name, replacing a file of that name. Each file is replaced
+// whole or not at all.
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder);
 
 } // namespace MailAttachment

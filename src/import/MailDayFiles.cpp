@@ -1,5 +1,6 @@
 #include "import/MailDayFiles.h"
 
+#include "import/MailAttachment.h"
 #include "platform/PrivateFile.h"
 
 #include <QDir>
@@ -38,6 +39,8 @@ int moveMailDayFiles(const QString &mailFolder, const QString &targetFolder)
     const QDir from(mailFolder), to(targetFolder);
     int moved = 0;
     for (const QString &name : from.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
+        if (!MailAttachment::isDayFileName(name))
+            continue;
         if (copyReplacing(from.filePath(name), to.filePath(name)) && QFile::remove(from.filePath(name)))
             ++moved;
     }

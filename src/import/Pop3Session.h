@@ -7,11 +7,12 @@
 // and quits; messages are only read, never deleted.
 //
 // A check is bounded: it retrieves at most MaxRetrieved messages (the
-// newest ones, those the server numbers last) and at most MaxCheckBytes of
-// message data in all; a message beyond the size cap of one message is
-// passed over. Each message is handed on as it arrives and nothing of it is
-// kept. What stays on the server, and a password that went out unprotected,
-// are said in notices for the check's log.
+// newest ones, those the server numbers last) and at most its cap of
+// message data in all (MaxCheckBytes unless the caller sets another); a
+// message beyond the size cap of one message is passed over. Each message is
+// handed on as it arrives and nothing of it is kept. What stays on the
+// server, and a password that went out unprotected, are said in notices for
+// the check's log.
 #pragma once
 
 #include "import/MailMessage.h"
@@ -19,6 +20,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -62,6 +64,10 @@ public:
 
     explicit Pop3Session(qsizetype maxMessageBytes = Pop3ReplyReader::DefaultMaxDataBytes,
                          qsizetype maxCheckBytes = MaxCheckBytes, qint16 maxRetrieved = MaxRetrieved);
+
+    // The most message bytes a check reads (MaxCheckBytes until set); set
+    // it between checks.
+    void setMaxCheckBytes(qsizetype bytes) { maxCheckBytes_ = std::max<qsizetype>(1, bytes); }
 
     // A new dialogue on a new connection: state 0, message number 0.
     // `encrypted` tells that the connection is TLS from its start; without

@@ -1,5 +1,6 @@
 #include "import/Pop3Settings.h"
 
+#include "import/Pop3Session.h"
 #include "platform/Settings.h"
 
 #include <QString>
@@ -24,5 +25,7 @@ bool useTls()
 }
 
 int timeoutMs() { return number(TimeoutKey, DefaultTimeoutMs, 1, 24 * 3600 * 1000); }
+
+qsizetype maxCheckBytes() { return number(MaxCheckBytesKey, int(Pop3Session::MaxCheckBytes), 1, 1 << 30); }
 
 } // namespace Pop3Settings

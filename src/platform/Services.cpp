@@ -25,6 +25,9 @@ public:
     {
         QMessageBox box(QApplication::activeWindow());
         box.setWindowTitle(title);
+        // Prompts carry texts from outside (a mail's subject, a file's name):
+        // never markup or links.
+        box.setTextFormat(Qt::PlainText);
         box.setText(prompt);
         switch (style & 0xF0) {
         case Msg::Critical: box.setIcon(QMessageBox::Critical); break;

@@ -102,3 +102,18 @@ QString cutWithMark(const QString &text, qsizetype maxChars)
         --keep;
     return text.left(keep) + QChar(0x2026);
 }
+
+QString withoutControlCharacters(const QString &text)
+{
+    QString shown = text;
+    shown.removeIf([](QChar c) {
+        switch (c.category()) {
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph: return true;
+        default: return false;
+        }
+    });
+    return shown;
+}

@@ -25,6 +25,12 @@ QString trimBlanks(const QString &text);
 // split a surrogate pair).
 QString cutWithMark(const QString &text, qsizetype maxChars);
 
+// A text from outside made safe to show on one line: control characters
+// (tab and line ends among them), format characters (the bidirectional
+// overrides that would show a name reversed) and line and paragraph
+// separators are taken out; everything else stays.
+QString withoutControlCharacters(const QString &text);
+
 // Replaces every occurrence of `search` (letter case counts), writes the
 // result back into `text` and returns it. When the replacement is shorter
 // than the searched text, the search starts again where the last

@@ -184,25 +184,34 @@ TEST_F(DayFileImportTest, FolderMemory)
     EXPECT_EQ(ImportaDe(folder.path()), QStringLiteral("/home/inversor/días"));
 }
 
+// Only day files move: a file of any other name in the mail folder (one a
+// mail of older days left there, one the user put there) stays, and the
+// import folder's file of that name is not touched.
 TEST_F(DayFileImportTest, MailedDayFilesMoveIntoTheImportFolder)
 {
     const QString mail = subfolder(QStringLiteral("mail"));
     const QString target = subfolder(QStringLiteral("datos"));
-    writeBytes(mail + QStringLiteral("/a.txt"), "new a");
-    writeBytes(mail + QStringLiteral("/B.TXT"), "new b");
-    writeBytes(mail + QStringLiteral("/c.dbf"), "table");
-    writeBytes(mail + QStringLiteral("/d.txt"), "new d");
-    writeBytes(target + QStringLiteral("/a.txt"), "old a");
-    QDir().mkpath(target + QStringLiteral("/d.txt")); // a folder in the way: the copy fails
+    writeBytes(mail + QStringLiteral("/060109.txt"), "new 9");
+    writeBytes(mail + QStringLiteral("/060110.txt"), "new 10");
+    writeBytes(mail + QStringLiteral("/060111.txt"), "new 11");
+    QDir().mkpath(target + QStringLiteral("/060111.txt")); // a folder in the way: the copy fails
+    writeBytes(target + QStringLiteral("/060109.txt"), "old 9");
+    const QStringList others = {"060112.TXT", "123456.txt.exe", "c.dbf", "notas.txt", "provisio.tx1"};
+    for (const QString &name : others)
+        writeBytes(mail + QLatin1Char('/') + name, "from a mail");
+    writeBytes(target + QStringLiteral("/notas.txt"), "the user's notes");
 
     EXPECT_EQ(moveMailDayFiles(mail, mail), 0);
     EXPECT_EQ(moveMailDayFiles(mail, folder.file(QStringLiteral("nowhere"))), 0);
-    EXPECT_EQ(bytesOf(mail + QStringLiteral("/a.txt")), QByteArray("new a"));
+    EXPECT_EQ(bytesOf(mail + QStringLiteral("/060109.txt")), QByteArray("new 9"));
 
     EXPECT_EQ(moveMailDayFiles(mail, target), 2);
-    EXPECT_EQ(bytesOf(target + QStringLiteral("/a.txt")), QByteArray("new a"));
-    EXPECT_EQ(bytesOf(target + QStringLiteral("/B.TXT")), QByteArray("new b"));
-    EXPECT_EQ(QDir(mail).entryList(QDir::Files, QDir::Name), QStringList({QStringLiteral("c.dbf"), QStringLiteral("d.txt")}));
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/060109.txt")), QByteArray("new 9"));
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/060110.txt")), QByteArray("new 10"));
+    EXPECT_EQ(bytesOf(target + QStringLiteral("/notas.txt")), QByteArray("the user's notes"));
+    EXPECT_EQ(QDir(mail).entryList(QDir::Files, QDir::Name), QStringList{"060111.txt"} + others);
+    EXPECT_EQ(QDir(target).entryList(QDir::Files, QDir::Name),
+              (QStringList{"060109.txt", "060110.txt", "notas.txt"}));
 }
 
 namespace {

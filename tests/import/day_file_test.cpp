@@ -140,20 +140,24 @@ TEST(TickerList, PairsOfFields)
     }
 }
 
-TEST(TickerList, ReadsTheFirstMegabyteOnly)
+TEST(TickerList, ReadsItsCapOfBytesOnly)
 {
-    // A first pair, padding to the end of the first megabyte, a pair across
-    // that end and one wholly beyond it.
+    // A first pair, padding to the end of a cap of some kilobytes (more
+    // than one part of the reading), a pair across that end and one wholly
+    // beyond it.
+    const qint64 cap = 5000;
     QByteArray bytes = "REPSOL,REP\n";
-    bytes += QByteArray((1 << 20) - bytes.size() - 4, ' ') + "\nTE";
+    bytes += QByteArray(cap - bytes.size() - 3, ' ') + "\nTE";
     bytes += "LEFONICA,TEF\nIBERDROLA,IBE\n";
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QStringList pairs;
-    for (const TickerPair &p : readTickerList(buffer))
+    for (const TickerPair &p : readTickerList(buffer, cap))
         pairs << p.shortName + QLatin1Char('=') + p.ticker;
     // "TE" ends the text read: it stands alone, without a ticker.
     EXPECT_EQ(pairs, QStringList{QStringLiteral("REPSOL=REP")});
-    EXPECT_EQ(buffer.pos(), 1 << 20);
+    EXPECT_EQ(buffer.pos(), cap);
+    // The program reads the first megabyte.
+    EXPECT_EQ(TickerListMaxBytes, 1 << 20);
 }

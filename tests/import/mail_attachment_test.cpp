@@ -61,16 +61,16 @@ TEST(MailAttachment, FindsTheFileNameAndContentInTheBody)
         {"the filename= of a disposition names it too",
          QStringLiteral("--b\r\nContent-Disposition: attachment; filename=060109.txt; size=6\r\n\r\nTEF,1\r\n--b--"),
          Outcome::Found, "060109.txt", "TEF,1\r\n"},
-        {"a name that climbs out of the folder", programBody("\tname=\"../../.bas\""), Outcome::UnsafeName,
+        {"a name that climbs out of the folder", programBody("\tname=\"../../.bas\""), Outcome::NotDayFile,
          "../../.bas", ""},
-        {"an absolute path", programBody("\tname=\"/etc/group\""), Outcome::UnsafeName, "/etc/group", ""},
-        {"a backslash", programBody("\tname=\"..\\win.ini\""), Outcome::UnsafeName, "..\\win.ini", ""},
-        {"a short name", programBody("\tname=\"a.txt\""), Outcome::Found, "a.txt",
-         "TEF,10.5,10.7\r\nSAN,8.1,8.2\r\n\r\n"},
-        {"a name without its closing quote ends with its line", QStringLiteral("--b\r\n\tname=\"a.txt\r\n\r\nx\r\n"),
-         Outcome::Found, "a.txt", "x\r\n\r\n"},
-        {"a hidden file", programBody("\tname=\".profile\""), Outcome::UnsafeName, ".profile", ""},
-        {"an empty name", programBody("\tname=\"\""), Outcome::UnsafeName, "", ""},
+        {"an absolute path", programBody("\tname=\"/etc/group\""), Outcome::NotDayFile, "/etc/group", ""},
+        {"a backslash", programBody("\tname=\"..\\win.ini\""), Outcome::NotDayFile, "..\\win.ini", ""},
+        {"a plain name that is no day file's", programBody("\tname=\"notas.txt\""), Outcome::NotDayFile,
+         "notas.txt", ""},
+        {"a name without its closing quote ends with its line",
+         QStringLiteral("--b\r\n\tname=\"060109.txt\r\n\r\nx\r\n"), Outcome::Found, "060109.txt", "x\r\n\r\n"},
+        {"a hidden file", programBody("\tname=\".profile\""), Outcome::NotDayFile, ".profile", ""},
+        {"an empty name", programBody("\tname=\"\""), Outcome::NotDayFile, "", ""},
     };
     for (const auto &row : table) {
         SCOPED_TRACE(row.what);
@@ -186,13 +186,20 @@ TEST(MailAttachment, AnAttachmentBeyondTheCapIsRefused)
     EXPECT_EQ(int(MailAttachment::extractAttachment(encoded, 5).outcome), int(Outcome::TooLarge));
 }
 
-TEST(MailAttachment, PlainNamesAndTheProgramsSender)
+// Only the names the program's own mails carry: six digits and ".txt" in
+// small letters.
+TEST(MailAttachment, DayFileNamesAndTheProgramsSender)
 {
-    for (const char *name : {"060109.txt", "a", "A-b_c.TXT", "x.y.z"})
-        EXPECT_TRUE(MailAttachment::isPlainFileName(QString::fromLatin1(name))) << name;
-    for (const char *name : {"", ".", "..", "a..b", ".txt", "a/b", "a\\b", "c:x", "a b", "a\"", "a*", "\t"})
-        EXPECT_FALSE(MailAttachment::isPlainFileName(QString::fromLatin1(name))) << name;
-    EXPECT_FALSE(MailAttachment::isPlainFileName(QStringLiteral("dí.txt")));
+    for (const char *name : {"060109.txt", "000000.txt", "991231.txt"})
+        EXPECT_TRUE(MailAttachment::isDayFileName(QString::fromLatin1(name))) << name;
+    for (const char *name :
+         {"", "notas.txt", "a.txt", "060109.TXT", "060109.Txt", "060109.txt.exe", "060109.txt\n", "0601090.txt",
+          "06010.txt", "06010a.txt", "060109txt", "060109.tx1", "../060109.txt", "/060109.txt", "x/060109.txt",
+          " 060109.txt", "060109.txt ", ".060109.txt", "provisio.tx1"})
+        EXPECT_FALSE(MailAttachment::isDayFileName(QString::fromLatin1(name))) << name;
+    // Digits of other scripts are no day's.
+    EXPECT_FALSE(MailAttachment::isDayFileName(QStringLiteral("\u0660\u0666\u0660\u0661\u0660\u0669.txt")));
+    EXPECT_FALSE(MailAttachment::isDayFileName(QStringLiteral("\uff10\uff16\uff10\uff11\uff10\uff19.txt")));
 
     struct {
         const char *from;
@@ -261,7 +268,7 @@ TEST_F(MailFolderTest, AHostileNameWritesNothingButTheBody)
     const QString outside = QDir(dir.path()).filePath(QStringLiteral("fuera.txt"));
     const MailAttachment::Saved saved =
         MailAttachment::saveMailAttachment(messageWithBody(programBody("\tname=\"../fuera.txt\"")), mail());
-    EXPECT_EQ(int(saved.outcome), int(Outcome::UnsafeName));
+    EXPECT_EQ(int(saved.outcome), int(Outcome::NotDayFile));
     EXPECT_FALSE(saved.written);
     EXPECT_FALSE(QFile::exists(outside));
     EXPECT_EQ(QDir(mail()).entryList(QDir::Files | QDir::Hidden | QDir::System),

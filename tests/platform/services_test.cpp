@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -85,4 +86,24 @@ TEST(Services, TheInputBoxHandsBackWhatTheUserTyped)
                   QString::fromUtf8(c.answer))
             << c.typed;
     }
+}
+
+// A prompt may carry a text from outside (a mail's subject, an attachment's
+// name): the production box shows it as it is, never as markup or a link.
+TEST(Services, TheMessageBoxShowsItsPromptAsPlainText)
+{
+    const QString prompt = QStringLiteral("Adjunto no guardado: <a href=\"https://example.org/\">pulse aquí</a>.txt");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
+        auto *label = w->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+        ASSERT_NE(label, nullptr);
+        shown = label->text();
+        format = label->textFormat();
+        QTest::keyClick(w, Qt::Key_Return);
+    });
+    EXPECT_EQ(desktopServices().msgBox(prompt, int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("Atención")),
+              int(Msg::OK));
+    EXPECT_EQ(shown, prompt);
+    EXPECT_EQ(format, Qt::PlainText);
 }

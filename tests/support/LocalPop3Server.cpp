@@ -236,6 +236,27 @@ void LocalPop3Server::dribble()
     QTimer::singleShot(0, this, [this] { dribble(); });
 }
 
+TrustTestServer::TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
+{
+    QSslConfiguration trusting = before_;
+    trusting.addCaCertificate(LocalPop3Server::testCertificate());
+    QSslConfiguration::setDefaultConfiguration(trusting);
+}
+
+TrustTestServer::~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
+
+QByteArray dayFileMail(const char *from, const char *subject, const char *fileName, const char *fileLines)
+{
+    return QByteArray("Return-Path: <cierres@example.org>\r\nFrom: ") + from + "\r\nTo: ana@example.org\r\nSubject: " +
+           subject +
+           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n\tboundary=\"----=_Parte\"\r\n\r\n"
+           "This is a multi-part message in MIME format.\r\n\r\n------=_Parte\r\n"
+           "Content-Type: text/plain;\r\n\tname=\"" +
+           fileName +
+           "\"\r\nContent-Transfer-Encoding: 7bit\r\nContent-Disposition: attachment;\r\n\tfilename=\"" + fileName +
+           "\"\r\n\r\n" + fileLines + "\r\n------=_Parte--\r\n";
+}
+
 bool runEventsUntil(const std::function<bool()> &done)
 {
     bool expired = false;

@@ -16,6 +16,7 @@
 #include <QList>
 #include <QPointer>
 #include <QSslCertificate>
+#include <QSslConfiguration>
 #include <QTcpServer>
 #include <functional>
 #include <memory>
@@ -85,6 +86,27 @@ private:
     bool dribbling_ = false;
     QHash<QTcpSocket *, QByteArray> pending_;
 };
+
+// The program's default TLS settings with the test server's certificate
+// trusted, for the life of the guard.
+class TrustTestServer {
+public:
+    TrustTestServer();
+    ~TrustTestServer();
+    TrustTestServer(const TrustTestServer &) = delete;
+    TrustTestServer &operator=(const TrustTestServer &) = delete;
+
+private:
+    QSslConfiguration before_;
+};
+
+// The sender the program's own mails go out under, as a From field.
+inline constexpr const char *ProgramMailSender = "\"Tolvena Pelmaro\" <cierres@example.org>";
+
+// A mail with a day file attached, as the program's mails carry it: the file
+// in a plain part of its own under `fileName`, its lines followed by a blank
+// line.
+QByteArray dayFileMail(const char *from, const char *subject, const char *fileName, const char *fileLines);
 
 // Runs the event loop until `done` holds; false (and a test failure) when a
 // generous guard ran out first, so that a broken dialogue fails the test

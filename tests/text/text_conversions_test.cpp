@@ -69,3 +69,19 @@ TEST(TextConversions, ReplaceFirst)
     ReplaceFirst(headline, "<li><a href=", "");
     EXPECT_EQ(headline, "\"u\">t</a>");
 }
+
+TEST(TextConversions, TextsFromOutsideShowOnOneLineAsTheyAre)
+{
+    const struct {
+        const char16_t *text, *shown;
+    } cases[] = {
+        {u"ni\u00f1o 10.txt", u"ni\u00f1o 10.txt"},
+        {u"a\tb\r\nc\x1b[31md\x7f", u"abc[31md"},
+        {u"x\u0085y\u2028z\u2029", u"xyz"},
+        // With its override this name would read "123456exe.txt".
+        {u"123456\u202etxt.exe", u"123456txt.exe"},
+        {u"\u200bcero\ufeff", u"cero"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(withoutControlCharacters(QString::fromUtf16(c.text)), QString::fromUtf16(c.shown));
+}

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "text/Colors.h"
+#include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -111,6 +112,7 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     espere->setFont(windowFont(8, true));
     espere->hide();
     correo = caption(this, "correo", QString(), twipsRect(120, 2370, 4005, 300));
+    correo->setTextFormat(Qt::PlainText);
 
     Winsock1 = named(new QSslSocket(this), QStringLiteral("Winsock1"));
     waitTimer = named(new QTimer(this), QStringLiteral("waitTimer"));
@@ -171,6 +173,7 @@ void MailImportWindow::cmdCheckMail_Click()
     dropConnection();
     log_.clear();
     const bool tls = Pop3Settings::useTls();
+    session_.setMaxCheckBytes(Pop3Settings::maxCheckBytes());
     session_.start(txtUserName->text(), txtPassword->text(), tls);
     checking_ = true;
     waitTimer->start(Pop3Settings::timeoutMs());
@@ -245,16 +248,24 @@ void MailImportWindow::handle(const Pop3Session::Event &event)
 
 void MailImportWindow::saveAttachment(const CMessage &message)
 {
-    correo->setText(message.Subject());
+    // Whoever sent the mail wrote its subject and the attachment's name:
+    // they are shown as plain text on one line.
+    const QString subject = withoutControlCharacters(message.Subject());
+    correo->setText(subject);
     if (!MailAttachment::fromProgram(message))
         return;
     const QString mailFolder = QDir(g().programFolder).filePath(QStringLiteral("mail"));
     makePrivateFolder(mailFolder);
     const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder);
-    if (saved.outcome == MailAttachment::Extraction::Outcome::Undecodable)
+    using Outcome = MailAttachment::Extraction::Outcome;
+    if (saved.outcome == Outcome::NotDayFile)
+        log_ << QStringLiteral("Adjunto no guardado (no es un fichero de día): ") +
+                    withoutControlCharacters(saved.fileName);
+    else if (saved.outcome == Outcome::Undecodable)
         log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
-                    .arg(saved.fileName, message.Subject(),
-                         saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : saved.encoding);
+                    .arg(saved.fileName, subject,
+                         saved.encoding.isEmpty() ? QStringLiteral("sin codificación")
+                                                  : withoutControlCharacters(saved.encoding));
 }
 
 void MailImportWindow::dropConnection()

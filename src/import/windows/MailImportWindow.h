@@ -3,8 +3,9 @@
 // sender name carries into the program folder's `mail` folder, from where
 // the file import takes it; no message is kept. Messages are only read,
 // never deleted from the server. What the check leaves on the server, an
-// attachment it cannot decode and a password sent unprotected go into the
-// check's log, shown when the check ends.
+// attachment it cannot decode or that is not under a day file's name, and a
+// password sent unprotected go into the check's log, shown when the check
+// ends.
 #pragma once
 
 #include "import/Pop3Session.h"

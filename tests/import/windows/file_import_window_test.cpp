@@ -2,8 +2,11 @@
 // holding day tables and day files, the mail route, the links, and the
 // current trading date set whichever way it closes.
 #include "core/windows/FolderPicker.h"
+#include "import/Pop3Settings.h"
 #include "import/windows/FileImportWindow.h"
+#include "import/windows/MailImportWindow.h"
 #include "platform/Settings.h"
+#include "support/LocalPop3Server.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 #include "../DbfWriter.h"
@@ -12,6 +15,7 @@
 #include <QCheckBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -121,7 +125,7 @@ TEST_F(FileImportWindowTest, ClosingSetsTheNewestTradingDate)
 TEST_F(FileImportWindowTest, MailRouteChecksTheFolderThenMovesAndImports)
 {
     const QString mail = subfolder(QStringLiteral("mail"));
-    QFile::rename(datos + QStringLiteral("/d.txt"), mail + QStringLiteral("/d.txt"));
+    QFile::rename(datos + QStringLiteral("/d.txt"), mail + QStringLiteral("/060109.txt"));
     open([&](FileImportWindow &w) {
         w.Text1->setText(folder.file(QStringLiteral("nowhere")));
         clickWidget(w.Label8);
@@ -131,7 +135,7 @@ TEST_F(FileImportWindowTest, MailRouteChecksTheFolderThenMovesAndImports)
     EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("Subdirectorio no valido"));
     EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
     EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
-    EXPECT_TRUE(QFile::exists(mail + QStringLiteral("/d.txt")));
+    EXPECT_TRUE(QFile::exists(mail + QStringLiteral("/060109.txt")));
     EXPECT_TRUE(rows().isEmpty());
 
     open([&](FileImportWindow &w) {
@@ -139,10 +143,59 @@ TEST_F(FileImportWindowTest, MailRouteChecksTheFolderThenMovesAndImports)
         clickWidget(w.Label8);
     });
     EXPECT_FALSE(stillOpen);
-    EXPECT_FALSE(QFile::exists(mail + QStringLiteral("/d.txt")));
-    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/d.txt")));
+    EXPECT_FALSE(QFile::exists(mail + QStringLiteral("/060109.txt")));
+    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/060109.txt")));
     EXPECT_EQ(rows().size(), 2);
     EXPECT_EQ(currentDate(), QStringLiteral("2006-01-09"));
+}
+
+// "Comprobar" with a mail forged under the program's name: the file it
+// carries under the name of a file of the import folder never gets there,
+// the check's log names it, and the day file of a genuine mail is moved and
+// imported.
+TEST_F(FileImportWindowTest, MailRouteReplacesNoFileOfTheImportFolderButADayFile)
+{
+    const TrustTestServer trust;
+    LocalPop3Server server;
+    server.offerStls = true;
+    server.mailbox = {dayFileMail(ProgramMailSender, "notas", "notas.txt", "dos l\xedneas\r\ndel atacante\r\n"),
+                      dayFileMail(ProgramMailSender, "fuera", "../x.txt", "fuera\r\n"),
+                      dayFileMail(ProgramMailSender, "programa", "123456.txt.exe", "MZ\r\n"),
+                      dayFileMail(ProgramMailSender, "Cierres", "061215.txt",
+                                  "15/12/2006\r\nTEF,1,21,2,3,22,20,4\r\n")};
+    Settings::setValue(QLatin1String(Pop3Settings::PortKey), server.port());
+    Settings::setValue(QLatin1String(Pop3Settings::TlsKey), QStringLiteral("false"));
+    writeBytes(datos + QStringLiteral("/notas.txt"), "mis notas\r\n");
+    bool checked = false;
+    otherDriver = [&](QWidget *w) {
+        auto *check = qobject_cast<MailImportWindow *>(w);
+        ASSERT_NE(check, nullptr);
+        check->txtHost->setText(QStringLiteral("127.0.0.1"));
+        check->txtUserName->setText(QStringLiteral("ana"));
+        check->txtPassword->setText(QStringLiteral("secreta"));
+        check->cmdCheckMail->click();
+        checked = runEventsUntil([check] { return !check->checking(); }) && check->result() == QDialog::Accepted;
+    };
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        clickWidget(w.Label8);
+    });
+
+    EXPECT_TRUE(checked);
+    EXPECT_FALSE(stillOpen);
+    EXPECT_EQ(bytesOf(datos + QStringLiteral("/notas.txt")), QByteArray("mis notas\r\n"));
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-12-15'")),
+              QStringList{QStringLiteral("1 2006-12-15 1 21 2 3 22 20 4")});
+    const QString mail = folder.file(QStringLiteral("mail"));
+    EXPECT_EQ(QDir(mail).entryList(QDir::Files, QDir::Name), QStringList{QStringLiteral("provisio.tx1")});
+    for (const QString &dir : {folder.path(), datos})
+        EXPECT_EQ(QDir(dir).entryList({QStringLiteral("x.txt"), QStringLiteral("123456*")}, QDir::Files), QStringList{})
+            << dir.toStdString();
+    const QString notSaved = QStringLiteral("Adjunto no guardado (no es un fichero de día): ");
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringList({notSaved + "notas.txt", notSaved + "../x.txt",
+                                                  notSaved + "123456.txt.exe"})
+                                         .join(QStringLiteral("\r\n")));
 }
 
 TEST_F(FileImportWindowTest, FolderPickerAndLinks)

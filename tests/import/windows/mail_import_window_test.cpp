@@ -18,43 +18,13 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSslConfiguration>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
 
 namespace {
 
-// A mail with a day file attached, as the program's mails carry it.
-QByteArray dayFileMail(const char *from, const char *subject, const char *fileName, const char *fileLines)
-{
-    return QByteArray("Return-Path: <cierres@example.org>\r\nFrom: ") + from + "\r\nTo: ana@example.org\r\nSubject: " +
-           subject +
-           "\r\nMIME-Version: 1.0\r\nContent-Type: multipart/mixed;\r\n\tboundary=\"----=_Parte\"\r\n\r\n"
-           "This is a multi-part message in MIME format.\r\n\r\n------=_Parte\r\n"
-           "Content-Type: text/plain;\r\n\tname=\"" +
-           fileName +
-           "\"\r\nContent-Transfer-Encoding: 7bit\r\nContent-Disposition: attachment;\r\n\tfilename=\"" + fileName +
-           "\"\r\n\r\n" + fileLines + "\r\n------=_Parte--\r\n";
-}
-
-const char *const kProgram = "\"Tolvena Pelmaro\" <cierres@example.org>";
-
-// The program's default TLS settings with the test server's certificate
-// trusted, for the life of the guard.
-class TrustTestServer {
-public:
-    TrustTestServer() : before_(QSslConfiguration::defaultConfiguration())
-    {
-        QSslConfiguration trusting = before_;
-        trusting.addCaCertificate(LocalPop3Server::testCertificate());
-        QSslConfiguration::setDefaultConfiguration(trusting);
-    }
-    ~TrustTestServer() { QSslConfiguration::setDefaultConfiguration(before_); }
-
-private:
-    QSslConfiguration before_;
-};
+const char *const kProgram = ProgramMailSender;
 
 // The server connects in the clear and offers STLS, with its certificate
 // trusted: the check turns the connection to TLS before the login.
@@ -146,6 +116,33 @@ TEST_F(MailImportWindowTest, TheLaterOfTwoAttachmentsOfOneNameStaysAndAHostileNa
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("segundo\r\n\r\n"));
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
+}
+
+// Anyone can send a mail under the program's name: of its attachments only
+// a day file's name is written, and every other one is named in the log,
+// shown as plain text on one line, as is the subject.
+TEST_F(MailImportWindowTest, AForgedMailWritesNoFileButADayFileAndTheLogNamesTheRest)
+{
+    server.mailbox = {dayFileMail(kProgram, "notas", "notas.txt", "dos l\xedneas\r\ndel atacante\r\n"),
+                      dayFileMail(kProgram, "fuera", "../x.txt", "fuera\r\n"),
+                      dayFileMail(kProgram, "programa", "123456.txt.exe", "MZ\r\n"),
+                      dayFileMail(kProgram, "mayusculas", "061214.TXT", "14/12/2006\r\n"),
+                      dayFileMail(kProgram, "control", "06\x1b[2J1215\t.txt", "borra\r\n"),
+                      dayFileMail(kProgram, "<b>Cierres</b>\x1b 15-12-2006", "061215.txt", "15/12/2006\r\nTEF,1\r\n")};
+    fill(window);
+    check(window);
+
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(mailFiles(), (QStringList{"061215.txt", "provisio.tx1"}));
+    EXPECT_EQ(bytesOf(mail(QStringLiteral("061215.txt"))), QByteArray("15/12/2006\r\nTEF,1\r\n\r\n"));
+    EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
+    const QString notSaved = QStringLiteral("Adjunto no guardado (no es un fichero de día): ");
+    const QStringList expected = {notSaved + "notas.txt", notSaved + "../x.txt", notSaved + "123456.txt.exe",
+                                  notSaved + "061214.TXT", notSaved + "06[2J1215.txt"};
+    EXPECT_EQ(window.log(), expected);
+    EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
+    EXPECT_EQ(window.correo->text(), QStringLiteral("<b>Cierres</b> 15-12-2006"));
+    EXPECT_EQ(window.correo->textFormat(), Qt::PlainText);
 }
 
 // A mail folder that went missing is made again, the user's alone, and so
@@ -440,11 +437,14 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfMessages)
 // A mailbox of large messages, most of them not the program's: each is
 // handled as it arrives (the day file of one is saved before the next is
 // asked for) and none is kept; once the check's bytes are spent the rest
-// stays on the server and the log says so.
+// stays on the server and the log says so. The test sets a cap of its own;
+// the shipped one is checked in ShippedMailSettings.
 TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
 {
-    const int large = 3 * 1024 * 1024;
-    server.chunkBytes = 256 * 1024;
+    const int cap = 320 * 1024;
+    const int large = 30 * 1024;
+    Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), cap);
+    server.chunkBytes = 4 * 1024;
     server.generatedCount = 40;
     server.generate = [large](int n) {
         if (n == 2)
@@ -464,12 +464,13 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
     check(window);
 
     const QList<QByteArray> retrievals = retrievalsOf(server.commands);
-    // Ten messages of 3 MB and the small one fit in 32 MB; the next is cut.
+    // Ten messages of 30 KB and the small one fit in 320 KB; the next is cut.
     ASSERT_EQ(retrievals.size(), 12);
     EXPECT_EQ(server.commands.back(), "QUIT");
     EXPECT_TRUE(savedBeforeNext);
-    EXPECT_LE(window.session().bytesRetrieved(), Pop3Session::MaxCheckBytes);
-    EXPECT_EQ(window.log(), QStringList{Pop3Session::checkBytesNotice(Pop3Session::MaxCheckBytes, 12, 40)});
+    EXPECT_GT(window.session().bytesRetrieved(), 10 * large);
+    EXPECT_LE(window.session().bytesRetrieved(), cap);
+    EXPECT_EQ(window.log(), QStringList{Pop3Session::checkBytesNotice(cap, 12, 40)});
     EXPECT_EQ(boxes(), window.log());
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
 }
@@ -521,15 +522,29 @@ TEST_F(MailImportWindowTest, SavesDecodedDayFilesAndNamesTheOnesItCannotDecode)
     }
 }
 
-// The shipped settings encrypt the mail check from the start, on port 995.
+// The shipped settings encrypt the mail check from the start, on port 995,
+// and let one check read 32 MB of messages.
 class ShippedMailSettings : public ProgramFixture {};
 
-TEST_F(ShippedMailSettings, EncryptOnPort995)
+TEST_F(ShippedMailSettings, EncryptOnPort995AndReadAtMost32MB)
 {
     EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::TlsKey)).toString(), QStringLiteral("true"));
     EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::PortKey)).toInt(), 995);
     EXPECT_TRUE(Pop3Settings::useTls());
     EXPECT_EQ(Pop3Settings::port(), 995);
+    EXPECT_EQ(Settings::defaultValue(QLatin1String(Pop3Settings::MaxCheckBytesKey)).toLongLong(), 32 * 1024 * 1024);
+    EXPECT_EQ(Pop3Settings::maxCheckBytes(), 32 * 1024 * 1024);
+}
+
+// A cap that is no number of the range falls back to the shipped one.
+TEST_F(ShippedMailSettings, AByteCapOutOfRangeIsTheShippedOne)
+{
+    for (const char *value : {"0", "-5", "mucho", "1073741825", ""}) {
+        Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), QString::fromLatin1(value));
+        EXPECT_EQ(Pop3Settings::maxCheckBytes(), Pop3Session::MaxCheckBytes) << value;
+    }
+    Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), 1 << 30);
+    EXPECT_EQ(Pop3Settings::maxCheckBytes(), 1 << 30);
 }
 
 } // namespace
