@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <climits>
 #include <curl/curl.h>
 #include <map>
@@ -65,7 +66,8 @@ public:
     // Runs the transfer in a local event loop until it ends or is stopped;
     // true when a complete 2xx body is in the target.
     bool run();
-    // Aborted or out of time: run() returns false.
+    // Aborted or abandoned: run() returns false. The transfer falls silent
+    // at once, even while other work keeps its wait from returning.
     void stop();
     bool underWay() const { return !ended_ && !stopped_; }
 
@@ -97,6 +99,7 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> retired_;
     CURLM *multi_ = nullptr;
     CURL *easy_ = nullptr;
+    bool added_ = false; // easy_ is in multi_
     bool ended_ = false;
     bool stopped_ = false;
     CURLcode result_ = CURLE_OK;
@@ -145,7 +148,7 @@ Transfer::Transfer(const QUrl &address, FileReplacement &target)
 Transfer::~Transfer()
 {
     // libcurl may still call back while it lets go of the sockets.
-    if (multi_ && easy_)
+    if (added_)
         curl_multi_remove_handle(multi_, easy_);
     if (easy_)
         curl_easy_cleanup(easy_);
@@ -157,6 +160,7 @@ bool Transfer::run()
 {
     if (!multi_ || !easy_ || curl_multi_add_handle(multi_, easy_) != CURLM_OK)
         return false;
+    added_ = true;
     // Adding the handle only asks for the timer; nothing has run yet.
     if (!ended_ && !stopped_)
         loop_.exec();
@@ -166,7 +170,20 @@ bool Transfer::run()
 
 void Transfer::stop()
 {
+    if (stopped_)
+        return;
     stopped_ = true;
+    // The connection goes now; no notifier or timer of this transfer wakes
+    // the loops above its wait again.
+    if (added_) {
+        curl_multi_remove_handle(multi_, easy_);
+        added_ = false;
+    }
+    timer_.stop();
+    for (auto &[socket, w] : watches_)
+        for (std::unique_ptr<QSocketNotifier> *n : {&w.read, &w.write})
+            if (*n)
+                (*n)->setEnabled(false);
     loop_.quit();
 }
 
@@ -312,16 +329,30 @@ bool Transfer::acceptsBody(QByteArrayView bytes)
     return true;
 }
 
-bool waiting = false;
-Transfer *current = nullptr;
+// The calls waiting for a transfer, the innermost last.
+struct Waiting {
+    Transfer *transfer;
+    DownloadPriority priority;
+};
+std::vector<Waiting> waiting;
+
+// Whether a transfer of `priority` may start during the waits under way.
+bool mayStart(DownloadPriority priority)
+{
+    if (waiting.empty())
+        return true;
+    return priority == DownloadPriority::Normal &&
+           std::all_of(waiting.begin(), waiting.end(),
+                       [](const Waiting &w) { return w.priority == DownloadPriority::Yielding; });
+}
 
 } // namespace
 
-bool DownloadUrlToFile(const QString &url, const QString &path)
+bool DownloadUrlToFile(const QString &url, const QString &path, DownloadPriority priority)
 {
-    // The wait below runs timers and network events; one of them must not
-    // start a second transfer on top of this one.
-    if (waiting)
+    // The wait below runs timers, network events and user input; what they
+    // start runs inside this call's wait.
+    if (!mayStart(priority))
         return false;
 
     QUrl address(url, QUrl::StrictMode);
@@ -332,30 +363,35 @@ bool DownloadUrlToFile(const QString &url, const QString &path)
     if (!target.open())
         return false;
 
-    waiting = true;
+    // Whatever waits underneath yields: it could not deliver before this
+    // transfer is done anyway.
+    for (const Waiting &w : waiting)
+        w.transfer->stop();
+
     bool delivered = false;
     {
         Transfer transfer(address, target);
-        current = &transfer;
+        waiting.push_back({&transfer, priority});
+        struct Leave {
+            ~Leave() { waiting.pop_back(); }
+        } leave;
         // User input goes through the wait: the window that waits here must
         // be able to repaint and to take a click on its cancel button.
         delivered = transfer.run();
-        current = nullptr;
     }
     if (delivered)
         delivered = target.commit();
     else
         target.cancel();
-    waiting = false;
     return delivered;
 }
 
 void AbortDownload()
 {
-    if (current)
-        current->stop();
+    if (!waiting.empty())
+        waiting.back().transfer->stop();
 }
 
-bool DownloadUnderWay() { return current && current->underWay(); }
+bool DownloadUnderWay() { return !waiting.empty() && waiting.back().transfer->underWay(); }
 
 void setDownloadTrustedCertificates(const QString &pemFile) { trustedCertificates = pemFile; }

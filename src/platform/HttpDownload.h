@@ -14,6 +14,21 @@ inline constexpr const char *MaxBytes = "download/maxbytes";
 inline constexpr qint64 DefaultMaxBytes = 16 * 1024 * 1024;
 } // namespace DownloadSettings
 
+// How a transfer stands to another one asked for while it waits. The waits
+// nest: a transfer asked for during another's wait runs inside it, and the
+// outer call cannot return before the inner one has, so the two can never
+// overlap; one of them has to go.
+enum class DownloadPriority {
+    // Refuses every transfer asked for while it waits (the call asking
+    // returns false at once).
+    Normal,
+    // For a lesser task such as the news: a Normal transfer asked for while
+    // it waits takes its place, and it is abandoned at once (its call
+    // returns false once the other has ended). A Yielding transfer asked for
+    // while anything waits is refused.
+    Yielding,
+};
+
 // True only when the address (http or https) answered with a complete 2xx
 // response, now stored at `path`. The body goes to a temporary file beside
 // the target and replaces it only then (see FileReplacement), so an error
@@ -35,9 +50,11 @@ inline constexpr qint64 DefaultMaxBytes = 16 * 1024 * 1024;
 //
 // The call waits in a local event loop that serves every event, user input
 // included, so that a window can offer to stop the transfer (see
-// AbortDownload). A call made while another one waits returns false at once.
-// Nothing is shown to the user.
-bool DownloadUrlToFile(const QString &url, const QString &path);
+// AbortDownload). A handler run during that wait may ask for another
+// transfer; what happens then depends on the priorities (see
+// DownloadPriority). Nothing is shown to the user.
+bool DownloadUrlToFile(const QString &url, const QString &path,
+                       DownloadPriority priority = DownloadPriority::Normal);
 
 // Aborts the transfer under way, if any: the waiting DownloadUrlToFile call
 // returns false at once and discards what had arrived. For a handler that

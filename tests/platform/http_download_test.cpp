@@ -471,6 +471,51 @@ TEST_F(DownloadTest, ProxyOfTheEnvironmentCarriesTheRequest)
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
+// Waits nest, so two transfers never overlap: a transfer asked for during a
+// yielding one's wait takes its place when it is a normal one, and every
+// other transfer asked for during a wait is refused at once.
+TEST_F(DownloadTest, ATransferAskedForDuringAnothersWaitTakesThePlaceOfAYieldingOneOnly)
+{
+    // Longer than the test takes: the waiting transfer ends by yielding or
+    // by the abort below.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    server.hang(QStringLiteral("/slow.txt"));
+    server.serve(QStringLiteral("/other.txt"), "x\n");
+    const QString other = folder.file(QStringLiteral("other.txt"));
+    struct Case {
+        const char *what;
+        DownloadPriority waiting, asked;
+        bool takesItsPlace;
+    };
+    const Case cases[] = {
+        {"normal during yielding", DownloadPriority::Yielding, DownloadPriority::Normal, true},
+        {"yielding during yielding", DownloadPriority::Yielding, DownloadPriority::Yielding, false},
+        {"normal during normal", DownloadPriority::Normal, DownloadPriority::Normal, false},
+        {"yielding during normal", DownloadPriority::Normal, DownloadPriority::Yielding, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(other);
+        server.requests.clear();
+        bool askedDelivered = !c.takesItsPlace, waitingAfter = c.takesItsPlace;
+        server.onRequest = [&](const QString &path) {
+            if (path != QLatin1String("/slow.txt"))
+                return;
+            askedDelivered = DownloadUrlToFile(server.url(QStringLiteral("/other.txt")), other, c.asked);
+            waitingAfter = DownloadUnderWay();
+            AbortDownload();
+        };
+        writeFile(target(), "stale");
+        EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target(), c.waiting));
+        EXPECT_EQ(askedDelivered, c.takesItsPlace);
+        EXPECT_EQ(readAll(other), c.takesItsPlace ? QByteArray("x\n") : QByteArray("<missing>"));
+        // A transfer that yielded is over, though its call returns only now.
+        EXPECT_EQ(waitingAfter, !c.takesItsPlace);
+        EXPECT_EQ(readAll(target()), QByteArray("stale"));
+        EXPECT_EQ(server.requests, c.takesItsPlace ? QStringList({"/slow.txt", "/other.txt"}) : QStringList{"/slow.txt"});
+    }
+}
+
 TEST_F(DownloadTest, TargetInAMissingFolderFails)
 {
     server.serve(QStringLiteral("/a.txt"), "x");
