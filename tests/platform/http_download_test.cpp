@@ -4,17 +4,12 @@
 #include "platform/Settings.h"
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalTlsFront.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <functional>
@@ -36,75 +31,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A certificate for 127.0.0.1 that signs itself, and its key, made for
-// these tests only.
-const char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
-MIIBjzCCATagAwIBAgIUBokFDK+jGp8Q/WYeXNdD+sMQhUgwCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDEyMjYyN1oYDzIxMjYxMTIw
-MTIyNjI3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI/OkIi4zj4Mrz295lmjPxnJUm
-+VSD9u806DDIXh52pTqe/TQhW8qvm8a0o2QwYjAdBgNVHQ4EFgQUXTxaUfeZh9+/
-C3M43G55j/hveRswHwYDVR0jBBgwFoAUXTxaUfeZh9+/C3M43G55j/hveRswDwYD
-VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
-IGKYhYkI8rezzqcHIg0A/alLK1buUg4j8wIsHl9nWMXeAiA3ZQwH1C7CkYKNOA/b
-z/A6tGsARW5ObawwnlRFa4MaAA==
------END CERTIFICATE-----
-)";
-const char keyPem[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2DhMS+hoGf4qGZlg
-D6Nm/hNmQkGzh9KVtO8M/awpT0KhRANCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI
-/OkIi4zj4Mrz295lmjPxnJUm+VSD9u806DDIXh52pTqe/TQhW8qvm8a0
------END PRIVATE KEY-----
-)";
-
-QSslCertificate testCertificate() { return QSslCertificate(QByteArray(certificatePem)); }
-
-// A TLS front for a local server: it takes TLS connections on a port of its
-// own and passes the bytes both ways to the server, closing each side when
-// the other closes.
-class TlsFront : public QObject {
-public:
-    explicit TlsFront(quint16 backendPort) : backendPort_(backendPort)
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(testCertificate());
-        config.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
-        server_.setSslConfiguration(config);
-        if (!server_.listen(QHostAddress::LocalHost, 0))
-            throw std::runtime_error("the TLS front cannot listen on 127.0.0.1");
-        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection())
-                pipe(static_cast<QSslSocket *>(socket));
-        });
-    }
-    QString url(const QString &path) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path); }
-
-private:
-    void pipe(QSslSocket *tls)
-    {
-        auto *plain = new QTcpSocket(tls);
-        const auto forward = [tls, plain] { plain->write(tls->readAll()); };
-        connect(tls, &QIODevice::readyRead, plain, forward);
-        connect(plain, &QIODevice::readyRead, tls, [tls, plain] { tls->write(plain->readAll()); });
-        connect(plain, &QAbstractSocket::disconnected, tls, [tls, plain] {
-            tls->write(plain->readAll());
-            tls->disconnectFromHost();
-        });
-        connect(tls, &QAbstractSocket::disconnected, tls, [tls] { tls->deleteLater(); });
-        plain->connectToHost(QHostAddress::LocalHost, backendPort_);
-        forward();
-    }
-
-    QSslServer server_;
-    quint16 backendPort_;
-};
-
 // Makes the test certificate the one the download trusts, while it lives.
 class TrustedTestCertificate {
 public:
     TrustedTestCertificate()
     {
-        if (!file_.open() || file_.write(certificatePem) != qint64(sizeof certificatePem - 1) || !file_.flush())
+        const QByteArray pem(LocalTlsFront::certificatePem);
+        if (!file_.open() || file_.write(pem) != pem.size() || !file_.flush())
             throw std::runtime_error("the test certificate cannot be written");
         setDownloadTrustedCertificates(file_.fileName());
     }
@@ -327,7 +260,7 @@ TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
     // The transfers below end by themselves; a handshake takes longer under
     // the sanitizers.
     Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
-    TlsFront front(server.port());
+    LocalTlsFront front(server.port());
     const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n";
     server.serve(QStringLiteral("/day.txt"), whole);
     server.chunked(QStringLiteral("/chunked.txt"), whole);
