@@ -55,7 +55,7 @@ int fetchDay(const QDate &day, const QString &path, const BeforeAttempt &beforeA
             continue;
         if (beforeAttempt && !beforeAttempt(service))
             return 0;
-        if (DownloadUrlToFile(dayAddress(service, base, day), path))
+        if (DownloadUrlToFile(dayAddress(service, base, day), path).delivered())
             return service;
     }
     return 0;

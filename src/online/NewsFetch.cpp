@@ -30,7 +30,7 @@ Download downloadNewsPage(const QString &programFolder, const QString &address)
     if (QFile::exists(page))
         QFile::remove(page);
     // The news give way to the closing-price download.
-    if (address.isEmpty() || !DownloadUrlToFile(address, page, DownloadPriority::Yielding))
+    if (address.isEmpty() || !DownloadUrlToFile(address, page, DownloadPriority::Yielding).delivered())
         return Download::Failed;
     QByteArray bytes;
     if (!QFile::exists(page) || !readAll(page, &bytes))

@@ -64,9 +64,9 @@ public:
     Transfer &operator=(const Transfer &) = delete;
 
     // Runs the transfer in a local event loop until it ends or is stopped;
-    // true when a complete 2xx body is in the target.
-    bool run();
-    // Aborted or abandoned: run() returns false. The transfer falls silent
+    // delivered when a complete 2xx body is in the target.
+    DownloadResult run();
+    // Aborted or abandoned: run() returns Aborted. The transfer falls silent
     // at once, even while other work keeps its wait from returning.
     void stop();
     bool underWay() const { return !ended_ && !stopped_; }
@@ -88,6 +88,7 @@ private:
     bool acceptsBody(QByteArrayView bytes);
     bool bodyEndsWhole() const;
     long status() const;
+    DownloadFailure failure(long status) const;
 
     FileReplacement &target_;
     const qint64 maxBytes_;
@@ -103,12 +104,15 @@ private:
     bool ended_ = false;
     bool stopped_ = false;
     CURLcode result_ = CURLE_OK;
+    // Bodies this download refused itself; libcurl sees a failed write.
+    bool tooLarge_ = false;
+    bool writeFailed_ = false;
     qint64 bodyBytes_ = 0;
     char lastBodyByte_ = 0;
 };
 
 Transfer::Transfer(const QUrl &address, FileReplacement &target)
-    : target_(target), maxBytes_(positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes))
+    : target_(target), maxBytes_(downloadMaxBytes())
 {
     initialiseCurl();
     multi_ = curl_multi_init();
@@ -156,16 +160,66 @@ Transfer::~Transfer()
         curl_multi_cleanup(multi_);
 }
 
-bool Transfer::run()
+DownloadResult Transfer::run()
 {
     if (!multi_ || !easy_ || curl_multi_add_handle(multi_, easy_) != CURLM_OK)
-        return false;
+        return {DownloadFailure::Other};
     added_ = true;
     // Adding the handle only asks for the timer; nothing has run yet.
     if (!ended_ && !stopped_)
         loop_.exec();
     timer_.stop();
-    return !stopped_ && result_ == CURLE_OK && status() / 100 == 2 && bodyEndsWhole();
+    const long code = status();
+    return {failure(code), code};
+}
+
+// What the user is to hear first: a stop, then what this download refused
+// itself, then the connection, then the server's answer.
+DownloadFailure Transfer::failure(long code) const
+{
+    if (stopped_)
+        return DownloadFailure::Aborted;
+    if (tooLarge_ || result_ == CURLE_FILESIZE_EXCEEDED)
+        return DownloadFailure::TooLarge;
+    if (writeFailed_)
+        return DownloadFailure::LocalFile;
+    switch (result_) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return DownloadFailure::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+        return DownloadFailure::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return DownloadFailure::HostUnknown;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return DownloadFailure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+        return DownloadFailure::SecureChannel;
+    default:
+        break;
+    }
+    if (code == 404 || code == 410)
+        return DownloadFailure::NotFound;
+    // The last answer is a redirection: one refused by the header check, one
+    // to a scheme outside the list, the eleventh, or one without an address.
+    if (code / 100 == 3)
+        return DownloadFailure::RedirectRefused;
+    if (code != 0 && code / 100 != 2)
+        return DownloadFailure::HttpStatus;
+    if (code / 100 == 2 && result_ == CURLE_OK)
+        return bodyEndsWhole() ? DownloadFailure::None : DownloadFailure::Cut;
+    switch (result_) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return DownloadFailure::Cut;
+    default:
+        return DownloadFailure::Other;
+    }
 }
 
 void Transfer::stop()
@@ -320,10 +374,16 @@ bool Transfer::acceptsBody(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return true;
-    if (status() / 100 != 2 || bodyBytes_ + bytes.size() > maxBytes_)
+    if (status() / 100 != 2)
         return false;
-    if (!target_.write(QByteArray::fromRawData(bytes.data(), bytes.size())))
+    if (bodyBytes_ + bytes.size() > maxBytes_) {
+        tooLarge_ = true;
         return false;
+    }
+    if (!target_.write(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+        writeFailed_ = true;
+        return false;
+    }
     bodyBytes_ += bytes.size();
     lastBodyByte_ = bytes.back();
     return true;
@@ -348,27 +408,29 @@ bool mayStart(DownloadPriority priority)
 
 } // namespace
 
-bool DownloadUrlToFile(const QString &url, const QString &path, DownloadPriority priority)
+qint64 downloadMaxBytes() { return positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes); }
+
+DownloadResult DownloadUrlToFile(const QString &url, const QString &path, DownloadPriority priority)
 {
     // The wait below runs timers, network events and user input; what they
     // start runs inside this call's wait.
     if (!mayStart(priority))
-        return false;
+        return {DownloadFailure::Busy};
 
     QUrl address(url, QUrl::StrictMode);
     if (!isWebAddress(address))
-        return false;
+        return {DownloadFailure::BadAddress};
 
     FileReplacement target(path);
     if (!target.open())
-        return false;
+        return {DownloadFailure::LocalFile};
 
     // Whatever waits underneath yields: it could not deliver before this
     // transfer is done anyway.
     for (const Waiting &w : waiting)
         w.transfer->stop();
 
-    bool delivered = false;
+    DownloadResult result;
     {
         Transfer transfer(address, target);
         waiting.push_back({&transfer, priority});
@@ -377,13 +439,13 @@ bool DownloadUrlToFile(const QString &url, const QString &path, DownloadPriority
         } leave;
         // User input goes through the wait: the window that waits here must
         // be able to repaint and to take a click on its cancel button.
-        delivered = transfer.run();
+        result = transfer.run();
     }
-    if (delivered)
-        delivered = target.commit();
-    else
+    if (result.delivered() && !target.commit())
+        result.failure = DownloadFailure::LocalFile;
+    if (!result.delivered())
         target.cancel();
-    return delivered;
+    return result;
 }
 
 void AbortDownload()
