@@ -3,11 +3,13 @@
 // of one day from the first service that delivers it.
 #pragma once
 
+#include "platform/HttpDownload.h"
 #include "text/TypedDate.h"
 
 #include <QDate>
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace ClosingPriceDownload {
@@ -38,12 +40,36 @@ QList<QDate> rangeDays(const QDate &first, const QDate &last);
 // fetch there (the user cancelled).
 using BeforeAttempt = std::function<bool(int service)>;
 
+// What a service that did not deliver the day answered.
+struct ServiceFailure {
+    int service;
+    DownloadResult result;
+};
+
+// How the fetch of a day went.
+struct DayFetch {
+    // The service that delivered the day; 0 when none did.
+    int service = 0;
+    // The services asked that did not deliver it, in the order asked.
+    QList<ServiceFailure> failures;
+};
+
 // Fetches the day into `path`, asking the services in order and skipping
-// those without an address. Returns the number of the service that
-// delivered it, or 0 when none did or `beforeAttempt` stopped the fetch; a
-// file left at the path by an earlier run is removed first, so it never
-// passes for a delivered day.
-int fetchDay(const QDate &day, const QString &path, const BeforeAttempt &beforeAttempt = {});
+// those without an address, until one delivers it or `beforeAttempt` stops
+// the fetch. A file left at the path by an earlier run is removed first, so
+// it never passes for a delivered day.
+DayFetch fetchDay(const QDate &day, const QString &path, const BeforeAttempt &beforeAttempt = {});
+
+// Why a transfer failed, in the user's words: "certificado no válido",
+// "sin respuesta", "más de 16 MB", ...
+QString failureReason(const DownloadResult &result);
+// Why the services failed to give the day, each reason once with the
+// services that met it: "conexión rechazada (servicios 1 y 3)". Services
+// that answered that they have no file for the day, and a transfer the user
+// aborted, are left out: empty when nothing else went wrong.
+QString failureDetails(const DayFetch &fetch);
+// The reasons of failureDetails alone, each once, in the order met.
+QStringList failureReasons(const DayFetch &fetch);
 
 using ::readTypedDate;
 // How the window writes a day: DD/MM/YYYY.

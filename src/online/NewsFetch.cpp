@@ -29,7 +29,8 @@ Download downloadNewsPage(const QString &programFolder, const QString &address)
     // A page from an earlier fetch must not pass for this one's.
     if (QFile::exists(page))
         QFile::remove(page);
-    if (address.isEmpty() || !DownloadUrlToFile(address, page))
+    // The news give way to the closing-price download.
+    if (address.isEmpty() || !DownloadUrlToFile(address, page, DownloadPriority::Yielding).delivered())
         return Download::Failed;
     QByteArray bytes;
     if (!QFile::exists(page) || !readAll(page, &bytes))

@@ -21,7 +21,8 @@ enum class Download {
 // Deletes the folder's yahoono.txt, downloads `address` into it (only a
 // complete 2xx answer counts, see DownloadUrlToFile) and rewrites its line
 // ends into yahoonoticias.txt, replacing that file whole. An empty address
-// asks nothing and fails. A page or a rewrite that cannot be read or
+// asks nothing and fails. The fetch yields to a closing-price download
+// started while it waits, and fails then; it is refused while one waits. A page or a rewrite that cannot be read or
 // written counts as Missing.
 Download downloadNewsPage(const QString &programFolder, const QString &address);
 

@@ -10,6 +10,7 @@
 #include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
+#include <algorithm>
 #include <climits>
 #include <curl/curl.h>
 #include <map>
@@ -63,9 +64,10 @@ public:
     Transfer &operator=(const Transfer &) = delete;
 
     // Runs the transfer in a local event loop until it ends or is stopped;
-    // true when a complete 2xx body is in the target.
-    bool run();
-    // Aborted or out of time: run() returns false.
+    // delivered when a complete 2xx body is in the target.
+    DownloadResult run();
+    // Aborted or abandoned: run() returns Aborted. The transfer falls silent
+    // at once, even while other work keeps its wait from returning.
     void stop();
     bool underWay() const { return !ended_ && !stopped_; }
 
@@ -86,6 +88,7 @@ private:
     bool acceptsBody(QByteArrayView bytes);
     bool bodyEndsWhole() const;
     long status() const;
+    DownloadFailure failure(long status) const;
 
     FileReplacement &target_;
     const qint64 maxBytes_;
@@ -97,15 +100,19 @@ private:
     std::vector<std::unique_ptr<QSocketNotifier>> retired_;
     CURLM *multi_ = nullptr;
     CURL *easy_ = nullptr;
+    bool added_ = false; // easy_ is in multi_
     bool ended_ = false;
     bool stopped_ = false;
     CURLcode result_ = CURLE_OK;
+    // Bodies this download refused itself; libcurl sees a failed write.
+    bool tooLarge_ = false;
+    bool writeFailed_ = false;
     qint64 bodyBytes_ = 0;
     char lastBodyByte_ = 0;
 };
 
 Transfer::Transfer(const QUrl &address, FileReplacement &target)
-    : target_(target), maxBytes_(positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes))
+    : target_(target), maxBytes_(downloadMaxBytes())
 {
     initialiseCurl();
     multi_ = curl_multi_init();
@@ -145,7 +152,7 @@ Transfer::Transfer(const QUrl &address, FileReplacement &target)
 Transfer::~Transfer()
 {
     // libcurl may still call back while it lets go of the sockets.
-    if (multi_ && easy_)
+    if (added_)
         curl_multi_remove_handle(multi_, easy_);
     if (easy_)
         curl_easy_cleanup(easy_);
@@ -153,20 +160,84 @@ Transfer::~Transfer()
         curl_multi_cleanup(multi_);
 }
 
-bool Transfer::run()
+DownloadResult Transfer::run()
 {
     if (!multi_ || !easy_ || curl_multi_add_handle(multi_, easy_) != CURLM_OK)
-        return false;
+        return {DownloadFailure::Other};
+    added_ = true;
     // Adding the handle only asks for the timer; nothing has run yet.
     if (!ended_ && !stopped_)
         loop_.exec();
     timer_.stop();
-    return !stopped_ && result_ == CURLE_OK && status() / 100 == 2 && bodyEndsWhole();
+    const long code = status();
+    return {failure(code), code};
+}
+
+// What the user is to hear first: a stop, then what this download refused
+// itself, then the connection, then the server's answer.
+DownloadFailure Transfer::failure(long code) const
+{
+    if (stopped_)
+        return DownloadFailure::Aborted;
+    if (tooLarge_ || result_ == CURLE_FILESIZE_EXCEEDED)
+        return DownloadFailure::TooLarge;
+    if (writeFailed_)
+        return DownloadFailure::LocalFile;
+    switch (result_) {
+    case CURLE_OPERATION_TIMEDOUT:
+        return DownloadFailure::TimedOut;
+    case CURLE_COULDNT_CONNECT:
+        return DownloadFailure::Refused;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        return DownloadFailure::HostUnknown;
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return DownloadFailure::Certificate;
+    case CURLE_SSL_CONNECT_ERROR:
+        return DownloadFailure::SecureChannel;
+    default:
+        break;
+    }
+    if (code == 404 || code == 410)
+        return DownloadFailure::NotFound;
+    // The last answer is a redirection: one refused by the header check, one
+    // to a scheme outside the list, the eleventh, or one without an address.
+    if (code / 100 == 3)
+        return DownloadFailure::RedirectRefused;
+    if (code != 0 && code / 100 != 2)
+        return DownloadFailure::HttpStatus;
+    if (code / 100 == 2 && result_ == CURLE_OK)
+        return bodyEndsWhole() ? DownloadFailure::None : DownloadFailure::Cut;
+    switch (result_) {
+    case CURLE_PARTIAL_FILE:
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return DownloadFailure::Cut;
+    default:
+        return DownloadFailure::Other;
+    }
 }
 
 void Transfer::stop()
 {
+    if (stopped_)
+        return;
     stopped_ = true;
+    // The connection goes now; no notifier or timer of this transfer wakes
+    // the loops above its wait again.
+    if (added_) {
+        curl_multi_remove_handle(multi_, easy_);
+        added_ = false;
+    }
+    timer_.stop();
+    for (auto &[socket, w] : watches_)
+        for (std::unique_ptr<QSocketNotifier> *n : {&w.read, &w.write})
+            if (*n)
+                (*n)->setEnabled(false);
     loop_.quit();
 }
 
@@ -303,59 +374,86 @@ bool Transfer::acceptsBody(QByteArrayView bytes)
 {
     if (bytes.isEmpty())
         return true;
-    if (status() / 100 != 2 || bodyBytes_ + bytes.size() > maxBytes_)
+    if (status() / 100 != 2)
         return false;
-    if (!target_.write(QByteArray::fromRawData(bytes.data(), bytes.size())))
+    if (bodyBytes_ + bytes.size() > maxBytes_) {
+        tooLarge_ = true;
         return false;
+    }
+    if (!target_.write(QByteArray::fromRawData(bytes.data(), bytes.size()))) {
+        writeFailed_ = true;
+        return false;
+    }
     bodyBytes_ += bytes.size();
     lastBodyByte_ = bytes.back();
     return true;
 }
 
-bool waiting = false;
-Transfer *current = nullptr;
+// The calls waiting for a transfer, the innermost last.
+struct Waiting {
+    Transfer *transfer;
+    DownloadPriority priority;
+};
+std::vector<Waiting> waiting;
+
+// Whether a transfer of `priority` may start during the waits under way.
+bool mayStart(DownloadPriority priority)
+{
+    if (waiting.empty())
+        return true;
+    return priority == DownloadPriority::Normal &&
+           std::all_of(waiting.begin(), waiting.end(),
+                       [](const Waiting &w) { return w.priority == DownloadPriority::Yielding; });
+}
 
 } // namespace
 
-bool DownloadUrlToFile(const QString &url, const QString &path)
+qint64 downloadMaxBytes() { return positiveSetting(DownloadSettings::MaxBytes, DownloadSettings::DefaultMaxBytes); }
+
+DownloadResult DownloadUrlToFile(const QString &url, const QString &path, DownloadPriority priority)
 {
-    // The wait below runs timers and network events; one of them must not
-    // start a second transfer on top of this one.
-    if (waiting)
-        return false;
+    // The wait below runs timers, network events and user input; what they
+    // start runs inside this call's wait.
+    if (!mayStart(priority))
+        return {DownloadFailure::Busy};
 
     QUrl address(url, QUrl::StrictMode);
     if (!isWebAddress(address))
-        return false;
+        return {DownloadFailure::BadAddress};
 
     FileReplacement target(path);
     if (!target.open())
-        return false;
+        return {DownloadFailure::LocalFile};
 
-    waiting = true;
-    bool delivered = false;
+    // Whatever waits underneath yields: it could not deliver before this
+    // transfer is done anyway.
+    for (const Waiting &w : waiting)
+        w.transfer->stop();
+
+    DownloadResult result;
     {
         Transfer transfer(address, target);
-        current = &transfer;
+        waiting.push_back({&transfer, priority});
+        struct Leave {
+            ~Leave() { waiting.pop_back(); }
+        } leave;
         // User input goes through the wait: the window that waits here must
         // be able to repaint and to take a click on its cancel button.
-        delivered = transfer.run();
-        current = nullptr;
+        result = transfer.run();
     }
-    if (delivered)
-        delivered = target.commit();
-    else
+    if (result.delivered() && !target.commit())
+        result.failure = DownloadFailure::LocalFile;
+    if (!result.delivered())
         target.cancel();
-    waiting = false;
-    return delivered;
+    return result;
 }
 
 void AbortDownload()
 {
-    if (current)
-        current->stop();
+    if (!waiting.empty())
+        waiting.back().transfer->stop();
 }
 
-bool DownloadUnderWay() { return current && current->underWay(); }
+bool DownloadUnderWay() { return !waiting.empty() && waiting.back().transfer->underWay(); }
 
 void setDownloadTrustedCertificates(const QString &pemFile) { trustedCertificates = pemFile; }

@@ -1,6 +1,6 @@
 // Fetches a web address into a local file, returning when the transfer ends,
-// fails, runs out of time or is aborted. The news headlines and the daily
-// closing-price download use it.
+// fails, runs out of time or is aborted, and saying why nothing was
+// delivered. The news headlines and the daily closing-price download use it.
 #pragma once
 
 #include <QString>
@@ -14,11 +14,62 @@ inline constexpr const char *MaxBytes = "download/maxbytes";
 inline constexpr qint64 DefaultMaxBytes = 16 * 1024 * 1024;
 } // namespace DownloadSettings
 
-// True only when the address (http or https) answered with a complete 2xx
-// response, now stored at `path`. The body goes to a temporary file beside
-// the target and replaces it only then (see FileReplacement), so an error
-// page, a cut transfer, a time-out or an abort never leaves a file that looks
-// delivered; a file already at the path is left as it was and does not count.
+// The bytes a body may have: `download/maxbytes`, or its default when the
+// setting holds no positive number.
+qint64 downloadMaxBytes();
+
+// Why a transfer delivered nothing, read from libcurl's result and the
+// status of the last answer.
+enum class DownloadFailure {
+    None,            // delivered
+    NotFound,        // the server has no such file (404, 410)
+    HttpStatus,      // any other answer than 2xx, 3xx, 404 and 410: see `status`
+    Certificate,     // https: the server's certificate is not trusted (unknown issuer, signed by
+                     // itself, out of date, made for another host)
+    SecureChannel,   // https: no secure connection (a failed handshake, a server that speaks no TLS)
+    HostUnknown,     // the server's or the proxy's name does not resolve
+    Refused,         // nobody took the connection
+    TimedOut,        // `download/timeout` ran out
+    TooLarge,        // the body is longer than downloadMaxBytes()
+    RedirectRefused, // a redirection not followed: to another scheme, from https down to http, too
+                     // many, or one without an address
+    Cut,             // the connection ended before the answer did
+    Aborted,         // AbortDownload, or given way to another transfer
+    Busy,            // refused: another transfer waits
+    BadAddress,      // not an http or https address
+    LocalFile,       // the file cannot be written
+    Other,
+};
+
+struct DownloadResult {
+    DownloadFailure failure = DownloadFailure::Other;
+    // The HTTP status of the last answer; 0 when none came.
+    long status = 0;
+
+    bool delivered() const { return failure == DownloadFailure::None; }
+};
+
+// How a transfer stands to another one asked for while it waits. The waits
+// nest: a transfer asked for during another's wait runs inside it, and the
+// outer call cannot return before the inner one has, so the two can never
+// overlap; one of them has to go.
+enum class DownloadPriority {
+    // Refuses every transfer asked for while it waits (the call asking
+    // returns Busy at once).
+    Normal,
+    // For a lesser task such as the news: a Normal transfer asked for while
+    // it waits takes its place, and it is abandoned at once (its call
+    // returns Aborted once the other has ended). A Yielding transfer asked
+    // for while anything waits is refused.
+    Yielding,
+};
+
+// Delivered only when the address (http or https) answered with a complete
+// 2xx response, now stored at `path`; otherwise the result says why not. The
+// body goes to a temporary file beside the target and replaces it only then
+// (see FileReplacement), so an error page, a cut transfer, a time-out or an
+// abort never leaves a file that looks delivered; a file already at the path
+// is left as it was and does not count.
 //
 // A body longer than `download/maxbytes` is not delivered either: one that
 // announces its length is refused before it is read, one that does not is
@@ -35,12 +86,14 @@ inline constexpr qint64 DefaultMaxBytes = 16 * 1024 * 1024;
 //
 // The call waits in a local event loop that serves every event, user input
 // included, so that a window can offer to stop the transfer (see
-// AbortDownload). A call made while another one waits returns false at once.
-// Nothing is shown to the user.
-bool DownloadUrlToFile(const QString &url, const QString &path);
+// AbortDownload). A handler run during that wait may ask for another
+// transfer; what happens then depends on the priorities (see
+// DownloadPriority). Nothing is shown to the user.
+DownloadResult DownloadUrlToFile(const QString &url, const QString &path,
+                                 DownloadPriority priority = DownloadPriority::Normal);
 
 // Aborts the transfer under way, if any: the waiting DownloadUrlToFile call
-// returns false at once and discards what had arrived. For a handler that
+// returns Aborted at once and discards what had arrived. For a handler that
 // runs during the wait, such as a window's cancel button.
 void AbortDownload();
 

@@ -48,7 +48,7 @@ TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
     server.serve(QStringLiteral("/c/cierres/060110.txt"), "day file");
     const QString path = folder.file(QStringLiteral("100106.txt"));
 
-    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path), 3);
+    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path).service, 3);
     QFile delivered(path);
     ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
     EXPECT_EQ(delivered.readAll(), QByteArray("day file"));
@@ -56,9 +56,15 @@ TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
 
     // The file stays from the run above; now nobody serves the day.
     server.requests.clear();
-    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 11), folder.file(QStringLiteral("110106.txt"))), 0);
+    const N::DayFetch none = N::fetchDay(QDate(2006, 1, 11), folder.file(QStringLiteral("110106.txt")));
+    EXPECT_EQ(none.service, 0);
+    // Both answered that they have no file: nothing to tell.
+    ASSERT_EQ(none.failures.size(), 2);
+    EXPECT_EQ(none.failures[1].service, 3);
+    EXPECT_EQ(none.failures[1].result.failure, DownloadFailure::NotFound);
+    EXPECT_EQ(N::failureDetails(none), QString());
     QFile::copy(path, folder.file(QStringLiteral("110106.txt")));
-    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 11), folder.file(QStringLiteral("110106.txt"))), 0);
+    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 11), folder.file(QStringLiteral("110106.txt"))).service, 0);
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("110106.txt"))));
     EXPECT_EQ(server.requests, QStringList({QStringLiteral("/a/cierres/060111.txt"), QStringLiteral("/c/cierres/060111.txt"),
                                             QStringLiteral("/a/cierres/060111.txt"), QStringLiteral("/c/cierres/060111.txt")}));
@@ -67,7 +73,7 @@ TEST(ClosingPriceDownload, FetchDayAsksTheServicesInOrder)
     for (int s = 1; s <= N::ServiceCount; ++s)
         Settings::setValue(N::serviceKey(s), QString());
     server.requests.clear();
-    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path), 0);
+    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path).service, 0);
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
@@ -87,12 +93,21 @@ TEST(ClosingPriceDownload, CutReplyAsksTheNextService)
     server.unframed(QStringLiteral("/s3/cierres/060110.txt"), day);
     const QString path = folder.file(QStringLiteral("100106.txt"));
 
-    EXPECT_EQ(N::fetchDay(QDate(2006, 1, 10), path), 3);
+    const N::DayFetch fetch = N::fetchDay(QDate(2006, 1, 10), path);
+    EXPECT_EQ(fetch.service, 3);
+    EXPECT_EQ(N::failureDetails(fetch), QStringLiteral("transferencia cortada (servicios 1 y 2)"));
     QFile delivered(path);
     ASSERT_TRUE(delivered.open(QIODevice::ReadOnly));
     EXPECT_EQ(delivered.readAll(), day);
     EXPECT_EQ(server.requests, QStringList({QStringLiteral("/s1/cierres/060110.txt"), QStringLiteral("/s2/BM20060110.txt"),
                                             QStringLiteral("/s3/cierres/060110.txt")}));
+}
+
+// A body over the limit names the limit the program ships.
+TEST(ClosingPriceDownload, TooLargeNamesTheShippedLimit)
+{
+    TestProgramFolder folder(false);
+    EXPECT_EQ(N::failureReason({DownloadFailure::TooLarge}), QStringLiteral("más de 16 MB"));
 }
 
 TEST(ClosingPriceDownload, TypedDates)

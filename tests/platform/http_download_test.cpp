@@ -4,17 +4,13 @@
 #include "platform/Settings.h"
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalPop3Server.h"
+#include "support/LocalTlsFront.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QSslCertificate>
-#include <QSslConfiguration>
-#include <QSslKey>
-#include <QSslServer>
-#include <QSslSocket>
-#include <QTcpSocket>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <functional>
@@ -36,75 +32,13 @@ void writeFile(const QString &path, const QByteArray &bytes)
     f.write(bytes);
 }
 
-// A certificate for 127.0.0.1 that signs itself, and its key, made for
-// these tests only.
-const char certificatePem[] = R"(-----BEGIN CERTIFICATE-----
-MIIBjzCCATagAwIBAgIUBokFDK+jGp8Q/WYeXNdD+sMQhUgwCgYIKoZIzj0EAwIw
-FDESMBAGA1UEAwwJMTI3LjAuMC4xMCAXDTI2MTIxNDEyMjYyN1oYDzIxMjYxMTIw
-MTIyNjI3WjAUMRIwEAYDVQQDDAkxMjcuMC4wLjEwWTATBgcqhkjOPQIBBggqhkjO
-PQMBBwNCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI/OkIi4zj4Mrz295lmjPxnJUm
-+VSD9u806DDIXh52pTqe/TQhW8qvm8a0o2QwYjAdBgNVHQ4EFgQUXTxaUfeZh9+/
-C3M43G55j/hveRswHwYDVR0jBBgwFoAUXTxaUfeZh9+/C3M43G55j/hveRswDwYD
-VR0TAQH/BAUwAwEB/zAPBgNVHREECDAGhwR/AAABMAoGCCqGSM49BAMCA0cAMEQC
-IGKYhYkI8rezzqcHIg0A/alLK1buUg4j8wIsHl9nWMXeAiA3ZQwH1C7CkYKNOA/b
-z/A6tGsARW5ObawwnlRFa4MaAA==
------END CERTIFICATE-----
-)";
-const char keyPem[] = R"(-----BEGIN PRIVATE KEY-----
-MIGHAgEAMBMGByqGSM49AgEGCCqGSM49AwEHBG0wawIBAQQg2DhMS+hoGf4qGZlg
-D6Nm/hNmQkGzh9KVtO8M/awpT0KhRANCAAQSz8IJAMSZexk63ygjmRFJAsGSkxyI
-/OkIi4zj4Mrz295lmjPxnJUm+VSD9u806DDIXh52pTqe/TQhW8qvm8a0
------END PRIVATE KEY-----
-)";
-
-QSslCertificate testCertificate() { return QSslCertificate(QByteArray(certificatePem)); }
-
-// A TLS front for a local server: it takes TLS connections on a port of its
-// own and passes the bytes both ways to the server, closing each side when
-// the other closes.
-class TlsFront : public QObject {
-public:
-    explicit TlsFront(quint16 backendPort) : backendPort_(backendPort)
-    {
-        QSslConfiguration config = QSslConfiguration::defaultConfiguration();
-        config.setLocalCertificate(testCertificate());
-        config.setPrivateKey(QSslKey(QByteArray(keyPem), QSsl::Ec));
-        server_.setSslConfiguration(config);
-        if (!server_.listen(QHostAddress::LocalHost, 0))
-            throw std::runtime_error("the TLS front cannot listen on 127.0.0.1");
-        connect(&server_, &QTcpServer::pendingConnectionAvailable, this, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection())
-                pipe(static_cast<QSslSocket *>(socket));
-        });
-    }
-    QString url(const QString &path) const { return QStringLiteral("https://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path); }
-
-private:
-    void pipe(QSslSocket *tls)
-    {
-        auto *plain = new QTcpSocket(tls);
-        const auto forward = [tls, plain] { plain->write(tls->readAll()); };
-        connect(tls, &QIODevice::readyRead, plain, forward);
-        connect(plain, &QIODevice::readyRead, tls, [tls, plain] { tls->write(plain->readAll()); });
-        connect(plain, &QAbstractSocket::disconnected, tls, [tls, plain] {
-            tls->write(plain->readAll());
-            tls->disconnectFromHost();
-        });
-        connect(tls, &QAbstractSocket::disconnected, tls, [tls] { tls->deleteLater(); });
-        plain->connectToHost(QHostAddress::LocalHost, backendPort_);
-        forward();
-    }
-
-    QSslServer server_;
-    quint16 backendPort_;
-};
-
 // Makes the test certificate the one the download trusts, while it lives.
 class TrustedTestCertificate {
 public:
     TrustedTestCertificate()
     {
-        if (!file_.open() || file_.write(certificatePem) != qint64(sizeof certificatePem - 1) || !file_.flush())
+        const QByteArray pem(LocalTlsFront::certificatePem);
+        if (!file_.open() || file_.write(pem) != pem.size() || !file_.flush())
             throw std::runtime_error("the test certificate cannot be written");
         setDownloadTrustedCertificates(file_.fileName());
     }
@@ -159,7 +93,7 @@ TEST_F(DownloadTest, CompleteAnswerReplacesTheFile)
     server.serve(QStringLiteral("/cierres/060109.txt"), "ABC,20060109,1,2,3,4,5\n");
     writeFile(target(), "old content");
 
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/cierres/060109.txt")), target()));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/cierres/060109.txt")), target()).delivered());
     EXPECT_EQ(readAll(target()), QByteArray("ABC,20060109,1,2,3,4,5\n"));
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/cierres/060109.txt")});
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
@@ -172,7 +106,7 @@ TEST_F(DownloadTest, TheDeliveredFileReplacesALinkAndIsTheOwnersOnly)
     const PermissiveUmask umask;
     server.serve(QStringLiteral("/cierres/060109.txt"), "ABC\n");
     const PlantedLink link(target());
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/cierres/060109.txt")), target()));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/cierres/060109.txt")), target()).delivered());
     EXPECT_TRUE(link.victimUntouched());
     EXPECT_TRUE(link.replacedByPrivateFile()) << std::oct << modeOf(target());
     EXPECT_EQ(readAll(target()), QByteArray("ABC\n"));
@@ -181,44 +115,63 @@ TEST_F(DownloadTest, TheDeliveredFileReplacesALinkAndIsTheOwnersOnly)
 TEST_F(DownloadTest, EmptyBodyIsADeliveredEmptyFile)
 {
     server.serve(QStringLiteral("/empty.txt"), QByteArray());
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/empty.txt")), target()));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/empty.txt")), target()).delivered());
     EXPECT_EQ(readAll(target()), QByteArray());
 }
 
 // A failed transfer neither delivers nor disturbs what was already there, and
-// leaves no temporary file behind.
-TEST_F(DownloadTest, FailuresLeaveTheOldFileAndReportFalse)
+// leaves no temporary file behind; it says why it failed.
+TEST_F(DownloadTest, FailuresLeaveTheOldFileAndSayWhy)
 {
     server.status(QStringLiteral("/missing.txt"), 404);
+    server.status(QStringLiteral("/gone.txt"), 410);
+    server.status(QStringLiteral("/forbidden.txt"), 403);
     server.status(QStringLiteral("/broken.txt"), 500);
     server.status(QStringLiteral("/moved.txt"), 304, QByteArray());
     server.cut(QStringLiteral("/cut.txt"), QByteArray(4000, 'x'));
     server.hang(QStringLiteral("/hang.txt"));
     const QString refused = QStringLiteral("http://127.0.0.1:%1/day.txt").arg(LocalHttpServer::refusingPort());
+    // A server that greets first, in another protocol than TLS.
+    LocalPop3Server pop3;
+    pop3.chunkBytes = 64;
 
-    const QStringList addresses = {
-        server.url(QStringLiteral("/missing.txt")),
-        server.url(QStringLiteral("/broken.txt")),
-        server.url(QStringLiteral("/moved.txt")),
-        server.url(QStringLiteral("/cut.txt")),
-        server.url(QStringLiteral("/hang.txt")),
-        refused,
-        // This server speaks no TLS.
-        QStringLiteral("https://127.0.0.1:%1/day.txt").arg(server.port()),
-        QStringLiteral("file://") + folder.file(QStringLiteral("tolvena.ini")),
-        QStringLiteral("ftp://127.0.0.1/day.txt"),
-        QStringLiteral("not an address"),
-        QString(),
+    struct Case {
+        QString address;
+        DownloadFailure failure;
+        long status;
     };
-    for (const QString &address : addresses) {
+    const Case cases[] = {
+        {server.url(QStringLiteral("/missing.txt")), DownloadFailure::NotFound, 404},
+        {server.url(QStringLiteral("/gone.txt")), DownloadFailure::NotFound, 410},
+        {server.url(QStringLiteral("/forbidden.txt")), DownloadFailure::HttpStatus, 403},
+        {server.url(QStringLiteral("/broken.txt")), DownloadFailure::HttpStatus, 500},
+        {server.url(QStringLiteral("/moved.txt")), DownloadFailure::RedirectRefused, 304},
+        {server.url(QStringLiteral("/cut.txt")), DownloadFailure::Cut, 200},
+        {server.url(QStringLiteral("/hang.txt")), DownloadFailure::TimedOut, 0},
+        {refused, DownloadFailure::Refused, 0},
+        // This server speaks no TLS: it waits for a request that never comes.
+        {QStringLiteral("https://127.0.0.1:%1/day.txt").arg(server.port()), DownloadFailure::TimedOut, 0},
+        {QStringLiteral("https://127.0.0.1:%1/day.txt").arg(pop3.port()), DownloadFailure::SecureChannel, 0},
+        {QStringLiteral("file://") + folder.file(QStringLiteral("tolvena.ini")), DownloadFailure::BadAddress, 0},
+        {QStringLiteral("ftp://127.0.0.1/day.txt"), DownloadFailure::BadAddress, 0},
+        {QStringLiteral("not an address"), DownloadFailure::BadAddress, 0},
+        {QString(), DownloadFailure::BadAddress, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.address.toStdString());
+        // Every transfer but the time-outs ends by itself, however slowly.
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs),
+                           c.failure == DownloadFailure::TimedOut ? 300 : 20000);
         writeFile(target(), "stale");
-        EXPECT_FALSE(DownloadUrlToFile(address, target())) << address.toStdString();
-        EXPECT_EQ(readAll(target()), QByteArray("stale")) << address.toStdString();
-        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")}) << address.toStdString();
+        const DownloadResult result = DownloadUrlToFile(c.address, target());
+        EXPECT_EQ(result.failure, c.failure);
+        EXPECT_EQ(result.status, c.status);
+        EXPECT_EQ(readAll(target()), QByteArray("stale"));
+        EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
     }
     // Without an old file, a failure leaves no file at all.
     QFile::remove(target());
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/missing.txt")), target()));
+    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/missing.txt")), target()).delivered());
     EXPECT_FALSE(QFile::exists(target()));
 }
 
@@ -252,7 +205,8 @@ TEST_F(DownloadTest, BodyWithoutAVerifiableEndCountsOnlyWithAWholeLastLine)
         const QString path = QStringLiteral("/day%1.txt").arg(++n);
         c.serve(path);
         QFile::remove(target());
-        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), c.delivered);
+        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()).failure,
+                  c.delivered ? DownloadFailure::None : DownloadFailure::Cut);
         EXPECT_EQ(QFile::exists(target()), c.delivered);
         EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
     }
@@ -265,7 +219,7 @@ TEST_F(DownloadTest, ChunkedReplyWithoutItsClosingChunkIsNotDelivered)
     const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n";
     server.chunked(QStringLiteral("/cut.txt"), whole, false);
     writeFile(target(), "stale");
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/cut.txt")), target()));
+    EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/cut.txt")), target()).failure, DownloadFailure::Cut);
     EXPECT_EQ(readAll(target()), QByteArray("stale"));
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
 }
@@ -278,21 +232,21 @@ TEST_F(DownloadTest, RedirectionsLeadToTheFileDelivered)
         const char *what;
         int code;
         QByteArray location;
-        bool delivered;
+        DownloadFailure failure;
     };
     server.serve(QStringLiteral("/end.txt?d=060109"), "TEF,20060109,1,1,1,1,1\n");
     const QByteArray absolute = server.url(QStringLiteral("/end.txt?d=060109")).toLatin1();
     const Case cases[] = {
-        {"301, relative", 301, "/end.txt?d=060109", true},
-        {"302, absolute", 302, absolute, true},
-        {"303, relative to the folder", 303, "end.txt?d=060109", true},
-        {"307", 307, absolute, true},
-        {"308", 308, absolute, true},
-        {"300 is not followed", 300, absolute, false},
-        {"without a location", 301, QByteArray(), false},
-        {"to a file", 301, "file:///etc/hostname", false},
-        {"to another scheme", 302, "ftp://127.0.0.1/end.txt", false},
-        {"to a missing file", 302, "/nothing.txt", false},
+        {"301, relative", 301, "/end.txt?d=060109", DownloadFailure::None},
+        {"302, absolute", 302, absolute, DownloadFailure::None},
+        {"303, relative to the folder", 303, "end.txt?d=060109", DownloadFailure::None},
+        {"307", 307, absolute, DownloadFailure::None},
+        {"308", 308, absolute, DownloadFailure::None},
+        {"300 is not followed", 300, absolute, DownloadFailure::RedirectRefused},
+        {"without a location", 301, QByteArray(), DownloadFailure::RedirectRefused},
+        {"to a file", 301, "file:///etc/hostname", DownloadFailure::RedirectRefused},
+        {"to another scheme", 302, "ftp://127.0.0.1/end.txt", DownloadFailure::RedirectRefused},
+        {"to a missing file", 302, "/nothing.txt", DownloadFailure::NotFound},
     };
     int n = 0;
     for (const Case &c : cases) {
@@ -303,20 +257,22 @@ TEST_F(DownloadTest, RedirectionsLeadToTheFileDelivered)
         else
             server.redirect(path, c.code, c.location);
         QFile::remove(target());
-        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), c.delivered);
-        EXPECT_EQ(readAll(target()), c.delivered ? QByteArray("TEF,20060109,1,1,1,1,1\n") : QByteArray("<missing>"));
-        EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
+        const bool delivered = c.failure == DownloadFailure::None;
+        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()).failure, c.failure);
+        EXPECT_EQ(readAll(target()), delivered ? QByteArray("TEF,20060109,1,1,1,1,1\n") : QByteArray("<missing>"));
+        EXPECT_EQ(leftovers(), delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
     }
     // A chain through two redirections, and a loop, which ends.
     server.redirect(QStringLiteral("/first.txt"), 301, "/second.txt");
     server.redirect(QStringLiteral("/second.txt"), 302, absolute);
     server.redirect(QStringLiteral("/loop.txt"), 302, "/loop.txt");
     server.requests.clear();
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/first.txt")), target()));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/first.txt")), target()).delivered());
     EXPECT_EQ(server.requests, (QStringList{QStringLiteral("/first.txt"), QStringLiteral("/second.txt"),
                                             QStringLiteral("/end.txt?d=060109")}));
     QFile::remove(target());
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/loop.txt")), target()));
+    EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/loop.txt")), target()).failure,
+              DownloadFailure::RedirectRefused);
     EXPECT_FALSE(QFile::exists(target()));
 }
 
@@ -327,7 +283,7 @@ TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
     // The transfers below end by themselves; a handshake takes longer under
     // the sanitizers.
     Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
-    TlsFront front(server.port());
+    LocalTlsFront front(server.port());
     const QByteArray whole = "TEF,20060109,10,11,10,10.5,2000\r\nSAN,20060109,12,13,11,12.5,300\r\n";
     server.serve(QStringLiteral("/day.txt"), whole);
     server.chunked(QStringLiteral("/chunked.txt"), whole);
@@ -336,28 +292,29 @@ TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
     server.redirect(QStringLiteral("/up.txt"), 302, front.url(QStringLiteral("/day.txt")).toLatin1());
 
     // A certificate the system does not know stops the transfer before the request.
-    EXPECT_FALSE(DownloadUrlToFile(front.url(QStringLiteral("/day.txt")), target()));
+    EXPECT_EQ(DownloadUrlToFile(front.url(QStringLiteral("/day.txt")), target()).failure, DownloadFailure::Certificate);
     EXPECT_TRUE(server.requests.isEmpty());
     EXPECT_EQ(leftovers(), QStringList());
 
     const TrustedTestCertificate trusted;
     struct Case {
         QString url;
-        bool delivered;
+        DownloadFailure failure;
     };
     const Case cases[] = {
-        {front.url(QStringLiteral("/day.txt")), true},
-        {front.url(QStringLiteral("/chunked.txt")), true},
-        {front.url(QStringLiteral("/cut.txt")), false},
-        {front.url(QStringLiteral("/down.txt")), false},
-        {server.url(QStringLiteral("/up.txt")), true},
+        {front.url(QStringLiteral("/day.txt")), DownloadFailure::None},
+        {front.url(QStringLiteral("/chunked.txt")), DownloadFailure::None},
+        {front.url(QStringLiteral("/cut.txt")), DownloadFailure::Cut},
+        {front.url(QStringLiteral("/down.txt")), DownloadFailure::RedirectRefused},
+        {server.url(QStringLiteral("/up.txt")), DownloadFailure::None},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.url.toStdString());
         QFile::remove(target());
-        EXPECT_EQ(DownloadUrlToFile(c.url, target()), c.delivered);
-        EXPECT_EQ(readAll(target()), c.delivered ? whole : QByteArray("<missing>"));
-        EXPECT_EQ(leftovers(), c.delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
+        const bool delivered = c.failure == DownloadFailure::None;
+        EXPECT_EQ(DownloadUrlToFile(c.url, target()).failure, c.failure);
+        EXPECT_EQ(readAll(target()), delivered ? whole : QByteArray("<missing>"));
+        EXPECT_EQ(leftovers(), delivered ? QStringList{QStringLiteral("day.txt")} : QStringList());
     }
 }
 
@@ -376,7 +333,7 @@ TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
     };
     writeFile(target(), "stale");
 
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()));
+    EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()).failure, DownloadFailure::Aborted);
     EXPECT_EQ(readAll(target()), QByteArray("stale"));
     EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
     EXPECT_TRUE(underWayBefore);
@@ -387,7 +344,7 @@ TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
     server.onRequest = nullptr;
     AbortDownload();
     server.serve(QStringLiteral("/a.txt"), "x\n");
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), target()));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), target()).delivered());
     EXPECT_EQ(readAll(target()), QByteArray("x\n"));
 }
 
@@ -415,7 +372,8 @@ TEST_F(DownloadTest, BodyOverTheLimitIsNotDelivered)
             const QString path = QStringLiteral("/big%1.txt").arg(++n);
             c.serve(path, body);
             writeFile(target(), "stale");
-            EXPECT_EQ(DownloadUrlToFile(server.url(path), target()), delivered);
+            EXPECT_EQ(DownloadUrlToFile(server.url(path), target()).failure,
+                      delivered ? DownloadFailure::None : DownloadFailure::TooLarge);
             EXPECT_EQ(readAll(target()), delivered ? body : QByteArray("stale"));
             EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
         }
@@ -447,7 +405,7 @@ TEST_F(DownloadTest, BodyOverTheLimitIsGivenUpBeforeItEnds)
         });
         guard.start(30000);
         writeFile(target(), "stale");
-        EXPECT_FALSE(DownloadUrlToFile(server.url(path), target()));
+        EXPECT_EQ(DownloadUrlToFile(server.url(path), target()).failure, DownloadFailure::TooLarge);
         EXPECT_FALSE(guardFired);
         EXPECT_EQ(readAll(target()), QByteArray("stale"));
         EXPECT_EQ(leftovers(), QStringList{QStringLiteral("day.txt")});
@@ -465,16 +423,64 @@ TEST_F(DownloadTest, ProxyOfTheEnvironmentCarriesTheRequest)
     proxy.serve(address, "ABC,20060109,1,2,3,4,5\n");
     const EnvironmentValue viaProxy("http_proxy", proxy.url().toLatin1());
 
-    EXPECT_TRUE(DownloadUrlToFile(address, target()));
+    EXPECT_TRUE(DownloadUrlToFile(address, target()).delivered());
     EXPECT_EQ(readAll(target()), QByteArray("ABC,20060109,1,2,3,4,5\n"));
     EXPECT_EQ(proxy.requests, QStringList{address});
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
+// Waits nest, so two transfers never overlap: a transfer asked for during a
+// yielding one's wait takes its place when it is a normal one, and every
+// other transfer asked for during a wait is refused at once.
+TEST_F(DownloadTest, ATransferAskedForDuringAnothersWaitTakesThePlaceOfAYieldingOneOnly)
+{
+    // Longer than the test takes: the waiting transfer ends by yielding or
+    // by the abort below.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    server.hang(QStringLiteral("/slow.txt"));
+    server.serve(QStringLiteral("/other.txt"), "x\n");
+    const QString other = folder.file(QStringLiteral("other.txt"));
+    struct Case {
+        const char *what;
+        DownloadPriority waiting, asked;
+        bool takesItsPlace;
+    };
+    const Case cases[] = {
+        {"normal during yielding", DownloadPriority::Yielding, DownloadPriority::Normal, true},
+        {"yielding during yielding", DownloadPriority::Yielding, DownloadPriority::Yielding, false},
+        {"normal during normal", DownloadPriority::Normal, DownloadPriority::Normal, false},
+        {"yielding during normal", DownloadPriority::Normal, DownloadPriority::Yielding, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        QFile::remove(other);
+        server.requests.clear();
+        DownloadResult asked;
+        bool waitingAfter = c.takesItsPlace;
+        server.onRequest = [&](const QString &path) {
+            if (path != QLatin1String("/slow.txt"))
+                return;
+            asked = DownloadUrlToFile(server.url(QStringLiteral("/other.txt")), other, c.asked);
+            waitingAfter = DownloadUnderWay();
+            AbortDownload();
+        };
+        writeFile(target(), "stale");
+        EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target(), c.waiting).failure,
+                  DownloadFailure::Aborted);
+        EXPECT_EQ(asked.failure, c.takesItsPlace ? DownloadFailure::None : DownloadFailure::Busy);
+        EXPECT_EQ(readAll(other), c.takesItsPlace ? QByteArray("x\n") : QByteArray("<missing>"));
+        // A transfer that yielded is over, though its call returns only now.
+        EXPECT_EQ(waitingAfter, !c.takesItsPlace);
+        EXPECT_EQ(readAll(target()), QByteArray("stale"));
+        EXPECT_EQ(server.requests, c.takesItsPlace ? QStringList({"/slow.txt", "/other.txt"}) : QStringList{"/slow.txt"});
+    }
+}
+
 TEST_F(DownloadTest, TargetInAMissingFolderFails)
 {
     server.serve(QStringLiteral("/a.txt"), "x");
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), folder.file(QStringLiteral("nofolder/a.txt"))));
+    EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/a.txt")), folder.file(QStringLiteral("nofolder/a.txt"))).failure,
+              DownloadFailure::LocalFile);
     EXPECT_TRUE(server.requests.isEmpty());
 }
 
@@ -484,20 +490,20 @@ TEST_F(DownloadTest, CallMadeWhileWaitingReturnsFalseAtOnce)
     server.hang(QStringLiteral("/slow.txt"));
     server.serve(QStringLiteral("/other.txt"), "x");
     int nestedCalls = 0;
-    bool nestedResult = true;
+    DownloadResult nestedResult{DownloadFailure::None};
     QTimer::singleShot(0, [&] {
         ++nestedCalls;
         nestedResult = DownloadUrlToFile(server.url(QStringLiteral("/other.txt")), folder.file(QStringLiteral("other.txt")));
     });
 
-    EXPECT_FALSE(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()));
+    EXPECT_EQ(DownloadUrlToFile(server.url(QStringLiteral("/slow.txt")), target()).failure, DownloadFailure::TimedOut);
     EXPECT_EQ(nestedCalls, 1);
-    EXPECT_FALSE(nestedResult);
+    EXPECT_EQ(nestedResult.failure, DownloadFailure::Busy);
     EXPECT_EQ(server.requests, QStringList{QStringLiteral("/slow.txt")});
     EXPECT_FALSE(QFile::exists(folder.file(QStringLiteral("other.txt"))));
 
     // The guard is released afterwards.
-    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/other.txt")), folder.file(QStringLiteral("other.txt"))));
+    EXPECT_TRUE(DownloadUrlToFile(server.url(QStringLiteral("/other.txt")), folder.file(QStringLiteral("other.txt"))).delivered());
 }
 
 } // namespace

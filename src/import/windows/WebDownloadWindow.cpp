@@ -39,6 +39,30 @@ const QString kNoService = QStringLiteral(
     " No hay ningún servicio de descarga configurado: indique download/service1, download/service2 o "
     "download/service3 en tolvena.ini.");
 
+// The window's spaced-out lettering of its final lines: a blank between
+// letters, and so three between words.
+QString spacedOut(const QString &text)
+{
+    QString out;
+    for (const QChar c : text) {
+        if (!out.isEmpty())
+            out += QLatin1Char(' ');
+        out += c;
+    }
+    return out;
+}
+
+// The final line of a run that brought no day because transfers failed,
+// naming why on a line of its own, so that the label never wraps inside a
+// spaced-out word. Two reasons fit that line; `fallo` holds every one.
+QString failedStatus(const QStringList &reasons)
+{
+    constexpr int kNamed = 2;
+    const QString why = spacedOut(reasons.mid(0, kNamed).join(QStringLiteral(", ")));
+    return QLatin1Char(' ') + spacedOut(QStringLiteral("No se han podido descargar los datos:")) + QLatin1Char('\n') +
+           QLatin1Char(' ') + why + (reasons.size() > kNamed ? QStringLiteral(" . . .") : QStringLiteral("."));
+}
+
 // The status while a day is asked of a service.
 QString fetchingStatus(const QDate &day, int service, int entry, int total)
 {
@@ -58,6 +82,7 @@ constexpr int kWidth = 8100;
 constexpr int kInner = kWidth - 480; // between the side margins
 constexpr int kFirstHeight = 3960;
 constexpr int kLowerEdge = 7200;
+constexpr int kDateListWidth = 1560;
 
 // A rectangle given in twips, in pixels.
 QRect box(int left, int top, int width, int height)
@@ -155,9 +180,10 @@ WebDownloadWindow::WebDownloadWindow(const QString &programFolder, QWidget *pare
     Command1->setObjectName(QStringLiteral("Command1"));
     Command1->setGeometry(box(kWidth - 2160, 3270, 1920, 450));
 
-    List1 = dayList(this, "List1", box(240, 4080, (kInner - 240) / 3, 2880));
-    Ok = dayList(this, "Ok", box(360 + (kInner - 240) / 3, 4080, (kInner - 240) / 3, 2880));
-    fallo = dayList(this, "fallo", box(480 + 2 * (kInner - 240) / 3, 4080, (kInner - 240) / 3, 2880));
+    // List1 and Ok hold dates only; fallo also says why a day failed.
+    List1 = dayList(this, "List1", box(240, 4080, kDateListWidth, 2880));
+    Ok = dayList(this, "Ok", box(360 + kDateListWidth, 4080, kDateListWidth, 2880));
+    fallo = dayList(this, "fallo", box(480 + 2 * kDateListWidth, 4080, kInner - 240 - 2 * kDateListWidth, 2880));
 
     Limitebajo = new LineShape(this);
     Limitebajo->setObjectName(QStringLiteral("Limitebajo"));
@@ -265,6 +291,7 @@ void WebDownloadWindow::startRun()
 {
     phase_ = Phase::Fetching;
     stopRequested_ = false;
+    failureReasons_.clear();
     busy_ = std::make_unique<BusyCursor>();
     makePrivateFolder(QDir(programFolder_).filePath(QStringLiteral("txt")));
     setStatus(kConnecting);
@@ -307,7 +334,12 @@ void WebDownloadWindow::runPasses()
     int undelivered = 0;
     for (int i = 0; i < n; ++i)
         undelivered += List1->item(i)->data(Qt::UserRole).toInt() == kNotDelivered ? 1 : 0;
-    setStatus(undelivered == n ? kNothingDelivered : kFinished);
+    if (undelivered < n)
+        setStatus(kFinished);
+    else if (failureReasons_.isEmpty())
+        setStatus(kNothingDelivered);
+    else
+        setStatus(failedStatus(failureReasons_));
     DIA->clear();
     fillPhaseBar(sape3);
     finishRun();
@@ -329,22 +361,37 @@ int WebDownloadWindow::fetchPass()
         if (stopRequested_)
             break;
         DIA->setText(entry->text());
-        const int service = Net::fetchDay(day, Net::dayFilePath(programFolder_, day), [&](int service) {
+        const Net::DayFetch fetch = Net::fetchDay(day, Net::dayFilePath(programFolder_, day), [&](int service) {
             if (stopRequested_)
                 return false;
             setStatus(fetchingStatus(day, service, i + 1, n));
             return true;
         });
-        if (service > 0) {
-            site->setText(QString::number(service));
+        if (fetch.service > 0) {
+            site->setText(QString::number(fetch.service));
             continue;
         }
         entry->setData(Qt::UserRole, kNotDelivered);
         if (stopRequested_)
             return i + 1;
-        fallo->addItem(Net::dayText(day));
+        addFailedDay(day, Net::failureDetails(fetch));
+        for (const QString &reason : Net::failureReasons(fetch))
+            if (!failureReasons_.contains(reason))
+                failureReasons_ << reason;
     }
     return i;
+}
+
+// A day in `fallo`; one the services failed to give (not one they have no
+// file of) says why after the day.
+void WebDownloadWindow::addFailedDay(const QDate &day, const QString &why)
+{
+    if (why.isEmpty()) {
+        fallo->addItem(Net::dayText(day));
+        return;
+    }
+    auto *item = new QListWidgetItem(Net::dayText(day) + QStringLiteral(": ") + why, fallo);
+    item->setToolTip(item->text());
 }
 
 // Pass 2: the delivered days of the first `fetched` entries into the quotes
@@ -367,7 +414,10 @@ void WebDownloadWindow::importPass(int fetched)
             imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day,
                                         [this](const QString &ticker) { askForCompany(ticker); });
         });
-        (imported ? Ok : fallo)->addItem(Net::dayText(day));
+        if (imported)
+            Ok->addItem(Net::dayText(day));
+        else
+            addFailedDay(day, QString());
     }
 }
 

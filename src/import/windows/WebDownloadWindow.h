@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QStringList>
 #include <memory>
 
 class BusyCursor;
@@ -67,6 +68,7 @@ private:
     void runPasses();
     int fetchPass();
     void importPass(int fetched);
+    void addFailedDay(const QDate &day, const QString &why);
     void askForCompany(const QString &ticker);
     void setStatus(const QString &text);
     void setProgress(int done, int total);
@@ -79,4 +81,6 @@ private:
     Phase phase_ = Phase::Idle;
     bool stopRequested_ = false;
     bool closeWhenDone_ = false;
+    // Why transfers of this run failed, each reason once.
+    QStringList failureReasons_;
 };

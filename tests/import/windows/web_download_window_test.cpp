@@ -8,6 +8,7 @@
 #include "platform/Settings.h"
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalTlsFront.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
@@ -211,7 +212,7 @@ TEST_F(ImportinetTest, HangingServiceTimesOutAndTheNextServes)
     second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
     WebDownloadWindow w(folder.path());
     w.Form_Load();
-    ASSERT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006")});
+    ASSERT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: sin respuesta (servicio 1)")});
 
     w.FechaIn->setText(QStringLiteral("10/01/2006"));
     w.FechaFin->setText(QStringLiteral("10/01/2006"));
@@ -221,7 +222,7 @@ TEST_F(ImportinetTest, HangingServiceTimesOutAndTheNextServes)
                                            QStringLiteral("/one/cierres/060110.txt")}));
     EXPECT_EQ(w.site->text(), QStringLiteral("2"));
     EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("10/01/2006")});
-    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006")});  // kept from the first run
+    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: sin respuesta (servicio 1)")});  // kept from the first run
     EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 2);
     EXPECT_EQ(w.Label1->text(), kFinished);
 }
@@ -433,6 +434,106 @@ TEST_F(ImportinetTest, NoServiceConfiguredSaysWhichSettingsToFill)
     w.Label1->clear();
     w.Command2_Click();
     EXPECT_EQ(w.Label1->text(), kNoService);
+}
+
+// A transfer that fails for another reason than a missing file says why: the
+// day in `fallo` names the reason and the service, and when no day came the
+// final line names the reason instead of "no new data".
+TEST_F(ImportinetTest, AFailedTransferSaysWhy)
+{
+    storeDay(QDate(2006, 1, 11)); // the one day listed
+    Settings::setValue(ClosingPriceDownload::serviceKey(2), QString());
+    Settings::setValue(ClosingPriceDownload::serviceKey(3), QString());
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 100);
+    const LocalTlsFront untrusted(first.port());
+    LocalHttpServer silent;
+    silent.hangEverything();
+    first.serve(QStringLiteral("/big/cierres/060111.txt"), QByteArray(200, 'x') + '\n');
+    first.redirect(QStringLiteral("/moved/cierres/060111.txt"), 302, "file:///etc/hostname");
+    struct Case {
+        QString base;
+        // Short only where the server stays silent; the others end by
+        // themselves, a handshake under the sanitizers included.
+        int timeoutMs;
+        QString failed, status;
+    };
+    const Case cases[] = {
+        {untrusted.url(QStringLiteral("/one/cierres/")), 20000,
+         QStringLiteral("11/01/2006: certificado no válido (servicio 1)"),
+         QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                        "c e r t i f i c a d o   n o   v á l i d o.")},
+        {QStringLiteral("http://127.0.0.1:%1/one/cierres/").arg(LocalHttpServer::refusingPort()), 20000,
+         QStringLiteral("11/01/2006: conexión rechazada (servicio 1)"),
+         QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                        "c o n e x i ó n   r e c h a z a d a.")},
+        {silent.url(QStringLiteral("/one/cierres/")), 300, QStringLiteral("11/01/2006: sin respuesta (servicio 1)"),
+         QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                        "s i n   r e s p u e s t a.")},
+        {first.url(QStringLiteral("/big/cierres/")), 20000, QStringLiteral("11/01/2006: más de 100 bytes (servicio 1)"),
+         QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                        "m á s   d e   1 0 0   b y t e s.")},
+        {first.url(QStringLiteral("/moved/cierres/")), 20000,
+         QStringLiteral("11/01/2006: redirección rechazada (servicio 1)"),
+         QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                        "r e d i r e c c i ó n   r e c h a z a d a.")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.base.toStdString());
+        Settings::setValue(ClosingPriceDownload::serviceKey(1), c.base);
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), c.timeoutMs);
+        WebDownloadWindow w(folder.path());
+        w.Form_Load();
+        EXPECT_EQ(texts(w.fallo), QStringList{c.failed});
+        EXPECT_EQ(w.fallo->item(0)->toolTip(), c.failed);
+        EXPECT_EQ(w.Label1->text(), c.status);
+        EXPECT_EQ(w.Ok->count(), 0);
+        EXPECT_EQ(w.Command1->text(), QStringLiteral("Aceptar"));
+        EXPECT_TRUE(txtFiles().isEmpty());
+    }
+}
+
+// Each service's reason is listed with the day; the final line names the
+// first two reasons met, the list holds them all.
+TEST_F(ImportinetTest, FailedServicesEachSayWhy)
+{
+    storeDay(QDate(2006, 1, 11));
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 100);
+    Settings::setValue(ClosingPriceDownload::serviceKey(1),
+                       QStringLiteral("http://127.0.0.1:%1/one/cierres/").arg(LocalHttpServer::refusingPort()));
+    second.redirect(QStringLiteral("/two/BM20060111.txt"), 302, "ftp://127.0.0.1/BM20060111.txt");
+    third.serve(QStringLiteral("/three/cierres/060111.txt"), QByteArray(200, 'x') + '\n');
+
+    WebDownloadWindow w(folder.path());
+    w.Form_Load();
+
+    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: conexión rechazada (servicio 1); redirección rechazada "
+                                                         "(servicio 2); más de 100 bytes (servicio 3)")});
+    EXPECT_EQ(w.Label1->text(), QStringLiteral(" N o   s e   h a n   p o d i d o   d e s c a r g a r   l o s   d a t o s :\n "
+                                               "c o n e x i ó n   r e c h a z a d a ,   r e d i r e c c i ó n   "
+                                               "r e c h a z a d a . . ."));
+}
+
+// With a day delivered the run ends as finished; a day that the services
+// failed to give names the reason once for the services that share it, and
+// leaves out those that answered they have no file.
+TEST_F(ImportinetTest, FailedDaysSayWhyBesideTheDaysDelivered)
+{
+    const QString refused = QStringLiteral("http://127.0.0.1:%1/cierres/").arg(LocalHttpServer::refusingPort());
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), refused);
+    Settings::setValue(ClosingPriceDownload::serviceKey(3), refused);
+    second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
+
+    WebDownloadWindow w(folder.path());
+    w.FechaIn->setText(QStringLiteral("10/01/2006"));
+    w.FechaFin->setText(QStringLiteral("11/01/2006"));
+    w.Command2_Click();
+
+    EXPECT_EQ(second.requests, QStringList({QStringLiteral("/two/BM20060110.txt"), QStringLiteral("/two/BM20060111.txt")}));
+    EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("10/01/2006")});
+    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: conexión rechazada (servicios 1 y 3)")});
+    EXPECT_EQ(w.Label1->text(), kFinished);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 2);
 }
 
 // An unknown ticker of a delivered day opens the add-company dialog with the

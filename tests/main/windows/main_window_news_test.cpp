@@ -1,6 +1,8 @@
 // The news tab against a local news site: the page of the current ticker is
 // fetched into the program folder and its headlines listed; a failure shows
 // its status under "Conectando..."; a double-click opens web articles only.
+#include "import/ClosingPriceDownload.h"
+#include "import/windows/WebDownloadWindow.h"
 #include "main/ListsFixture.h"
 #include "main/LowerTabs.h"
 #include "main/windows/MainWindow.h"
@@ -9,12 +11,15 @@
 #include "platform/Settings.h"
 #include "support/FileBytes.h"
 #include "support/LocalHttpServer.h"
+#include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
 #include <QCheckBox>
 #include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <memory>
 
 namespace {
@@ -195,6 +200,55 @@ TEST_F(NewsTab, AFetchAskedForDuringAFetchRunsAfterIt)
     EXPECT_EQ(server.requests, QStringList({"/n/T/TEF.mc.html", "/n/N/NAN.mc.html"}));
     EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
     EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// The news box ticked and the news site silent: "Importar" clicked while the
+// headlines are awaited still fetches and stores the days. The fetch waiting
+// underneath gives way: the tab says the news are not available, and the
+// next company change asks for them again.
+TEST_F(NewsTab, ImportarWhileTheNewsAreAwaitedStoresTheDays)
+{
+    // Far longer than the test: the news fetch must end by giving way.
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    LocalHttpServer services;
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), services.url(QStringLiteral("/cierres/")));
+    services.serve(QStringLiteral("/cierres/060110.txt"),
+                   "TEF,20060110,12,13,12,12.75,800\r\nNAN,20060110,10,11,10,10.5,20\r\n");
+    fake->clock = QDateTime(QDate(2006, 1, 11), QTime(9, 0));
+    server.hangEverything();
+    server.onRequest = [this](const QString &) { clickWidget(p->boton_Importar[1]); };
+    QStringList ok, failed;
+    QString status;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *download = qobject_cast<WebDownloadWindow *>(window);
+        ASSERT_NE(download, nullptr);
+        QCoreApplication::sendPostedEvents(download, QEvent::MetaCall); // its load handler runs the download
+        ok = rows(download->Ok);
+        failed = rows(download->fallo);
+        status = download->Label1->text();
+        download->Command1->click();
+    };
+
+    p->Yahoono->setChecked(true);
+
+    EXPECT_EQ(server.requests, QStringList{"/n/T/TEF.mc.html"});
+    EXPECT_EQ(services.requests, QStringList({"/cierres/060109.txt", "/cierres/060110.txt"}));
+    EXPECT_EQ(ok, QStringList{"10/01/2006"});
+    EXPECT_EQ(failed, QStringList{"09/01/2006"}); // present already
+    EXPECT_EQ(status, QStringLiteral(" I m p o r t a c i ó n    F i n a l i z a d a."));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa WHERE Fecha = '2006-01-10'")).toInt(), 2);
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No Disponible"}));
+    EXPECT_EQ(p->Yahoourl->count(), 0);
+    EXPECT_EQ(fake->busyDepth, 0);
+
+    // The news are asked for again at the next company change.
+    server.onRequest = nullptr;
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
+    server.serve(QStringLiteral("/n/N/NAN.mc.html"), "<li><a href=\"http://n.example/n\">Ñandú</a>\r\n");
+    p->Pestanas_Click(LowerTabs::News);
+    p->Text1->setText(QStringLiteral("Ñandú Ibérica"));
+    EXPECT_EQ(server.requests.last(), QStringLiteral("/n/N/NAN.mc.html"));
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
 }
 
 } // namespace
