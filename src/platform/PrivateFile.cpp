@@ -17,6 +17,24 @@ constexpr mode_t FolderMode = 0700;
 
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
 
+// A folder, not a link to one, of the user who runs the program.
+bool isOwnFolder(const struct stat &st) { return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid(); }
+
+// What keeps a folder from holding the program's own files; empty when
+// nothing does.
+QString folderFault(const struct stat &st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("es un enlace");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("no es una carpeta");
+    if (!isOwnFolder(st))
+        return QStringLiteral("no es del usuario");
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("otros usuarios pueden escribir en ella");
+    return QString();
+}
+
 // Writes every byte, going on after a partial write or an interruption.
 bool writeAll(int fd, const QByteArray &bytes)
 {
@@ -114,11 +132,28 @@ bool appendToFile(const QString &path, const QByteArray &bytes)
     return ::close(fd) == 0 && appended;
 }
 
-bool makePrivateFolder(const QString &path)
+bool makePrivateFolder(const QString &path, QString *problem)
 {
-    if (::mkdir(nativePath(path).constData(), FolderMode) == 0)
+    // Without a last "/", which would have the checks below follow a link.
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray native = nativePath(clean);
+    if (::mkdir(native.constData(), FolderMode) == 0)
         return true;
-    return errno == EEXIST && QFileInfo(path).isDir();
+    const bool existing = errno == EEXIST;
+    struct stat st {};
+    QString fault;
+    if (!existing)
+        fault = QStringLiteral("no se puede crear");
+    else if (::lstat(native.constData(), &st) != 0)
+        fault = QStringLiteral("no se puede comprobar");
+    else
+        fault = folderFault(st);
+    if (fault.isEmpty())
+        return true;
+    if (problem)
+        *problem = QStringLiteral("No se puede usar la carpeta %1: %2.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(clean).absoluteFilePath()), fault);
+    return false;
 }
 
 bool createPrivateFile(const QString &path)

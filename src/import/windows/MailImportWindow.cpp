@@ -167,6 +167,14 @@ void MailImportWindow::cmdCheckMail_Click()
             return;
         }
     }
+    // Told before the password goes out: the attachments could not be kept.
+    QString problem;
+    if (!makePrivateFolder(mailFolder(), &problem)) {
+        services().msgBox(problem, int(Msg::OKOnly) + int(Msg::Critical), programTitle());
+        unsetCursor();
+        espere->hide();
+        return;
+    }
 
     dropConnection();
     log_.clear();
@@ -248,14 +256,21 @@ void MailImportWindow::saveAttachment(const CMessage &message)
     correo->setText(message.Subject());
     if (!MailAttachment::fromProgram(message))
         return;
-    const QString mailFolder = QDir(g().programFolder).filePath(QStringLiteral("mail"));
-    makePrivateFolder(mailFolder);
-    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder);
+    // Checked again at each message: the folder may have changed since the
+    // check began.
+    QString problem;
+    if (!makePrivateFolder(mailFolder(), &problem)) {
+        fail(problem, int(Msg::OKOnly) + int(Msg::Critical), programTitle());
+        return;
+    }
+    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder());
     if (saved.outcome == MailAttachment::Extraction::Outcome::Undecodable)
         log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
                     .arg(saved.fileName, message.Subject(),
                          saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : saved.encoding);
 }
+
+QString MailImportWindow::mailFolder() const { return QDir(g().programFolder).filePath(QStringLiteral("mail")); }
 
 void MailImportWindow::dropConnection()
 {

@@ -29,7 +29,8 @@ namespace {
 
 void makeFolderWhenMissing(const QString &programFolder, const QString &name)
 {
-    // Any entry of that name, file or folder, is left as it is.
+    // Any entry of that name, file or folder, is left as it is; the feature
+    // that needs the folder says what is wrong with it.
     makePrivateFolder(QDir(programFolder).filePath(name));
 }
 
