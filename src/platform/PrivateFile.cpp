@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +18,26 @@ namespace {
 constexpr mode_t FileMode = 0600;
 constexpr mode_t FolderMode = 0700;
 
+// A replacement's temporary is named by mkostemp after this pattern: a short
+// fixed name (one derived from the target's could pass the longest name the
+// folder allows), its X's turned into letters and digits.
+constexpr char TemporaryPattern[] = ".tolvena-XXXXXX";
+constexpr size_t TemporaryPrefixLength = sizeof ".tolvena-" - 1;
+
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+bool isTemporaryName(const char *name)
+{
+    if (std::strlen(name) != sizeof TemporaryPattern - 1 ||
+        std::strncmp(name, TemporaryPattern, TemporaryPrefixLength) != 0)
+        return false;
+    for (const char *c = name + TemporaryPrefixLength; *c; ++c) {
+        const bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
 
 // A folder, not a link to one, of the user who runs the program.
 bool isOwnFolder(const struct stat &st) { return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid(); }
@@ -62,13 +84,15 @@ FileReplacement::~FileReplacement() { cancel(); }
 bool FileReplacement::open()
 {
     cancel();
-    // A short fixed name: one derived from the target's could pass the
-    // longest name the folder allows.
-    QByteArray pattern = nativePath(QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral(".tolvena-XXXXXX")));
+    QByteArray pattern = nativePath(QDir(QFileInfo(path_).absolutePath()).filePath(QLatin1String(TemporaryPattern)));
     // mkostemp makes the file with O_EXCL and mode 0600.
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         return false;
+    // Held while the file is written, so that the clearing of leftovers by
+    // another run of the program passes it by; the system lets go of it when
+    // the process ends, however it ends.
+    [[maybe_unused]] const int held = ::flock(fd_, LOCK_EX | LOCK_NB);
     temporary_ = pattern;
     failed_ = false;
     return true;
@@ -154,6 +178,41 @@ bool makePrivateFolder(const QString &path, QString *problem)
         *problem = QStringLiteral("No se puede usar la carpeta %1: %2.")
                        .arg(QDir::toNativeSeparators(QFileInfo(clean).absoluteFilePath()), fault);
     return false;
+}
+
+int removeLeftoverTemporaries(const QString &folder)
+{
+    const int dir = ::open(nativePath(QDir::cleanPath(folder)).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    struct stat st {};
+    DIR *entries = ::fstat(dir, &st) == 0 && isOwnFolder(st) ? ::fdopendir(dir) : nullptr;
+    if (!entries) {
+        ::close(dir);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        struct stat named {};
+        // Looked at before it is opened: a device or a FIFO is never opened.
+        if (!isTemporaryName(name) || ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode))
+            continue;
+        const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // A replacement under way holds its file; the one opened must still
+        // be the one under the name.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dir, name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(entries); // closes `dir` too
+    return removed;
 }
 
 bool createPrivateFile(const QString &path)

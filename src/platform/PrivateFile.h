@@ -52,6 +52,14 @@ bool appendToFile(const QString &path, const QByteArray &bytes);
 // names the folder and what is wrong with it.
 bool makePrivateFolder(const QString &path, QString *problem = nullptr);
 
+// Removes the temporaries that FileReplacement left in `folder` when the
+// program was ended before it could commit or cancel them (a killed run):
+// the regular files directly in the folder that carry exactly the names it
+// gives them, and that no replacement under way holds. Links, folders and
+// every other name are left alone, and so is a folder that is a link or not
+// the user's. Returns how many were removed.
+int removeLeftoverTemporaries(const QString &folder);
+
 // Creates an empty file readable by its owner only (0600); false when
 // anything, a link included, already stands under the name.
 bool createPrivateFile(const QString &path);

@@ -189,6 +189,19 @@ TEST_F(PrivateFileTest, AWorkFolderIsOnlyAFolderOfTheUsersThatNoOneElseWrites)
     EXPECT_EQ(problem, QString());
 }
 
+// Another run of the program clearing leftovers passes by the temporary of a
+// replacement still being written, which then lands as it should.
+TEST_F(PrivateFileTest, ATemporaryStillBeingWrittenIsNoLeftover)
+{
+    const QString path = folder.file(QStringLiteral("110106.txt"));
+    FileReplacement file(path);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write("TEF,10\r\n"));
+    EXPECT_EQ(removeLeftoverTemporaries(folder.path()), 0);
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(bytesOf(path), QByteArray("TEF,10\r\n"));
+}
+
 TEST_F(PrivateFileTest, TheDatabaseFileIsTheOwnersOnlyFromItsCreation)
 {
     DatabaseBuilder::build(folder.databasePath(), QStringLiteral("clave"), TestProgramFolder::schemaSql(), {});

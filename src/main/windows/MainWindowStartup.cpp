@@ -34,6 +34,15 @@ void makeFolderWhenMissing(const QString &programFolder, const QString &name)
     makePrivateFolder(QDir(programFolder).filePath(name));
 }
 
+// What a run ended by force (a transfer cut mid-body) left half-written
+// where the program writes: nothing else would ever remove it.
+void removeLeftovers(const QString &programFolder)
+{
+    removeLeftoverTemporaries(programFolder);
+    for (const char *name : {"txt", "tmp", "mail"})
+        removeLeftoverTemporaries(QDir(programFolder).filePath(QLatin1String(name)));
+}
+
 } // namespace
 
 void MainWindow::Form_Load()
@@ -49,6 +58,7 @@ void MainWindow::Form_Load()
     const QString folder = g().programFolder;
     guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
     guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
+    guarded(ErrorPlace::StartupLoad, [&folder] { removeLeftovers(folder); });
 
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     Database::OpenStatus status = Database::OpenStatus::Ok;

@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -219,6 +220,44 @@ TEST_F(StartupTest, TheWorkFoldersAreMadeWhenMissingAndAnyEntryOfTheirNameIsLeft
     EXPECT_TRUE(QFileInfo(QDir(folder->path()).filePath(QStringLiteral("mail"))).isDir());
     EXPECT_TRUE(fake->boxes.empty());
     EXPECT_TRUE(fake->exits.empty());
+}
+
+// A run killed in the middle of a transfer leaves the transfer's temporary
+// behind; the next start removes those where the program writes, and nothing
+// else: not a link or folder of such a name, not a name that only looks like
+// one, not one in a folder further down or behind a link.
+TEST_F(StartupTest, TheTemporariesOfAKilledRunAreRemovedAtTheStart)
+{
+    makeFolder();
+    quote(1, "2006-01-09");
+    const QDir program(folder->path());
+    for (const char *name : {"txt", "mail", "txt/viejos"})
+        ASSERT_TRUE(program.mkdir(QString::fromLatin1(name)));
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), program.filePath(QStringLiteral("tmp"))));
+    writeBytes(elsewhere.filePath(QStringLiteral(".tolvena-F0era1")), "ajeno");
+    writeBytes(elsewhere.filePath(QStringLiteral("victima")), "ajeno");
+
+    const QStringList leftovers = {".tolvena-a1B2c3", "txt/.tolvena-Zz9Yy8", "mail/.tolvena-000000"};
+    const QStringList kept = {"txt/.tolvena-a1B2c", "txt/.tolvena-a1B2c3d", "txt/tolvena-a1B2c3", "txt/.tolvena-a1B2c_",
+                              "mail/.Tolvena-a1B2c3", "txt/viejos/.tolvena-a1B2c3", "txt/110106.txt"};
+    for (const QString &name : leftovers + kept)
+        writeBytes(program.filePath(name), "TEF,20060109,10,11");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victima")), program.filePath(QStringLiteral("mail/.tolvena-Enl4ce"))));
+    ASSERT_TRUE(program.mkdir(QStringLiteral("txt/.tolvena-Carp3t")));
+
+    TestPrincipal p;
+    p.Form_Load();
+    ASSERT_NE(g().db, nullptr);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(program.filePath(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_EQ(bytesOf(program.filePath(name)), QByteArray("TEF,20060109,10,11")) << name.toStdString();
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral(".tolvena-F0era1"))), QByteArray("ajeno"));
+    EXPECT_TRUE(QFileInfo(program.filePath(QStringLiteral("mail/.tolvena-Enl4ce"))).isSymLink());
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral("victima"))), QByteArray("ajeno"));
+    EXPECT_TRUE(QFileInfo(program.filePath(QStringLiteral("txt/.tolvena-Carp3t"))).isDir());
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 // The work folders hold the user's downloads and mail: theirs alone from the
