@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <atomic>
@@ -112,6 +113,44 @@ void sqlFold(sqlite3_context *ctx, int, sqlite3_value **argv)
 }
 
 std::atomic<int> savepointCounter{0};
+
+std::atomic<int> busyTimeoutMs{Database::BusyTimeoutMs};
+
+// What the failure of the first read of a file says: the key is checked and
+// a hot journal rolled back then, under a shared lock.
+Database::OpenStatus firstReadStatus(int rc)
+{
+    switch (rc & 0xff) {
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return Database::OpenStatus::InUse;
+    case SQLITE_READONLY: // the file open for reading only: a journal it cannot roll back
+    case SQLITE_CANTOPEN: // the journal open for reading only
+        return Database::OpenStatus::FolderNotWritable;
+    case SQLITE_IOERR:
+        // The journal rolled back but not removed from its folder.
+        return rc == SQLITE_IOERR_DELETE ? Database::OpenStatus::FolderNotWritable : Database::OpenStatus::Failed;
+    default:
+        return Database::OpenStatus::WrongKeyOrDamaged;
+    }
+}
+
+QString refusalText(Database::OpenStatus status, int rc, const QFileInfo &file)
+{
+    switch (status) {
+    case Database::OpenStatus::InUse:
+        return QStringLiteral("La base de datos está en uso por otro programa: inténtelo de nuevo o cierre ese programa.");
+    case Database::OpenStatus::FolderNotWritable:
+        return QStringLiteral("La carpeta %1 no admite escritura: la base de datos tiene cambios que quedaron a medio "
+                              "guardar y sólo se pueden deshacer escribiendo en esa carpeta. Permita escribir en ella "
+                              "e inténtelo de nuevo.")
+            .arg(QDir::toNativeSeparators(file.absolutePath()));
+    case Database::OpenStatus::WrongKeyOrDamaged:
+        return QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(file.filePath());
+    default:
+        return engineErrorText(rc);
+    }
+}
 
 } // namespace
 
@@ -359,19 +398,25 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         return fail(OpenStatus::Failed, engineErrorText(rc));
     }
     // Set first: the check of the key below reads the file too.
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     if (!applyKey(db, key)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
     }
     // The key is only checked when the first page is read. A file that is
     // not the program's is refused as a damaged one, before anything could
-    // write to it.
+    // write to it. A lock held by another program past the wait, or a
+    // journal that cannot be rolled back, fails this read too: the engine's
+    // code tells them from a wrong key.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    if (rc != SQLITE_OK || (programSchema && !holdsProgramSchema(db))) {
+    OpenStatus refused = OpenStatus::Ok;
+    if (rc != SQLITE_OK)
+        refused = firstReadStatus(sqlite3_extended_errcode(db));
+    else if (programSchema && !holdsProgramSchema(db))
+        refused = OpenStatus::WrongKeyOrDamaged;
+    if (refused != OpenStatus::Ok) {
         sqlite3_close_v2(db);
-        return fail(OpenStatus::WrongKeyOrDamaged,
-                    QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(path));
+        return fail(refused, refusalText(refused, rc, info));
     }
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     registerFunctions(db);
@@ -400,11 +445,13 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &k
         QFile::remove(path);
         throw DatabaseError(rc, m);
     }
-    sqlite3_busy_timeout(db, BusyTimeoutMs);
+    sqlite3_busy_timeout(db, busyTimeoutMs);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     registerFunctions(db);
     return std::unique_ptr<Database>(new Database(db, path));
 }
+
+void Database::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
 
 void Database::throwError(int rc) const
 {

@@ -77,7 +77,10 @@ private:
 
 class Database {
 public:
-    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, Failed };
+    // InUse: another program holds the file locked for longer than the
+    // wait. FolderNotWritable: the file holds changes left half-saved (its
+    // journal beside it) that cannot be undone without writing in its folder.
+    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, InUse, FolderNotWritable, Failed };
 
     // The `PRAGMA user_version` that data/schema.sql gives the program's file.
     static constexpr int SchemaVersion = 1;
@@ -85,13 +88,16 @@ public:
     // program holds (a backup or a database shell reading the file) before it
     // fails with "database is locked".
     static constexpr int BusyTimeoutMs = 5000;
+    // The wait of the connections opened from now on; tests shorten it.
+    static void setBusyTimeout(int ms);
 
     // Opens an existing file of the program read-write with its key. A missing
     // file is never created, and an empty key is refused (the file is always
     // encrypted). A file that the key does not open, or that does not hold the
     // program's schema (an empty file, another program's database), is
-    // WrongKeyOrDamaged and is left exactly as it was. On failure returns null
-    // and sets status and message.
+    // WrongKeyOrDamaged and is left exactly as it was, as is a file refused
+    // as InUse or FolderNotWritable. On failure returns null and sets status
+    // and a message for the user.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
     // Opens an existing encrypted file of another program (the tax-return

@@ -6,7 +6,10 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,7 +18,44 @@ namespace {
 constexpr mode_t FileMode = 0600;
 constexpr mode_t FolderMode = 0700;
 
+// A replacement's temporary is named by mkostemp after this pattern: a short
+// fixed name (one derived from the target's could pass the longest name the
+// folder allows), its X's turned into letters and digits.
+constexpr char TemporaryPattern[] = ".tolvena-XXXXXX";
+constexpr size_t TemporaryPrefixLength = sizeof ".tolvena-" - 1;
+
 QByteArray nativePath(const QString &path) { return QFile::encodeName(path); }
+
+bool isTemporaryName(const char *name)
+{
+    if (std::strlen(name) != sizeof TemporaryPattern - 1 ||
+        std::strncmp(name, TemporaryPattern, TemporaryPrefixLength) != 0)
+        return false;
+    for (const char *c = name + TemporaryPrefixLength; *c; ++c) {
+        const bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9');
+        if (!letterOrDigit)
+            return false;
+    }
+    return true;
+}
+
+// A folder, not a link to one, of the user who runs the program.
+bool isOwnFolder(const struct stat &st) { return S_ISDIR(st.st_mode) && st.st_uid == ::geteuid(); }
+
+// What keeps a folder from holding the program's own files; empty when
+// nothing does.
+QString folderFault(const struct stat &st)
+{
+    if (S_ISLNK(st.st_mode))
+        return QStringLiteral("es un enlace");
+    if (!S_ISDIR(st.st_mode))
+        return QStringLiteral("no es una carpeta");
+    if (!isOwnFolder(st))
+        return QStringLiteral("no es del usuario");
+    if (st.st_mode & (S_IWGRP | S_IWOTH))
+        return QStringLiteral("otros usuarios pueden escribir en ella");
+    return QString();
+}
 
 // Writes every byte, going on after a partial write or an interruption.
 bool writeAll(int fd, const QByteArray &bytes)
@@ -44,13 +84,15 @@ FileReplacement::~FileReplacement() { cancel(); }
 bool FileReplacement::open()
 {
     cancel();
-    // A short fixed name: one derived from the target's could pass the
-    // longest name the folder allows.
-    QByteArray pattern = nativePath(QDir(QFileInfo(path_).absolutePath()).filePath(QStringLiteral(".tolvena-XXXXXX")));
+    QByteArray pattern = nativePath(QDir(QFileInfo(path_).absolutePath()).filePath(QLatin1String(TemporaryPattern)));
     // mkostemp makes the file with O_EXCL and mode 0600.
     fd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (fd_ < 0)
         return false;
+    // Held while the file is written, so that the clearing of leftovers by
+    // another run of the program passes it by; the system lets go of it when
+    // the process ends, however it ends.
+    [[maybe_unused]] const int held = ::flock(fd_, LOCK_EX | LOCK_NB);
     temporary_ = pattern;
     failed_ = false;
     return true;
@@ -114,11 +156,63 @@ bool appendToFile(const QString &path, const QByteArray &bytes)
     return ::close(fd) == 0 && appended;
 }
 
-bool makePrivateFolder(const QString &path)
+bool makePrivateFolder(const QString &path, QString *problem)
 {
-    if (::mkdir(nativePath(path).constData(), FolderMode) == 0)
+    // Without a last "/", which would have the checks below follow a link.
+    const QString clean = QDir::cleanPath(path);
+    const QByteArray native = nativePath(clean);
+    if (::mkdir(native.constData(), FolderMode) == 0)
         return true;
-    return errno == EEXIST && QFileInfo(path).isDir();
+    const bool existing = errno == EEXIST;
+    struct stat st {};
+    QString fault;
+    if (!existing)
+        fault = QStringLiteral("no se puede crear");
+    else if (::lstat(native.constData(), &st) != 0)
+        fault = QStringLiteral("no se puede comprobar");
+    else
+        fault = folderFault(st);
+    if (fault.isEmpty())
+        return true;
+    if (problem)
+        *problem = QStringLiteral("No se puede usar la carpeta %1: %2.")
+                       .arg(QDir::toNativeSeparators(QFileInfo(clean).absoluteFilePath()), fault);
+    return false;
+}
+
+int removeLeftoverTemporaries(const QString &folder)
+{
+    const int dir = ::open(nativePath(QDir::cleanPath(folder)).constData(),
+                           O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dir < 0)
+        return 0;
+    struct stat st {};
+    DIR *entries = ::fstat(dir, &st) == 0 && isOwnFolder(st) ? ::fdopendir(dir) : nullptr;
+    if (!entries) {
+        ::close(dir);
+        return 0;
+    }
+    int removed = 0;
+    while (const dirent *entry = ::readdir(entries)) {
+        const char *name = entry->d_name;
+        struct stat named {};
+        // Looked at before it is opened: a device or a FIFO is never opened.
+        if (!isTemporaryName(name) || ::fstatat(dir, name, &named, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(named.st_mode))
+            continue;
+        const int fd = ::openat(dir, name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        // A replacement under way holds its file; the one opened must still
+        // be the one under the name.
+        if (::fstat(fd, &opened) == 0 && opened.st_dev == named.st_dev && opened.st_ino == named.st_ino &&
+            ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(dir, name, 0) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    ::closedir(entries); // closes `dir` too
+    return removed;
 }
 
 bool createPrivateFile(const QString &path)

@@ -44,9 +44,21 @@ bool replaceFile(const QString &path, const QByteArray &bytes);
 bool appendToFile(const QString &path, const QByteArray &bytes);
 
 // Makes the folder readable by its owner only (0700) when nothing stands
-// under its name; true when a folder is there afterwards. An existing entry
-// is left as it is.
-bool makePrivateFolder(const QString &path);
+// under its name. An existing entry is left as it is, and is used only when
+// it is a folder itself (not a link to one), belongs to the user and no one
+// else may write in it: whoever could swap the files the program leaves
+// there (a day file before its import) must not. False when there is no
+// such folder afterwards, with `problem` set to a sentence for the user that
+// names the folder and what is wrong with it.
+bool makePrivateFolder(const QString &path, QString *problem = nullptr);
+
+// Removes the temporaries that FileReplacement left in `folder` when the
+// program was ended before it could commit or cancel them (a killed run):
+// the regular files directly in the folder that carry exactly the names it
+// gives them, and that no replacement under way holds. Links, folders and
+// every other name are left alone, and so is a folder that is a link or not
+// the user's. Returns how many were removed.
+int removeLeftoverTemporaries(const QString &folder);
 
 // Creates an empty file readable by its owner only (0600); false when
 // anything, a link included, already stands under the name.

@@ -1,6 +1,7 @@
 #include "platform/Database.h"
 #include "platform/Recordset.h"
 #include "support/FileBytes.h"
+#include "support/OutsideConnection.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -63,15 +64,17 @@ TEST(DatabaseOpen, DistinguishesMissingFileMissingKeyAndWrongKey)
     EXPECT_EQ(reopened->scalar("SELECT count(*) FROM Codigo_Empresas").toInt(), 1);
 }
 
-// Another program's connection to the file, with the key and without a busy
-// time-out: a locked file answers it at once.
-sqlite3 *outsideConnection(const QString &path)
+// A lock that another program holds only briefly (a backup, the database
+// shell) is waited for five seconds before a statement gives up.
+TEST(DatabaseOpen, AConnectionWaitsFiveSecondsForALock)
 {
-    sqlite3 *raw = nullptr;
-    sqlite3_open_v2(path.toUtf8().constData(), &raw, SQLITE_OPEN_READWRITE, nullptr);
-    const QByteArray key = TestProgramFolder::password().toUtf8();
-    sqlite3_key(raw, key.constData(), key.size());
-    return raw;
+    TestProgramFolder folder;
+    folder.closeDatabase();
+    auto db = Database::open(folder.databasePath(), TestProgramFolder::password());
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
+    const auto created = Database::create(folder.file(QStringLiteral("nueva.mdb")), TestProgramFolder::password());
+    EXPECT_EQ(created->scalar(QStringLiteral("PRAGMA busy_timeout")).toInt(), 5000);
 }
 
 // A short read by another program (a backup, the database shell) only delays

@@ -10,8 +10,10 @@
 #include "support/TestProgramFolder.h"
 
 #include <functional>
+#include <iostream>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -128,6 +130,76 @@ TEST_F(PrivateFileTest, FoldersAndEmptyFilesAreTheOwnersOnlyFromTheStart)
     const PlantedLink link(folder.file(QStringLiteral("enlace")));
     EXPECT_FALSE(createPrivateFile(link.name()));
     EXPECT_TRUE(link.victimUntouched());
+}
+
+// A folder the program keeps its files in is refused, untouched, when
+// someone else could have it lead elsewhere or swap what it holds; the user
+// reads which folder and why.
+TEST_F(PrivateFileTest, AWorkFolderIsOnlyAFolderOfTheUsersThatNoOneElseWrites)
+{
+    const QTemporaryDir elsewhere;
+    struct Case {
+        const char *what;
+        std::function<bool(const QString &path)> make; // false: not possible here
+        const char *why;
+    } cases[] = {
+        {"a link to another folder", [&](const QString &p) { return QFile::link(elsewhere.path(), p); },
+         "es un enlace"},
+        {"a link to nothing yet",
+         [&](const QString &p) { return QFile::link(elsewhere.filePath(QStringLiteral("luego")), p); },
+         "es un enlace"},
+        {"a file",
+         [](const QString &p) {
+             writeBytes(p, "x");
+             return true;
+         },
+         "no es una carpeta"},
+        {"a folder others may write in",
+         [](const QString &p) { return QDir().mkdir(p) && ::chmod(QFile::encodeName(p).constData(), 0777) == 0; },
+         "otros usuarios pueden escribir en ella"},
+        {"a folder its group may write in",
+         [](const QString &p) { return QDir().mkdir(p) && ::chmod(QFile::encodeName(p).constData(), 0770) == 0; },
+         "otros usuarios pueden escribir en ella"},
+        // Only root may give a folder away.
+        {"another user's folder",
+         [](const QString &p) { return QDir().mkdir(p) && ::chown(QFile::encodeName(p).constData(), 65534, 65534) == 0; },
+         "no es del usuario"},
+    };
+    for (const Case &c : cases) {
+        const QString path = folder.file(QStringLiteral("mail"));
+        if (!c.make(path)) {
+            std::cout << "[ SKIPPED  ] " << c.what << ": cannot be made by this user\n";
+            QDir(path).removeRecursively();
+            continue;
+        }
+        const unsigned mode = modeOf(path);
+        QString problem;
+        EXPECT_FALSE(makePrivateFolder(path, &problem)) << c.what;
+        EXPECT_EQ(problem, QStringLiteral("No se puede usar la carpeta %1: %2.")
+                               .arg(QDir::toNativeSeparators(path), QString::fromUtf8(c.why)))
+            << c.what;
+        EXPECT_EQ(modeOf(path), mode) << c.what;
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden), QStringList())
+            << c.what;
+        if (!QFile::remove(path))
+            QDir(path).removeRecursively();
+    }
+    QString problem;
+    EXPECT_TRUE(makePrivateFolder(folder.file(QStringLiteral("mail")), &problem));
+    EXPECT_EQ(problem, QString());
+}
+
+// Another run of the program clearing leftovers passes by the temporary of a
+// replacement still being written, which then lands as it should.
+TEST_F(PrivateFileTest, ATemporaryStillBeingWrittenIsNoLeftover)
+{
+    const QString path = folder.file(QStringLiteral("110106.txt"));
+    FileReplacement file(path);
+    ASSERT_TRUE(file.open());
+    ASSERT_TRUE(file.write("TEF,10\r\n"));
+    EXPECT_EQ(removeLeftoverTemporaries(folder.path()), 0);
+    EXPECT_TRUE(file.commit());
+    EXPECT_EQ(bytesOf(path), QByteArray("TEF,10\r\n"));
 }
 
 TEST_F(PrivateFileTest, TheDatabaseFileIsTheOwnersOnlyFromItsCreation)

@@ -11,6 +11,7 @@
 #include "import/MailDayFiles.h"
 #include "import/windows/MailImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
+#include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "widgets/FormLayout.h"
@@ -223,7 +224,15 @@ void FileImportWindow::Label8_Click()
                           QStringLiteral("Atención"));
         return;
     }
-    moveMailDayFiles(QDir(programFolder_).filePath(QStringLiteral("mail")), folder);
+    // The mailed days are taken only from the user's own folder: files that
+    // someone else could have put or swapped there are never imported.
+    const QString mail = QDir(programFolder_).filePath(QStringLiteral("mail"));
+    QString problem;
+    if (!makePrivateFolder(mail, &problem)) {
+        services().msgBox(problem, int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
+        return;
+    }
+    moveMailDayFiles(mail, folder);
     Aceptar1_Click();
 }
 

@@ -169,6 +169,14 @@ void MailImportWindow::cmdCheckMail_Click()
             return;
         }
     }
+    // Told before the password goes out: the attachments could not be kept.
+    QString problem;
+    if (!makePrivateFolder(mailFolder(), &problem)) {
+        services().msgBox(problem, int(Msg::OKOnly) + int(Msg::Critical), programTitle());
+        unsetCursor();
+        espere->hide();
+        return;
+    }
 
     dropConnection();
     log_.clear();
@@ -254,9 +262,14 @@ void MailImportWindow::saveAttachment(const CMessage &message)
     correo->setText(subject);
     if (!MailAttachment::fromProgram(message))
         return;
-    const QString mailFolder = QDir(g().programFolder).filePath(QStringLiteral("mail"));
-    makePrivateFolder(mailFolder);
-    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder);
+    // Checked again at each message: the folder may have changed since the
+    // check began.
+    QString problem;
+    if (!makePrivateFolder(mailFolder(), &problem)) {
+        fail(problem, int(Msg::OKOnly) + int(Msg::Critical), programTitle());
+        return;
+    }
+    const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder());
     using Outcome = MailAttachment::Extraction::Outcome;
     if (saved.outcome == Outcome::NotDayFile)
         log_ << QStringLiteral("Adjunto no guardado (no es un fichero de día): ") +
@@ -267,6 +280,8 @@ void MailImportWindow::saveAttachment(const CMessage &message)
                          saved.encoding.isEmpty() ? QStringLiteral("sin codificación")
                                                   : withoutControlCharacters(saved.encoding));
 }
+
+QString MailImportWindow::mailFolder() const { return QDir(g().programFolder).filePath(QStringLiteral("mail")); }
 
 void MailImportWindow::dropConnection()
 {

@@ -64,6 +64,8 @@ private:
     void handle(const Pop3Session::Event &event);
     void handleAll(const std::vector<Pop3Session::Event> &events);
     void saveAttachment(const CMessage &message);
+    // The folder `mail` of the program folder, where the attachments go.
+    QString mailFolder() const;
     void fail(const QString &message, int style, const QString &title);
     void showLog();
     void dropConnection();

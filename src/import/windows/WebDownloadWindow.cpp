@@ -227,9 +227,8 @@ void WebDownloadWindow::Form_Load()
 
 void WebDownloadWindow::Importando()
 {
-    if (isRunning())
+    if (isRunning() || !startRun())
         return;
-    startRun();
     fillDayList(Net::automaticDays(net_->UltFecha(QDate(2000, 1, 1)), services().today()));
     runPasses();
 }
@@ -281,20 +280,30 @@ void WebDownloadWindow::Command2_Click()
     }
     fillDayList(Net::rangeDays(first, last));
     Manual->hide();
-    startRun();
+    if (!startRun())
+        return;
     runPasses();
 }
 
 void WebDownloadWindow::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
 
-void WebDownloadWindow::startRun()
+bool WebDownloadWindow::startRun()
 {
+    // The days are downloaded into txt and read back from there: nothing
+    // is fetched when that folder is not the user's own.
+    QString problem;
+    if (!makePrivateFolder(QDir(programFolder_).filePath(QStringLiteral("txt")), &problem)) {
+        setStatus(QLatin1Char(' ') + problem);
+        services().msgBox(problem, int(Msg::OKOnly) + int(Msg::Critical), QStringLiteral("Atención"));
+        finishRun();
+        return false;
+    }
     phase_ = Phase::Fetching;
     stopRequested_ = false;
     failureReasons_.clear();
     busy_ = std::make_unique<BusyCursor>();
-    makePrivateFolder(QDir(programFolder_).filePath(QStringLiteral("txt")));
     setStatus(kConnecting);
+    return true;
 }
 
 void WebDownloadWindow::fillDayList(const QList<QDate> &days)

@@ -63,7 +63,8 @@ public slots:
 private:
     enum class Phase { Idle, Fetching, Importing };
 
-    void startRun();
+    // False, the user told why, when the run cannot start.
+    bool startRun();
     void fillDayList(const QList<QDate> &days);
     void runPasses();
     int fetchPass();

@@ -29,8 +29,18 @@ namespace {
 
 void makeFolderWhenMissing(const QString &programFolder, const QString &name)
 {
-    // Any entry of that name, file or folder, is left as it is.
+    // Any entry of that name, file or folder, is left as it is; the feature
+    // that needs the folder says what is wrong with it.
     makePrivateFolder(QDir(programFolder).filePath(name));
+}
+
+// What a run ended by force (a transfer cut mid-body) left half-written
+// where the program writes: nothing else would ever remove it.
+void removeLeftovers(const QString &programFolder)
+{
+    removeLeftoverTemporaries(programFolder);
+    for (const char *name : {"txt", "tmp", "mail"})
+        removeLeftoverTemporaries(QDir(programFolder).filePath(QLatin1String(name)));
 }
 
 } // namespace
@@ -48,6 +58,7 @@ void MainWindow::Form_Load()
     const QString folder = g().programFolder;
     guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("tmp")); });
     guarded(ErrorPlace::StartupLoad, [&folder] { makeFolderWhenMissing(folder, QStringLiteral("mail")); });
+    guarded(ErrorPlace::StartupLoad, [&folder] { removeLeftovers(folder); });
 
     const QString path = QDir(folder).filePath(QStringLiteral("base1.mdb"));
     Database::OpenStatus status = Database::OpenStatus::Ok;

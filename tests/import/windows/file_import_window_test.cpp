@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -196,6 +197,28 @@ TEST_F(FileImportWindowTest, MailRouteReplacesNoFileOfTheImportFolderButADayFile
     EXPECT_EQ(fake->boxes[0].prompt, QStringList({notSaved + "notas.txt", notSaved + "../x.txt",
                                                   notSaved + "123456.txt.exe"})
                                          .join(QStringLiteral("\r\n")));
+}
+
+// The mailed days are taken only from the user's own mail folder: through a
+// link, files someone else put or swapped there would be imported.
+TEST_F(FileImportWindowTest, MailRouteTakesNothingThroughAMailFolderThatIsALink)
+{
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::rename(datos + QStringLiteral("/d.txt"), elsewhere.filePath(QStringLiteral("060109.txt"))));
+    const QString mail = folder.file(QStringLiteral("mail"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), mail));
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        clickWidget(w.Label8);
+        EXPECT_TRUE(w.isVisible());
+    });
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("No se puede usar la carpeta %1: es un enlace.").arg(QDir::toNativeSeparators(mail)));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+    EXPECT_TRUE(QFile::exists(elsewhere.filePath(QStringLiteral("060109.txt"))));
+    EXPECT_FALSE(QFile::exists(datos + QStringLiteral("/060109.txt")));
+    EXPECT_TRUE(rows().isEmpty());
 }
 
 TEST_F(FileImportWindowTest, FolderPickerAndLinks)

@@ -18,6 +18,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSslConfiguration>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -158,6 +160,45 @@ TEST_F(MailImportWindowTest, TheMailFolderAndItsFilesAreTheOwnersOnly)
     for (const QString &name : mailFiles())
         EXPECT_EQ(modeOf(mail(name)), 0600u) << name.toStdString();
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
+}
+
+// A mail folder that is a link, planted before the check or while it runs,
+// would have the attachments land in someone else's folder, where they could
+// be swapped before the import reads them: nothing goes through it, and the
+// user reads which folder is wrong.
+TEST_F(MailImportWindowTest, AMailFolderThatIsALinkGetsNothingAndIsNamed)
+{
+    server.mailbox = {dayFileMail(kProgram, "uno", "060109.txt", "TEF\r\n")};
+    for (const bool duringTheCheck : {false, true}) {
+        SCOPED_TRACE(duringTheCheck ? "planted during the check" : "planted before the check");
+        fake->boxes.clear();
+        server.commands.clear();
+        const QTemporaryDir elsewhere;
+        const auto plant = [&] {
+            ASSERT_TRUE(QDir(mail()).removeRecursively());
+            ASSERT_TRUE(QFile::link(elsewhere.path(), folder.file(QStringLiteral("mail"))));
+        };
+        fill(window);
+        if (!duringTheCheck)
+            plant();
+        window.cmdCheckMail->click();
+        if (duringTheCheck) {
+            ASSERT_TRUE(window.checking());
+            plant();
+        }
+        runEventsUntil([this] { return !window.checking(); });
+
+        EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList());
+        ASSERT_EQ(fake->boxes.size(), 1u) << boxes().join(QStringLiteral(" | ")).toStdString();
+        EXPECT_EQ(fake->boxes[0].prompt,
+                  QStringLiteral("No se puede usar la carpeta %1: es un enlace.").arg(QDir::toNativeSeparators(mail().chopped(1))));
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+        if (!duringTheCheck) {
+            EXPECT_EQ(server.commands, QList<QByteArray>()) << "the password never went out";
+        }
+        ASSERT_TRUE(QFile::remove(folder.file(QStringLiteral("mail"))));
+        ASSERT_TRUE(QDir(folder.path()).mkdir(QStringLiteral("mail")));
+    }
 }
 
 TEST_F(MailImportWindowTest, AnEmptyMailboxSaysSoAndClosesWithoutSaving)

@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <deque>
 #include <gtest/gtest.h>
@@ -200,6 +201,33 @@ TEST_F(ImportinetTest, TheDownloadFolderIsTheOwnersOnly)
     WebDownloadWindow w(folder.path());
     w.Form_Load();
     EXPECT_EQ(modeOf(folder.file(QStringLiteral("txt"))), 0700u);
+}
+
+// A txt that is a link would have the days downloaded into someone else's
+// folder and read back from there: nothing is fetched, and the user reads
+// which folder is wrong.
+TEST_F(ImportinetTest, ADownloadFolderThatIsALinkGetsNothingAndIsNamed)
+{
+    storeDay(QDate(2006, 1, 9));
+    first.serve(QStringLiteral("/one/cierres/060109.txt"), dayFile("20060109"));
+    const QTemporaryDir elsewhere;
+    writeBytes(elsewhere.filePath(QStringLiteral("100106.txt")), dayFile("20060110"));
+    const QString txt = folder.file(QStringLiteral("txt"));
+    ASSERT_TRUE(QFile::link(elsewhere.path(), txt));
+
+    WebDownloadWindow w(folder.path());
+    w.Form_Load();
+
+    const QString problem = QStringLiteral("No se puede usar la carpeta %1: es un enlace.").arg(QDir::toNativeSeparators(txt));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, problem);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Critical));
+    EXPECT_EQ(w.Label1->text(), QLatin1Char(' ') + problem);
+    EXPECT_TRUE(first.requests.isEmpty());
+    EXPECT_EQ(QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("100106.txt")});
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
+    EXPECT_EQ(w.Command1->text(), QStringLiteral("Aceptar"));
+    EXPECT_EQ(fake->busyDepth, 0);
 }
 
 // A service that accepts and never answers is given up after the time-out,

@@ -6,8 +6,10 @@
 #include "support/FileSafety.h"
 #include "main/windows/MainWindow.h"
 #include "platform/Recordset.h"
+#include "platform/Settings.h"
 #include "support/FakeServices.h"
 #include "support/FileBytes.h"
+#include "support/OutsideConnection.h"
 #include "support/RefusedWrites.h"
 #include "support/ModalInput.h"
 #include "support/TestProgramFolder.h"
@@ -25,8 +27,11 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QTimer>
+#include <QTemporaryDir>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <sqlite3.h>
 
 namespace {
 
@@ -55,6 +60,104 @@ void press(QWidget *w, int key)
     QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
 }
+
+// The engine's view of a folder on a read-only mount, for tests that run as
+// root, whom no mode of a file or folder keeps from writing: while it lives,
+// the files of the folder open for reading only and none can be removed, as
+// the engine's file layer finds them on such a mount.
+class ReadOnlyMount {
+public:
+    explicit ReadOnlyMount(const QString &folder)
+        : underlying_(sqlite3_vfs_find(nullptr)), prefix_(QFile::encodeName(folder) + '/')
+    {
+        vfs_ = *underlying_;
+        vfs_.zName = "read-only-mount";
+        vfs_.pNext = nullptr;
+        vfs_.pAppData = this;
+        vfs_.xOpen = &ReadOnlyMount::open;
+        vfs_.xDelete = &ReadOnlyMount::remove;
+        vfs_.xAccess = &ReadOnlyMount::access;
+        sqlite3_vfs_register(&vfs_, 1);
+    }
+    ~ReadOnlyMount()
+    {
+        sqlite3_vfs_unregister(&vfs_);
+        sqlite3_vfs_register(underlying_, 1);
+    }
+    ReadOnlyMount(const ReadOnlyMount &) = delete;
+    ReadOnlyMount &operator=(const ReadOnlyMount &) = delete;
+
+private:
+    static ReadOnlyMount &of(sqlite3_vfs *vfs) { return *static_cast<ReadOnlyMount *>(vfs->pAppData); }
+    bool inside(const char *name) const { return name && QByteArray(name).startsWith(prefix_); }
+
+    // Asked to read and write, the file layer falls back to reading only.
+    static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
+    {
+        const ReadOnlyMount &m = of(vfs);
+        if (m.inside(name) && (flags & SQLITE_OPEN_READWRITE))
+            flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE)) | SQLITE_OPEN_READONLY;
+        return m.underlying_->xOpen(m.underlying_, name, file, flags, outFlags);
+    }
+    static int remove(sqlite3_vfs *vfs, const char *name, int syncFolder)
+    {
+        const ReadOnlyMount &m = of(vfs);
+        return m.inside(name) ? SQLITE_IOERR_DELETE : m.underlying_->xDelete(m.underlying_, name, syncFolder);
+    }
+    static int access(sqlite3_vfs *vfs, const char *name, int flags, int *result)
+    {
+        const ReadOnlyMount &m = of(vfs);
+        if (m.inside(name) && flags == SQLITE_ACCESS_READWRITE) {
+            *result = 0;
+            return SQLITE_OK;
+        }
+        return m.underlying_->xAccess(m.underlying_, name, flags, result);
+    }
+
+    sqlite3_vfs *underlying_;
+    QByteArray prefix_;
+    sqlite3_vfs vfs_{};
+};
+
+// The database file as a run killed in the middle of a transaction leaves
+// it: part of the transaction already written into the file, and beside it
+// the journal that would put the file back as it was.
+void leaveHalfSavedTransaction(const QString &path)
+{
+    sqlite3 *writer = outsideConnection(path);
+    // A cache of a few pages spills the transaction into the file before its end.
+    ASSERT_EQ(sqlite3_exec(writer,
+                           "PRAGMA cache_size = 10; BEGIN; CREATE TABLE relleno (texto TEXT);"
+                           "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 200) "
+                           "INSERT INTO relleno SELECT printf('%0200d', i) FROM n;",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    const QByteArray halfSaved = bytesOf(path);
+    const QByteArray journal = bytesOf(path + QStringLiteral("-journal"));
+    sqlite3_exec(writer, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(writer);
+    ASSERT_NE(halfSaved, bytesOf(path)) << "the transaction reached the file";
+    ASSERT_FALSE(journal.isEmpty());
+    writeBytes(path, halfSaved);
+    writeBytes(path + QStringLiteral("-journal"), journal);
+}
+
+// Another program's connection holding the file locked against every other.
+std::shared_ptr<void> holdLocked(const QString &path)
+{
+    sqlite3 *other = outsideConnection(path);
+    EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    return std::shared_ptr<sqlite3>(other, [](sqlite3 *db) {
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close_v2(db);
+    });
+}
+
+// The wait for another program's lock, short while a test runs.
+struct ShortLockWait {
+    ShortLockWait() { Database::setBusyTimeout(50); }
+    ~ShortLockWait() { Database::setBusyTimeout(Database::BusyTimeoutMs); }
+};
 
 class StartupTest : public ::testing::Test {
 protected:
@@ -182,6 +285,67 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndEndsTheProgram)
     }
 }
 
+// A file held by another program, or one whose half-saved changes cannot be
+// undone in a read-only folder, is no wrong key: the start says what it is,
+// ends, and the file keeps every byte.
+TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
+{
+    const ShortLockWait shortWait;
+    const QString keyMessage = QStringLiteral("La clave de la base de datos no es la correcta o el archivo está dañado.");
+    struct Case {
+        const char *name;
+        // Sets the fault up; what it returns keeps it until the start has run.
+        std::function<std::shared_ptr<void>(const QString &path)> fault;
+        QString says; // %1: the program folder
+    } cases[] = {
+        {"another program holds the file locked", holdLocked,
+         QStringLiteral("La base de datos está en uso por otro programa: inténtelo de nuevo o cierre ese programa.")},
+        {"a half-saved transaction in a read-only folder",
+         [](const QString &path) -> std::shared_ptr<void> {
+             leaveHalfSavedTransaction(path);
+             return std::make_shared<ReadOnlyMount>(QFileInfo(path).absolutePath());
+         },
+         QStringLiteral("La carpeta %1 no admite escritura: ")},
+        {"a wrong key",
+         [](const QString &) -> std::shared_ptr<void> {
+             Settings::setValue(QString::fromLatin1(Settings::DatabasePassword), QStringLiteral("otra"));
+             return nullptr;
+         },
+         keyMessage},
+    };
+    for (const Case &c : cases) {
+        Globals::reset();
+        fake->boxes.clear();
+        fake->exits.clear();
+        folder.reset(); // its end clears the settings folder, so before the next one
+        makeFolder();
+        company(1, "Zeltia");
+        quote(1, "2006-01-09");
+        folder->closeDatabase();
+        const QString path = folder->databasePath();
+        const QString journal = path + QStringLiteral("-journal");
+        const std::shared_ptr<void> held = c.fault(path);
+        if (HasFatalFailure())
+            return;
+        const QByteArray before = bytesOf(path), journalBefore = bytesOf(journal);
+
+        TestPrincipal p;
+        p.Form_Load();
+        ASSERT_EQ(fake->boxes.size(), 1u) << c.name;
+        const QString prompt = fake->boxes[0].prompt;
+        EXPECT_TRUE(prompt.startsWith(QStringLiteral("No se puede abrir la base de datos %1.\n").arg(QDir::toNativeSeparators(path))))
+            << c.name << ": " << prompt.toStdString();
+        const QString says = QString(c.says).replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder->path()));
+        EXPECT_TRUE(prompt.contains(says)) << c.name << ": " << prompt.toStdString();
+        EXPECT_EQ(prompt.contains(keyMessage), c.says == keyMessage) << c.name << ": " << prompt.toStdString();
+        EXPECT_EQ(fake->exits, std::vector<int>{1}) << c.name;
+        EXPECT_EQ(g().db, nullptr) << c.name;
+        EXPECT_EQ(p.downloads, 0) << c.name;
+        EXPECT_EQ(bytesOf(path), before) << c.name;
+        EXPECT_EQ(bytesOf(journal), journalBefore) << c.name;
+    }
+}
+
 TEST_F(StartupTest, SettingsWithoutTheKeyAreNamedAndEndTheProgram)
 {
     makeFolder();
@@ -221,6 +385,44 @@ TEST_F(StartupTest, TheWorkFoldersAreMadeWhenMissingAndAnyEntryOfTheirNameIsLeft
     EXPECT_TRUE(QFileInfo(QDir(folder->path()).filePath(QStringLiteral("mail"))).isDir());
     EXPECT_TRUE(fake->boxes.empty());
     EXPECT_TRUE(fake->exits.empty());
+}
+
+// A run killed in the middle of a transfer leaves the transfer's temporary
+// behind; the next start removes those where the program writes, and nothing
+// else: not a link or folder of such a name, not a name that only looks like
+// one, not one in a folder further down or behind a link.
+TEST_F(StartupTest, TheTemporariesOfAKilledRunAreRemovedAtTheStart)
+{
+    makeFolder();
+    quote(1, "2006-01-09");
+    const QDir program(folder->path());
+    for (const char *name : {"txt", "mail", "txt/viejos"})
+        ASSERT_TRUE(program.mkdir(QString::fromLatin1(name)));
+    const QTemporaryDir elsewhere;
+    ASSERT_TRUE(QFile::link(elsewhere.path(), program.filePath(QStringLiteral("tmp"))));
+    writeBytes(elsewhere.filePath(QStringLiteral(".tolvena-F0era1")), "ajeno");
+    writeBytes(elsewhere.filePath(QStringLiteral("victima")), "ajeno");
+
+    const QStringList leftovers = {".tolvena-a1B2c3", "txt/.tolvena-Zz9Yy8", "mail/.tolvena-000000"};
+    const QStringList kept = {"txt/.tolvena-a1B2c", "txt/.tolvena-a1B2c3d", "txt/tolvena-a1B2c3", "txt/.tolvena-a1B2c_",
+                              "mail/.Tolvena-a1B2c3", "txt/viejos/.tolvena-a1B2c3", "txt/110106.txt"};
+    for (const QString &name : leftovers + kept)
+        writeBytes(program.filePath(name), "TEF,20060109,10,11");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath(QStringLiteral("victima")), program.filePath(QStringLiteral("mail/.tolvena-Enl4ce"))));
+    ASSERT_TRUE(program.mkdir(QStringLiteral("txt/.tolvena-Carp3t")));
+
+    TestPrincipal p;
+    p.Form_Load();
+    ASSERT_NE(g().db, nullptr);
+    for (const QString &name : leftovers)
+        EXPECT_FALSE(QFileInfo::exists(program.filePath(name))) << name.toStdString();
+    for (const QString &name : kept)
+        EXPECT_EQ(bytesOf(program.filePath(name)), QByteArray("TEF,20060109,10,11")) << name.toStdString();
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral(".tolvena-F0era1"))), QByteArray("ajeno"));
+    EXPECT_TRUE(QFileInfo(program.filePath(QStringLiteral("mail/.tolvena-Enl4ce"))).isSymLink());
+    EXPECT_EQ(bytesOf(elsewhere.filePath(QStringLiteral("victima"))), QByteArray("ajeno"));
+    EXPECT_TRUE(QFileInfo(program.filePath(QStringLiteral("txt/.tolvena-Carp3t"))).isDir());
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 // The work folders hold the user's downloads and mail: theirs alone from the
