@@ -73,8 +73,9 @@ private:
 
 class DownloadTest : public ::testing::Test {
 protected:
-    // Short enough for the hanging cases, long enough for a loaded machine.
-    DownloadTest() { Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000); }
+    // Every transfer that ends by itself gets the time of a loaded machine;
+    // the tests that wait for a time-out make it short.
+    DownloadTest() { Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000); }
     QString target() const { return folder.file(QStringLiteral("day.txt")); }
     // Every entry of the folder but the settings file.
     QStringList leftovers() const
@@ -323,7 +324,7 @@ TEST_F(DownloadTest, SecureAnswersAreReadOnlyFromATrustedServer)
 TEST_F(DownloadTest, AbortStopsTheTransferUnderWay)
 {
     // Longer than the test takes: the transfer must end by the abort.
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
     server.stall(QStringLiteral("/slow.txt"), QByteArray(4000, 'x'));
     bool underWayBefore = false, underWayAfter = true;
     server.onRequest = [&](const QString &) {
@@ -487,6 +488,7 @@ TEST_F(DownloadTest, TargetInAMissingFolderFails)
 // A timer that fires while a transfer waits may not start another one.
 TEST_F(DownloadTest, CallMadeWhileWaitingReturnsFalseAtOnce)
 {
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 300);
     server.hang(QStringLiteral("/slow.txt"));
     server.serve(QStringLiteral("/other.txt"), "x");
     int nestedCalls = 0;

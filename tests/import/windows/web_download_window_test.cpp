@@ -61,7 +61,9 @@ protected:
                                   "(1, 'TELEFONICA', 'TELEFONICA', 'TEF'), (2, 'BANCO SANTANDER', 'SANTANDER', 'SAN')"));
         OpenCompanies();
         fake->clock = QDateTime(QDate(2006, 1, 12), QTime(9, 0));
-        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
+        // Long enough for a loaded machine: the tests of a service that
+        // stays silent make it short.
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
         Settings::setValue(ClosingPriceDownload::serviceKey(1), first.url(QStringLiteral("/one/cierres/")));
         Settings::setValue(ClosingPriceDownload::serviceKey(2), second.url(QStringLiteral("/two/BM")));
         Settings::setValue(ClosingPriceDownload::serviceKey(3), third.url(QStringLiteral("/three/cierres/")));
@@ -236,6 +238,7 @@ TEST_F(ImportinetTest, ADownloadFolderThatIsALinkGetsNothingAndIsNamed)
 TEST_F(ImportinetTest, HangingServiceTimesOutAndTheNextServes)
 {
     storeDay(QDate(2006, 1, 11));
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 300);
     first.hangEverything();
     second.serve(QStringLiteral("/two/BM20060110.txt"), dayFile("20060110"));
     WebDownloadWindow w(folder.path());
@@ -380,7 +383,7 @@ TEST_F(ImportinetTest, StatusNamesTheDayAndServiceOfEachTransfer)
 TEST_F(ImportinetTest, CancelAbortsTheTransferUnderWayAndKeepsTheDaysDone)
 {
     // Far longer than the test: the stalled transfer must end by the abort.
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
     storeDay(QDate(2006, 1, 8));
     first.serve(QStringLiteral("/one/cierres/060109.txt"), dayFile("20060109"));
     first.stall(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));

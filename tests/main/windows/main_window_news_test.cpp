@@ -52,7 +52,7 @@ struct NewsTab : ListsFixture {
     void SetUp() override
     {
         ListsFixture::SetUp();
-        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 5000);
+        Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
         Settings::setValue(QString::fromLatin1(News::SiteKey), server.url());
         p = std::make_unique<NewsWindow>();
         g().abrev3 = QStringLiteral("TEF");

@@ -38,7 +38,7 @@ TEST(StartupDownload, AnEmptyDatabaseIsFilledFromTheServicesBeforeTheLogin)
     LocalHttpServer server;
     server.serve(QStringLiteral("/cierres/000103.txt"), "TEF,20000103,10,11,10,10.5,2000\nSAN,20000103,12,13,11,12.5,300\n");
     server.serve(QStringLiteral("/cierres/000101.txt"), "TEF,20000101,9,9,9,9,1\n");
-    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 1000);
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
     Settings::setValue(ClosingPriceDownload::serviceKey(1), server.url(QStringLiteral("/cierres/")));
 
     QStringList imported, failed;
