@@ -2,6 +2,7 @@
 
 #include "platform/PrivateFile.h"
 #include "platform/TextFile.h"
+#include "text/TextConversions.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -189,6 +190,32 @@ Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
     if (found.outcome == Extraction::Outcome::Found)
         saved.written = replaceFile(folder.filePath(found.fileName), found.bytes);
     return saved;
+}
+
+QString unsavedLine(const Saved &saved, const QString &subject)
+{
+    const QString name = withoutControlCharacters(saved.fileName);
+    const QString about = withoutControlCharacters(subject);
+    switch (saved.outcome) {
+    case Extraction::Outcome::NoName:
+        return {};
+    case Extraction::Outcome::NotDayFile:
+        return QStringLiteral("Adjunto no guardado (no es un fichero de día): ") + name;
+    case Extraction::Outcome::TooLarge:
+        return QStringLiteral("El adjunto %1 del mensaje \"%2\" pasa de %3 MB y no se ha guardado.")
+            .arg(name, about)
+            .arg(MaxBytes / (1024 * 1024));
+    case Extraction::Outcome::Undecodable:
+        return QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
+            .arg(name, about,
+                 saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : withoutControlCharacters(saved.encoding));
+    case Extraction::Outcome::Found:
+        if (saved.written)
+            return {};
+        return QStringLiteral("El adjunto %1 del mensaje \"%2\" no se ha podido escribir en la carpeta mail.")
+            .arg(name, about);
+    }
+    return {};
 }
 
 } // namespace MailAttachment

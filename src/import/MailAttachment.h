@@ -70,4 +70,9 @@ struct Saved {
 // whole or not at all.
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder);
 
+// The check's log line for an attachment that was not saved, naming it
+// and the message's subject (both shown as plain text on one line); empty
+// when it was saved or the message carried none.
+QString unsavedLine(const Saved &saved, const QString &subject);
+
 } // namespace MailAttachment

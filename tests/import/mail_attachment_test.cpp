@@ -276,6 +276,39 @@ TEST_F(MailFolderTest, AHostileNameWritesNothingButTheBody)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{});
 }
 
+// Whatever keeps an attachment of the program's mail out of the mail folder
+// gets a line of the check's log that names it; a saved one, or a mail
+// without one, gets none.
+TEST_F(MailFolderTest, EveryAttachmentLeftUnsavedHasALineThatNamesIt)
+{
+    const QString base64 = QStringLiteral("--b\r\nContent-Type: text/plain;\r\n\tname=\"%1\"\r\n"
+                                          "Content-Transfer-Encoding: base64\r\n\r\n%2\r\n--b--");
+    const QString overCap =
+        QString::fromLatin1(QByteArray(MailAttachment::MaxBytes + 3, 'x').toBase64());
+    // A folder under the day file's name: the file cannot take its place.
+    QDir(mail()).mkdir(QStringLiteral("060110.txt"));
+    const struct {
+        QString body;
+        QString line;
+    } cases[] = {
+        {programBody("\tname=\"060109.txt\""), {}},
+        {QStringLiteral("sin adjunto\r\n"), {}},
+        {programBody("\tname=\"notas.txt\""), QStringLiteral("Adjunto no guardado (no es un fichero de día): notas.txt")},
+        {base64.arg(QStringLiteral("060111.txt"), overCap),
+         QStringLiteral("El adjunto 060111.txt del mensaje \"Cierres\" pasa de 1 MB y no se ha guardado.")},
+        {base64.arg(QStringLiteral("060112.txt"), QStringLiteral("RU5B*R8FT")),
+         QStringLiteral("El adjunto 060112.txt del mensaje \"Cierres\" no se puede descodificar (base64) y no se ha guardado.")},
+        {programBody("\tname=\"060110.txt\""),
+         QStringLiteral("El adjunto 060110.txt del mensaje \"Cierres\" no se ha podido escribir en la carpeta mail.")},
+    };
+    for (const auto &c : cases) {
+        const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(messageWithBody(c.body), mail());
+        EXPECT_EQ(MailAttachment::unsavedLine(saved, QStringLiteral("Cierres")), c.line) << c.line.toStdString();
+    }
+    EXPECT_EQ(QDir(mail()).entryList(QDir::Files, QDir::Name),
+              (QStringList{QStringLiteral("060109.txt"), QStringLiteral("provisio.tx1")}));
+}
+
 TEST_F(MailFolderTest, ALinkUnderTheAttachmentsNameIsReplacedNotFollowed)
 {
     const QString target = QDir(dir.path()).filePath(QStringLiteral("objetivo"));

@@ -270,15 +270,9 @@ void MailImportWindow::saveAttachment(const CMessage &message)
         return;
     }
     const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder());
-    using Outcome = MailAttachment::Extraction::Outcome;
-    if (saved.outcome == Outcome::NotDayFile)
-        log_ << QStringLiteral("Adjunto no guardado (no es un fichero de día): ") +
-                    withoutControlCharacters(saved.fileName);
-    else if (saved.outcome == Outcome::Undecodable)
-        log_ << QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
-                    .arg(saved.fileName, subject,
-                         saved.encoding.isEmpty() ? QStringLiteral("sin codificación")
-                                                  : withoutControlCharacters(saved.encoding));
+    const QString unsaved = MailAttachment::unsavedLine(saved, subject);
+    if (!unsaved.isEmpty())
+        log_ << unsaved;
 }
 
 QString MailImportWindow::mailFolder() const { return QDir(g().programFolder).filePath(QStringLiteral("mail")); }
