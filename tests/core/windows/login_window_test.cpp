@@ -120,6 +120,50 @@ TEST_F(LoginTest, ThePasswordBoxSelectsThePlaceholderWhenItGetsTheFocus)
     EXPECT_TRUE(fake->boxes.empty());
 }
 
+TEST_F(LoginTest, AClickIntoThePasswordBoxSelectsWhatTheUserHasNotTyped)
+{
+    // The user clicks a name, which hands the focus to the password box, and
+    // then clicks into the box (no focus arrives: it has it already) and
+    // types. What the box held is replaced; once the user has typed, a
+    // click places the caret and the typing goes on from there.
+    user("ana", "uno1");
+    const qint64 bea = user("bea", "dos2");
+    fake->realModal = true;
+    const struct {
+        const char *holds;
+        bool rememberAna;
+    } cases[] = {{"the placeholder word", false}, {"the remembered login", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.holds);
+        if (c.rememberAna) {
+            UserAccounts::rememberDefaultUser(QStringLiteral("ana"));
+            ASSERT_TRUE(UserAccounts::rememberLogin(QStringLiteral("ana"), QStringLiteral("uno1"), false));
+        }
+        g().user = 0;
+        LoginWindow w;
+        ASSERT_EQ(w.List1->currentRow(), 0);
+        ASSERT_EQ(w.showsRememberedLogin(), c.rememberAna);
+        QString typed;
+        whenShown(QStringLiteral("form4"), [&](QWidget *) {
+            QListWidget *list = w.List1;
+            userClickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+            ASSERT_TRUE(w.Clave->hasFocus());
+            userClick(w.Clave);
+            QTest::keyClicks(w.Clave, QStringLiteral("do"));
+            userClick(w.Clave);
+            QTest::keyClicks(w.Clave, QStringLiteral("s2"));
+            typed = w.Clave->text();
+            userClick(w.Entrar[1]);
+            if (w.isVisible())
+                w.reject();
+        });
+        services().showModal(&w);
+        EXPECT_EQ(typed, QStringLiteral("dos2"));
+        EXPECT_EQ(g().user, bea);
+    }
+    EXPECT_TRUE(fake->boxes.empty());
+}
+
 TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
 {
     user("ana", "uno1", "111111111", 30);
