@@ -25,6 +25,9 @@ public:
     virtual ~Services() = default;
 
     // A message box; `style` is buttons + icon. Returns the answer pressed.
+    // The box stands over the window it speaks for: the innermost modal
+    // window, else the active window, else the main window (the input box
+    // likewise).
     virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
     // An input box; returns the text typed, or an empty text when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
@@ -63,6 +66,10 @@ Services &desktopServices();
 // Replaces the services; returns the previous ones. Passing null restores
 // the production forms.
 std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement);
+
+// The program's main window, which boxes stand over while no window of the
+// program is modal or active; null when there is none.
+void setProgramMainWindow(QWidget *window);
 
 // An http or https address with a host: the only kind of address taken
 // from settings or data that ever leaves the program (the web download, the

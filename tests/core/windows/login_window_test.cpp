@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -190,6 +191,33 @@ TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
     EXPECT_EQ(g().user, 7);
     EXPECT_EQ(main.configuracion, QStringLiteral("untouched"));
     EXPECT_EQ(currentStateUser(), 0);
+}
+
+TEST_F(LoginTest, TheWrongPasswordBoxStandsOverTheLoginWindow)
+{
+    // The window system may keep the focus on the main window for a while
+    // after the login window shows; the box speaks for the login window.
+    user("ana", "uno1");
+    fake->realModal = true;
+    fake->realBoxes = true;
+    main.window.show();
+    LoginWindow w;
+    bool read = false;
+    whenShown(QStringLiteral("form4"), [&](QWidget *) {
+        main.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+        whenBoxShown(&w, [&](QMessageBox *box) {
+            read = true;
+            EXPECT_EQ(box->text(), QStringLiteral("Clave incorrecta, intentelo de nuevo"));
+            EXPECT_TRUE(standsOver(box, &w));
+        });
+        QTest::keyClicks(w.Clave, QStringLiteral("mala"));
+        userClick(w.Entrar[1]);
+        w.reject();
+    });
+    services().showModal(&w);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(g().user, 0);
 }
 
 TEST_F(LoginTest, KeysOfThePasswordBox)
