@@ -212,15 +212,42 @@ bool isMailAddress(const QUrl &url)
 
 bool isOpenableUrl(const QUrl &url) { return isWebAddress(url) || isMailAddress(url); }
 
-bool openWebAddress(const QUrl &url) { return isWebAddress(url) && services().openUrl(url); }
+namespace {
+
+// What the desktop could not open, said so that the user can open it by hand.
+void tellNotOpened(const QString &prompt)
+{
+    services().msgBox(prompt, int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+}
+
+bool openOrTell(const QUrl &url, const QString &refusal)
+{
+    if (services().openUrl(url))
+        return true;
+    tellNotOpened(refusal);
+    return false;
+}
+
+} // namespace
+
+bool openWebAddress(const QUrl &url)
+{
+    return isWebAddress(url) && openOrTell(url, QStringLiteral("No se ha podido abrir la dirección ") +
+                                                    url.toDisplayString() + QStringLiteral("; ábrala en el navegador."));
+}
+
+bool openMailAddress(const QUrl &url)
+{
+    return isMailAddress(url) && openOrTell(url, QStringLiteral("No se ha podido abrir el programa de correo; escriba a ") +
+                                                     url.path() + QStringLiteral("."));
+}
 
 void showProgramReport(const QString &path)
 {
     if (services().openProgramReport(path))
         return;
-    services().msgBox(QStringLiteral("No se ha podido abrir el informe; está guardado en ") +
-                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                      int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+    tellNotOpened(QStringLiteral("No se ha podido abrir el informe; está guardado en ") +
+                  QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 bool isProgramReport(const QString &path)

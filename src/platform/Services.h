@@ -36,7 +36,8 @@ public:
     virtual void showModal(QWidget *window) = 0;
     // Opens an address with the desktop: web (http, https) and mail (mailto)
     // addresses only, never a local file or a command line. Returns false when
-    // refused or failed.
+    // refused or failed. Windows call openWebAddress or openMailAddress, which
+    // tell the user about a failure.
     virtual bool openUrl(const QUrl &url) = 0;
     // Opens a report that the program wrote into its program folder with the
     // desktop: only a file that isProgramReport accepts. Returns false when
@@ -79,9 +80,14 @@ bool isWebAddress(const QUrl &url);
 bool isMailAddress(const QUrl &url);
 // True for the address kinds that openUrl accepts: web and mail addresses.
 bool isOpenableUrl(const QUrl &url);
-// Opens the address with the desktop when it is a web address; false when
-// it is not one or the desktop refused it.
+// Opens the address with the desktop when it is a web address. When the
+// desktop refuses or fails (no web browser), a box names the address, so
+// that the user can open it by hand. False when it is not one or was not
+// opened. Every outside web link of the program goes through here.
 bool openWebAddress(const QUrl &url);
+// The same for a mailto address: a new message in the user's mail program,
+// or a box naming the recipient.
+bool openMailAddress(const QUrl &url);
 
 // A report of the program: an existing regular file (not a link) with the
 // extension .htm or .html that lies in the program folder itself, the folder
