@@ -1,8 +1,14 @@
 #include "core/MainWindowLink.h"
 
+#include "platform/Services.h"
+
 namespace {
 MainWindowLink *registered = nullptr;
 }
 
 MainWindowLink *mainWindowLink() { return registered; }
-void setMainWindowLink(MainWindowLink *link) { registered = link; }
+void setMainWindowLink(MainWindowLink *link)
+{
+    registered = link;
+    setProgramMainWindow(link ? link->widget() : nullptr);
+}

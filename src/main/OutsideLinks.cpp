@@ -62,7 +62,3 @@ QUrl informationPageUrl(const QString &code)
 QUrl productSiteUrl() { return webUrl(Settings::text(QStringLiteral("sites/program"))); }
 QUrl suggestionsMailUrl() { return mailUrl(Settings::text(QStringLiteral("sites/suggestions"))); }
 QUrl closingPricesMailUrl() { return mailUrl(Settings::text(QStringLiteral("sites/closingprices"))); }
-
-bool openWebPage(const QUrl &url) { return openWebAddress(url); }
-
-bool openMail(const QUrl &url) { return isMailAddress(url) && services().openUrl(url); }

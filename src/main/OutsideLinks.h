@@ -24,9 +24,3 @@ QUrl productSiteUrl();
 // A new message to the suggestions mailbox, and to the closing-price mailbox.
 QUrl suggestionsMailUrl();
 QUrl closingPricesMailUrl();
-
-// Opens the address with the desktop when it is an http or https address;
-// false when refused.
-bool openWebPage(const QUrl &url);
-// Opens a mailto: address with the desktop; false when it is not one.
-bool openMail(const QUrl &url);

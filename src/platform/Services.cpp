@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QWidget>
@@ -19,21 +20,45 @@
 
 namespace {
 
+QPointer<QWidget> &programMainWindow()
+{
+    static QPointer<QWidget> window;
+    return window;
+}
+
+// The window that a box raised now speaks for, so that the box stands over
+// it and is centred on it. The innermost modal window first: the window
+// system may not have handed it the focus yet, and the active window is
+// then another (or none, while the user is in another program). Without a
+// modal window, the active one; else the main window while it is on the
+// screen.
+QWidget *boxOwner()
+{
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    if (QWidget *active = QApplication::activeWindow())
+        return active;
+    QWidget *main = programMainWindow();
+    return main && main->isVisible() && !main->isMinimized() ? main : nullptr;
+}
+
 class DesktopServices final : public Services {
 public:
     int msgBox(const QString &prompt, int style, const QString &title) override
     {
-        QMessageBox box(QApplication::activeWindow());
-        box.setWindowTitle(title);
+        // On the heap and watched: the box is a child of its owner, which
+        // takes it along should it go while the box is open.
+        QPointer<QMessageBox> box = new QMessageBox(boxOwner());
+        box->setWindowTitle(title);
         // Prompts carry texts from outside (a mail's subject, a file's name):
         // never markup or links.
-        box.setTextFormat(Qt::PlainText);
-        box.setText(prompt);
+        box->setTextFormat(Qt::PlainText);
+        box->setText(prompt);
         switch (style & 0xF0) {
-        case Msg::Critical: box.setIcon(QMessageBox::Critical); break;
-        case Msg::Question: box.setIcon(QMessageBox::Question); break;
-        case Msg::Exclamation: box.setIcon(QMessageBox::Warning); break;
-        case Msg::Information: box.setIcon(QMessageBox::Information); break;
+        case Msg::Critical: box->setIcon(QMessageBox::Critical); break;
+        case Msg::Question: box->setIcon(QMessageBox::Question); break;
+        case Msg::Exclamation: box->setIcon(QMessageBox::Warning); break;
+        case Msg::Information: box->setIcon(QMessageBox::Information); break;
         default: break;
         }
         struct B { QMessageBox::StandardButton button; int answer; };
@@ -53,9 +78,10 @@ public:
         QMessageBox::StandardButtons set;
         for (const B &b : buttons)
             set |= b.button;
-        box.setStandardButtons(set);
-        box.setDefaultButton(buttons.front().button);
-        const int pressed = box.exec();
+        box->setStandardButtons(set);
+        box->setDefaultButton(buttons.front().button);
+        const int pressed = box->exec();
+        delete box;
         for (const B &b : buttons)
             if (pressed == b.button)
                 return b.answer;
@@ -66,8 +92,7 @@ public:
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
         bool ok = false;
-        QString text = QInputDialog::getText(QApplication::activeWindow(), title, prompt, QLineEdit::Normal,
-                                             defaultText, &ok);
+        QString text = QInputDialog::getText(boxOwner(), title, prompt, QLineEdit::Normal, defaultText, &ok);
         return ok ? text : QString();
     }
 
@@ -171,6 +196,8 @@ std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement)
     return previous;
 }
 
+void setProgramMainWindow(QWidget *window) { programMainWindow() = window; }
+
 bool isWebAddress(const QUrl &url)
 {
     const QString scheme = url.scheme().toLower();
@@ -185,15 +212,42 @@ bool isMailAddress(const QUrl &url)
 
 bool isOpenableUrl(const QUrl &url) { return isWebAddress(url) || isMailAddress(url); }
 
-bool openWebAddress(const QUrl &url) { return isWebAddress(url) && services().openUrl(url); }
+namespace {
+
+// What the desktop could not open, said so that the user can open it by hand.
+void tellNotOpened(const QString &prompt)
+{
+    services().msgBox(prompt, int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+}
+
+bool openOrTell(const QUrl &url, const QString &refusal)
+{
+    if (services().openUrl(url))
+        return true;
+    tellNotOpened(refusal);
+    return false;
+}
+
+} // namespace
+
+bool openWebAddress(const QUrl &url)
+{
+    return isWebAddress(url) && openOrTell(url, QStringLiteral("No se ha podido abrir la dirección ") +
+                                                    url.toDisplayString() + QStringLiteral("; ábrala en el navegador."));
+}
+
+bool openMailAddress(const QUrl &url)
+{
+    return isMailAddress(url) && openOrTell(url, QStringLiteral("No se ha podido abrir el programa de correo; escriba a ") +
+                                                     url.path() + QStringLiteral("."));
+}
 
 void showProgramReport(const QString &path)
 {
     if (services().openProgramReport(path))
         return;
-    services().msgBox(QStringLiteral("No se ha podido abrir el informe; está guardado en ") +
-                          QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()),
-                      int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+    tellNotOpened(QStringLiteral("No se ha podido abrir el informe; está guardado en ") +
+                  QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath()));
 }
 
 bool isProgramReport(const QString &path)

@@ -25,6 +25,9 @@ public:
     virtual ~Services() = default;
 
     // A message box; `style` is buttons + icon. Returns the answer pressed.
+    // The box stands over the window it speaks for: the innermost modal
+    // window, else the active window, else the main window (the input box
+    // likewise).
     virtual int msgBox(const QString &prompt, int style, const QString &title) = 0;
     // An input box; returns the text typed, or an empty text when cancelled.
     virtual QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) = 0;
@@ -33,7 +36,8 @@ public:
     virtual void showModal(QWidget *window) = 0;
     // Opens an address with the desktop: web (http, https) and mail (mailto)
     // addresses only, never a local file or a command line. Returns false when
-    // refused or failed.
+    // refused or failed. Windows call openWebAddress or openMailAddress, which
+    // tell the user about a failure.
     virtual bool openUrl(const QUrl &url) = 0;
     // Opens a report that the program wrote into its program folder with the
     // desktop: only a file that isProgramReport accepts. Returns false when
@@ -64,6 +68,10 @@ Services &desktopServices();
 // the production forms.
 std::unique_ptr<Services> setServices(std::unique_ptr<Services> replacement);
 
+// The program's main window, which boxes stand over while no window of the
+// program is modal or active; null when there is none.
+void setProgramMainWindow(QWidget *window);
+
 // An http or https address with a host: the only kind of address taken
 // from settings or data that ever leaves the program (the web download, the
 // outside links, the sign-up page).
@@ -72,9 +80,14 @@ bool isWebAddress(const QUrl &url);
 bool isMailAddress(const QUrl &url);
 // True for the address kinds that openUrl accepts: web and mail addresses.
 bool isOpenableUrl(const QUrl &url);
-// Opens the address with the desktop when it is a web address; false when
-// it is not one or the desktop refused it.
+// Opens the address with the desktop when it is a web address. When the
+// desktop refuses or fails (no web browser), a box names the address, so
+// that the user can open it by hand. False when it is not one or was not
+// opened. Every outside web link of the program goes through here.
 bool openWebAddress(const QUrl &url);
+// The same for a mailto address: a new message in the user's mail program,
+// or a box naming the recipient.
+bool openMailAddress(const QUrl &url);
 
 // A report of the program: an existing regular file (not a link) with the
 // extension .htm or .html that lies in the program folder itself, the folder

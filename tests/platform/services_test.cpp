@@ -2,6 +2,8 @@
 #include "support/ModalInput.h"
 #include "support/TestProgramFolder.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -106,4 +108,46 @@ TEST(Services, TheMessageBoxShowsItsPromptAsPlainText)
               int(Msg::OK));
     EXPECT_EQ(shown, prompt);
     EXPECT_EQ(format, Qt::PlainText);
+}
+
+TEST(Services, BothBoxesStandOverTheWindowTheySpeakFor)
+{
+    // The modal window shown, wherever the window system has left the focus;
+    // with no window modal or active, the main window.
+    QWidget principal;
+    principal.setObjectName(QStringLiteral("Principal"));
+    principal.resize(600, 400);
+    principal.show();
+    setProgramMainWindow(&principal);
+    QDialog dialog;
+    dialog.setObjectName(QStringLiteral("Dialogo"));
+    const struct {
+        const char *kind;
+        std::function<void()> raise;
+    } boxes[] = {
+        {"QMessageBox", [] { desktopServices().msgBox(QStringLiteral("Hola"), Msg::OKOnly, QStringLiteral("Atención")); }},
+        {"QInputDialog", [] { desktopServices().inputBox(QStringLiteral("Nombre :"), QStringLiteral("Titular"), {}); }},
+    };
+    for (const auto &b : boxes) {
+        SCOPED_TRACE(b.kind);
+        const auto expectOver = [&b](QWidget *window) {
+            whenShown(QString::fromLatin1(b.kind), [window](QWidget *box) {
+                EXPECT_TRUE(standsOver(box, window)) << window->objectName().toStdString();
+                QTest::keyClick(box, Qt::Key_Escape);
+            });
+        };
+        whenShown(QStringLiteral("Dialogo"), [&](QWidget *) {
+            principal.activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+            expectOver(&dialog);
+            b.raise();
+            dialog.reject();
+        });
+        desktopServices().showModal(&dialog);
+
+        QApplication::setActiveWindow(nullptr);
+        expectOver(&principal);
+        b.raise();
+    }
+    setProgramMainWindow(nullptr);
 }

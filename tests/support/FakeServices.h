@@ -30,6 +30,9 @@ public:
     // its own loop) instead: the test acts in them from timers that fire
     // inside the modal loop, as a user would (see support/ModalInput.h).
     bool realModal = false;
+    // Message boxes are recorded and then shown by the production form too,
+    // for tests that read the real box (see support/ModalInput.h).
+    bool realBoxes = false;
     std::vector<QWidget *> modalShown;
     std::vector<QUrl> opened;
     std::vector<QString> reports; // every report asked to open, refused or not

@@ -5,8 +5,12 @@
 // types and clicks in it with QTest and leaves it closed or hidden.
 #pragma once
 
+#include "support/WidgetInput.h"
+
 #include <QApplication>
+#include <QMessageBox>
 #include <QPointer>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -46,4 +50,51 @@ inline void whenShown(const QString &name, std::function<void(QWidget *)> act, i
             w->close();
         }
     });
+}
+
+// Runs `read` on the next message box that the program shows (through the
+// production box, FakeServices::realBoxes) while `scope` lives, and then
+// presses its default button. It waits for the box's showing without
+// spinning, so the box may come after a long dialogue.
+inline void whenBoxShown(QObject *scope, std::function<void(QMessageBox *)> read)
+{
+    struct Watch : QObject {
+        std::function<void(QMessageBox *)> read;
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() == QEvent::Show && qobject_cast<QMessageBox *>(watched)) {
+                qApp->removeEventFilter(this);
+                deleteLater();
+                whenShown(QStringLiteral("QMessageBox"), [read = read](QWidget *w) {
+                    auto *box = qobject_cast<QMessageBox *>(w);
+                    ASSERT_NE(box, nullptr);
+                    read(box);
+                    userClick(box->defaultButton());
+                });
+            }
+            return false;
+        }
+    };
+    auto *watch = new Watch;
+    watch->read = std::move(read);
+    watch->setParent(scope);
+    qApp->installEventFilter(watch);
+}
+
+// A box stands over `window` when that window is its parent (the window
+// system keeps it above it) and it is centred on it.
+inline testing::AssertionResult standsOver(const QWidget *box, const QWidget *window)
+{
+    const QWidget *owner = box->parentWidget() ? box->parentWidget()->window() : nullptr;
+    if (owner != window)
+        return testing::AssertionFailure() << "the box stands over "
+                                           << (!owner ? "no window"
+                                               : owner->objectName().isEmpty()
+                                                   ? owner->metaObject()->className()
+                                                   : owner->objectName().toStdString());
+    const QPoint offset = box->frameGeometry().center() - window->frameGeometry().center();
+    if (offset.manhattanLength() > 4)
+        return testing::AssertionFailure() << "the box is off the window's centre by " << offset.x() << ", "
+                                           << offset.y();
+    return testing::AssertionSuccess();
 }

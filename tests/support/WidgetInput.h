@@ -33,11 +33,18 @@ inline void moveOverWidget(QWidget *w, QPoint at = QPoint(2, 2))
     QApplication::sendEvent(w, &e);
 }
 
-// A click on the shown widget sent through its window as the system sends a
-// user's click; the timestamps keep two calls from making a double-click.
+// A click on the shown widget at `at` (in the widget's coordinates) sent
+// through its window as the system sends a user's click; the timestamps keep
+// two calls from making a double-click.
+inline void userClickAt(QWidget *w, QPoint at, Qt::MouseButton button = Qt::LeftButton)
+{
+    QTest::mouseClick(w->window()->windowHandle(), button, Qt::NoModifier, w->mapTo(w->window(), at));
+}
+
+// The same at the middle of the widget.
 inline void userClick(QWidget *w, Qt::MouseButton button = Qt::LeftButton)
 {
-    QTest::mouseClick(w->window()->windowHandle(), button, Qt::NoModifier, w->mapTo(w->window(), w->rect().center()));
+    userClickAt(w, w->rect().center(), button);
 }
 
 // Two quick clicks on the shown widget, within the double-click interval:

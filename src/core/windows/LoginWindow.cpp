@@ -120,7 +120,10 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
     connect(Check1, &QCheckBox::clicked, this, &LoginWindow::Check1_Click);
     connect(List1, &QListWidget::currentRowChanged, this, &LoginWindow::List1_Click);
     // Typing over the remembered login's mask makes it a password to check.
-    connect(Clave, &QLineEdit::textEdited, this, [this] { claveRecordada_ = false; });
+    connect(Clave, &QLineEdit::textEdited, this, [this] {
+        claveRecordada_ = false;
+        claveTyped_ = true;
+    });
 
     // Load.
     if (MainWindowLink *link = mainWindowLink())
@@ -140,6 +143,7 @@ void LoginWindow::Listar()
         if (listing.rememberedLogin) {
             Clave->setText(rememberedMask());
             claveRecordada_ = true;
+            claveTyped_ = false;
         }
         List1->addItems(listing.names);
         const int selected = UserAccounts::initialSelection(listing.names, listing.defaultName);
@@ -254,14 +258,15 @@ void LoginWindow::moveSelection(int step)
 
 bool LoginWindow::eventFilter(QObject *watched, QEvent *event)
 {
-    // The password box selects what it holds (the placeholder word, the
-    // remembered login) whenever it gets the focus, so that typing replaces
-    // it; after a click, once the click has placed the caret.
+    // The password box selects what it holds whenever it gets the focus, so
+    // that typing replaces it. What the user has not typed (the placeholder
+    // word, the remembered login) is selected again after every click, once
+    // the press has placed the caret: the box often has the focus already,
+    // handed to it by the list, and then a click brings no focus.
     if (watched == Clave && event->type() == QEvent::FocusIn) {
-        claveClicked_ = static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason;
         Clave->selectAll();
-    } else if (watched == Clave && event->type() == QEvent::MouseButtonRelease && claveClicked_) {
-        claveClicked_ = false;
+    } else if (watched == Clave && event->type() == QEvent::MouseButtonRelease && !claveTyped_ &&
+               static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
         Clave->selectAll();
     }
     if (watched == Clave && event->type() == QEvent::KeyPress) {

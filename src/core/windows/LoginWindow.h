@@ -55,6 +55,6 @@ protected:
 private:
     void moveSelection(int step);
     bool claveRecordada_ = false;
-    // The password box got the focus from a click that is not released yet.
-    bool claveClicked_ = false;
+    // The user has typed into the password box since it was filled.
+    bool claveTyped_ = false;
 };

@@ -251,7 +251,7 @@ void FileImportWindow::Label12_Click()
         site.chop(1);
     // Opened by the desktop as any web address; the program runs nothing it
     // downloads.
-    services().openUrl(QUrl(site + kHistoryPath));
+    openWebAddress(QUrl(site + kHistoryPath));
 }
 
 void FileImportWindow::Label13_Click()

@@ -252,12 +252,12 @@ void MainWindow::CorregirCotizaciones_Click()
     mostrarModal(&dialog);
 }
 
-void MainWindow::Invertia_Click() { openWebPage(informationPageUrl(Seleccion.Invertia)); }
-void MainWindow::BolsaMadrid_Click() { openWebPage(webUrl(Seleccion.PaginaBolsa)); }
-void MainWindow::laWEB_Click() { openWebPage(companySiteUrl(Seleccion.PaginaEmpresa)); }
-void MainWindow::titular_Click() { openWebPage(productSiteUrl()); }
-void MainWindow::Sugiere_Click() { openMail(suggestionsMailUrl()); }
-void MainWindow::MailClosingPrices() { openMail(closingPricesMailUrl()); }
+void MainWindow::Invertia_Click() { openWebAddress(informationPageUrl(Seleccion.Invertia)); }
+void MainWindow::BolsaMadrid_Click() { openWebAddress(webUrl(Seleccion.PaginaBolsa)); }
+void MainWindow::laWEB_Click() { openWebAddress(companySiteUrl(Seleccion.PaginaEmpresa)); }
+void MainWindow::titular_Click() { openWebAddress(productSiteUrl()); }
+void MainWindow::Sugiere_Click() { openMailAddress(suggestionsMailUrl()); }
+void MainWindow::MailClosingPrices() { openMailAddress(closingPricesMailUrl()); }
 
 void MainWindow::menu_salir_Click()
 {

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <gtest/gtest.h>
 
 namespace {
@@ -120,6 +121,50 @@ TEST_F(LoginTest, ThePasswordBoxSelectsThePlaceholderWhenItGetsTheFocus)
     EXPECT_TRUE(fake->boxes.empty());
 }
 
+TEST_F(LoginTest, AClickIntoThePasswordBoxSelectsWhatTheUserHasNotTyped)
+{
+    // The user clicks a name, which hands the focus to the password box, and
+    // then clicks into the box (no focus arrives: it has it already) and
+    // types. What the box held is replaced; once the user has typed, a
+    // click places the caret and the typing goes on from there.
+    user("ana", "uno1");
+    const qint64 bea = user("bea", "dos2");
+    fake->realModal = true;
+    const struct {
+        const char *holds;
+        bool rememberAna;
+    } cases[] = {{"the placeholder word", false}, {"the remembered login", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.holds);
+        if (c.rememberAna) {
+            UserAccounts::rememberDefaultUser(QStringLiteral("ana"));
+            ASSERT_TRUE(UserAccounts::rememberLogin(QStringLiteral("ana"), QStringLiteral("uno1"), false));
+        }
+        g().user = 0;
+        LoginWindow w;
+        ASSERT_EQ(w.List1->currentRow(), 0);
+        ASSERT_EQ(w.showsRememberedLogin(), c.rememberAna);
+        QString typed;
+        whenShown(QStringLiteral("form4"), [&](QWidget *) {
+            QListWidget *list = w.List1;
+            userClickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+            ASSERT_TRUE(w.Clave->hasFocus());
+            userClick(w.Clave);
+            QTest::keyClicks(w.Clave, QStringLiteral("do"));
+            userClick(w.Clave);
+            QTest::keyClicks(w.Clave, QStringLiteral("s2"));
+            typed = w.Clave->text();
+            userClick(w.Entrar[1]);
+            if (w.isVisible())
+                w.reject();
+        });
+        services().showModal(&w);
+        EXPECT_EQ(typed, QStringLiteral("dos2"));
+        EXPECT_EQ(g().user, bea);
+    }
+    EXPECT_TRUE(fake->boxes.empty());
+}
+
 TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
 {
     user("ana", "uno1", "111111111", 30);
@@ -146,6 +191,33 @@ TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
     EXPECT_EQ(g().user, 7);
     EXPECT_EQ(main.configuracion, QStringLiteral("untouched"));
     EXPECT_EQ(currentStateUser(), 0);
+}
+
+TEST_F(LoginTest, TheWrongPasswordBoxStandsOverTheLoginWindow)
+{
+    // The window system may keep the focus on the main window for a while
+    // after the login window shows; the box speaks for the login window.
+    user("ana", "uno1");
+    fake->realModal = true;
+    fake->realBoxes = true;
+    main.window.show();
+    LoginWindow w;
+    bool read = false;
+    whenShown(QStringLiteral("form4"), [&](QWidget *) {
+        main.window.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&main.window));
+        whenBoxShown(&w, [&](QMessageBox *box) {
+            read = true;
+            EXPECT_EQ(box->text(), QStringLiteral("Clave incorrecta, intentelo de nuevo"));
+            EXPECT_TRUE(standsOver(box, &w));
+        });
+        QTest::keyClicks(w.Clave, QStringLiteral("mala"));
+        userClick(w.Entrar[1]);
+        w.reject();
+    });
+    services().showModal(&w);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(g().user, 0);
 }
 
 TEST_F(LoginTest, KeysOfThePasswordBox)

@@ -259,3 +259,19 @@ TEST_F(FileImportWindowTest, FolderPickerAndLinks)
         EXPECT_FALSE(w.isVisible()) << "AUTOMATICA closes the window after the web download";
     });
 }
+
+TEST_F(FileImportWindowTest, AHistoryLinkTheDesktopCannotOpenNamesItsAddress)
+{
+    // With no web browser the user is told where to download the history.
+    Settings::setValue(QStringLiteral("sites/program"), QStringLiteral("https://tolvena.example/"));
+    fake->refuseOpen = true;
+    open([&](FileImportWindow &w) {
+        clickWidget(w.Label12);
+        EXPECT_TRUE(w.isVisible());
+    });
+    ASSERT_EQ(fake->opened.size(), 1u);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("No se ha podido abrir la dirección "
+                                                    "https://tolvena.example/datos/2002/todo.exe; ábrala en el navegador."));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+}

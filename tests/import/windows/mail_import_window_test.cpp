@@ -8,6 +8,7 @@
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/LocalPop3Server.h"
+#include "support/ModalInput.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 
@@ -17,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
@@ -450,6 +452,34 @@ TEST_F(MailImportWindowTest, WithoutTlsThePasswordInTheClearIsSaidInTheLog)
             EXPECT_TRUE(boxes().value(0).startsWith(QStringLiteral("Winsock Error: #"))) << boxes().value(0).toStdString();
         }
     }
+}
+
+// The check's log opens over the mail check window, also when the window
+// system has left the focus on another window of the program meanwhile.
+TEST_F(MailImportWindowTest, TheLogBoxStandsOverTheMailCheckWindow)
+{
+    server.offerStls = false;
+    server.mailbox = {dayFileMail("\"Otro remitente\" <x@y>", "Publicidad", "060110.txt", "nada\r\n")};
+    fake->realModal = true;
+    fake->realBoxes = true;
+    QWidget principal;
+    principal.show();
+    bool read = false;
+    whenShown(QStringLiteral("ImportCorreo"), [&](QWidget *) {
+        fill(window);
+        principal.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&principal));
+        whenBoxShown(&window, [&](QMessageBox *box) {
+            read = true;
+            EXPECT_EQ(box->text(), Pop3Session::passwordInClearNotice());
+            EXPECT_TRUE(standsOver(box, &window));
+        });
+        userClick(window.cmdCheckMail);
+        runEventsUntil([this] { return !window.isVisible(); });
+    });
+    services().showModal(&window);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
 }
 
 // A mailbox that announces more messages than one check reads: the newest

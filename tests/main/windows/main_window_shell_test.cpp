@@ -2,6 +2,7 @@
 // the pop-up menus, the hidden shortcuts and the hover feedback.
 #include "main/windows/RecordingMainWindow.h"
 
+#include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 #include "widgets/LineShape.h"
@@ -80,6 +81,33 @@ TEST_F(Shell, EachControlDoesItsOneThing)
     p->menu_salir->trigger();
     EXPECT_EQ(fake->exits, std::vector<int>({0}));
     EXPECT_FALSE(p->isVisible());
+}
+
+TEST_F(Shell, ALinkTheDesktopCannotOpenNamesItsAddress)
+{
+    // With no web browser or mail program, each outside link says which
+    // address to open by hand.
+    p->Text1->setText(QStringLiteral("Telefónica"));
+    fake->refuseOpen = true;
+    const QString web = QStringLiteral("No se ha podido abrir la dirección %1; ábrala en el navegador.");
+    const struct {
+        const char *control;
+        LabelButton *label;
+        QString prompt;
+    } table[] = {
+        {"titular", p->titular[1], web.arg(Settings::text("sites/program"))},
+        {"laWEB", p->laWEB, web.arg("http://www.telefonica.com")},
+        {"BolsaMadrid", p->BolsaMadrid, web.arg(Settings::text("sites/exchange") + "/mercado/?s=TEF")},
+        {"Sugiere", p->Sugiere,
+         "No se ha podido abrir el programa de correo; escriba a " + Settings::text("sites/suggestions") + "."},
+    };
+    for (const auto &row : table) {
+        fake->boxes.clear();
+        emit row.label->clicked();
+        ASSERT_EQ(fake->boxes.size(), 1u) << row.control;
+        EXPECT_EQ(fake->boxes[0].prompt, row.prompt) << row.control;
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención")) << row.control;
+    }
 }
 
 TEST_F(Shell, PopUpMenusOpenOnARightPressOnly)
