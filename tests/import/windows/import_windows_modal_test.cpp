@@ -24,16 +24,6 @@
 
 namespace {
 
-// A top-level window of that name, shown or hidden.
-QWidget *shownOrHidden(const QString &name)
-{
-    for (QWidget *w : QApplication::topLevelWidgets()) {
-        if (w->objectName() == name)
-            return w;
-    }
-    return nullptr;
-}
-
 struct ImportWindowsModalTest : ProgramFixture {
     ImportWindowsModalTest()
     {
@@ -41,8 +31,13 @@ struct ImportWindowsModalTest : ProgramFixture {
         g().user = 1;
         fake->realModal = true;
         // The program's one picker starts afresh with each program folder.
-        if (QWidget *left = shownOrHidden(QStringLiteral("Examinar")))
-            left->close();
+        // An earlier test may have left a live picker and an unloaded one
+        // still waiting for its deletion: every one of them goes.
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (w->objectName() == QLatin1String("Examinar"))
+                w->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         start = QDir(folder.path()).absolutePath();
         deep = start + QStringLiteral("/a/b/c/d/e/f/g/h/i/j/datos");
         QDir().mkpath(deep);
