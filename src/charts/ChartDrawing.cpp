@@ -365,6 +365,6 @@ void ChartDrawing::drawPanels(ChartResult &result)
 void ChartDrawing::drawTurnover()
 {
     // Its bars stand under the days of the price panel drawn above it.
-    panels_.GraficaVolumen.leastLeftMargin(panels_.GraficaPrecios.leftMargin());
+    panels_.GraficaVolumen.followLeftMargin(panels_.GraficaPrecios.leftMargin());
     panels_.GraficaVolumen.DrawMode(2);
 }

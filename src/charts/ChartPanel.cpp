@@ -422,7 +422,7 @@ void ChartPanel::Dibujar()
             scaled_ = true;
         }
         s->setScaleTop(top);
-        leftMargin_ = std::max(leastLeftMargin_, labelMargin(*s));
+        leftMargin_ = followedMargin_ ? *followedMargin_ : std::max(kDesignedMargin, labelMargin(*s));
         s->setScaleLeft(-leftMargin_);
         s->setScaleWidth(leftMargin_ + kRightEdge);
         s->Cls();

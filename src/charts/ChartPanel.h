@@ -16,6 +16,7 @@
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -121,10 +122,12 @@ public:
     bool followsLogScale() const { return followsLogScale_; }
     // The room left of the plotting area, in the units of the panel's scale:
     // kDesignedMargin, or wider where the widest value label of the range
-    // drawn needs it. A panel drawn under another is given the other's as
-    // its least, so that their days stand one above the other.
+    // drawn needs it.
     double leftMargin() const { return leftMargin_; }
-    void leastLeftMargin(double units) { leastLeftMargin_ = units; }
+    // A panel drawn under another of the same width takes the other's margin
+    // as it is, whatever its own range would need, so that their days stand
+    // one above the other; its own value labels are then left to fit in it.
+    void followLeftMargin(double units) { followedMargin_ = units; }
     static constexpr double kDesignedMargin = 65;
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
@@ -234,7 +237,7 @@ private:
     double yAxisStyle_ = 0, graphStyle_ = 0, gridStyle_ = 0, tipo_ = 0;
     bool scaled_ = false;  // a drawing has given the surface its height
     double leftMargin_ = kDesignedMargin;
-    double leastLeftMargin_ = kDesignedMargin;
+    std::optional<double> followedMargin_;
     bool columnReduction_ = true;
     bool followsLogScale_ = true;
     // The heights the margin's labels cover since the panel was last drawn,

@@ -26,6 +26,15 @@ QVariant setNewestTradingDateCurrent()
     return newest;
 }
 
+bool currentDateIsNewest()
+{
+    // Dates are ISO text, so they compare as text; a missing one compares
+    // as nothing and counts as not behind.
+    return !gDB()
+                .scalar(QStringLiteral("SELECT 1 FROM Usuario_actual WHERE fecha_Actual < (SELECT MAX(Fecha) FROM bolsa)"))
+                .isValid();
+}
+
 void setCurrentUser(qint64 user)
 {
     if (gDB().exec(QStringLiteral("UPDATE Usuario_actual SET usuario_actual = ?"), {user}) == 0)

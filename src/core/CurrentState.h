@@ -17,6 +17,11 @@ bool hasTradingDates();
 // date or no current-state row, and then changes nothing.
 QVariant setNewestTradingDateCurrent();
 
+// False when the current trading date lies before the newest trading date
+// (the user has stepped back to an older day); true when it is the newest,
+// and when either is not set.
+bool currentDateIsNewest();
+
 // Records `user` as the logged-in user. Throws DatabaseError "No hay ningún
 // registro activo." when the current-state row is missing.
 void setCurrentUser(qint64 user);

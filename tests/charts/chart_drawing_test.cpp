@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <optional>
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -752,6 +753,58 @@ TEST_F(ChartDrawingTest, TheAxisFiguresStandWholeInThePicture)
         if (roomy) {
             EXPECT_DOUBLE_EQ(turnover.ScaleLeft(), left);
             EXPECT_DOUBLE_EQ(turnover.ScaleWidth(), picture.ScaleWidth());
+        }
+    }
+}
+
+TEST_F(ChartDrawingTest, EachTurnoverBarStandsUnderItsDaysPrice)
+{
+    // The pictures of the window: the price panel and, under it, the
+    // turnover panel, as wide as each other. Whichever of the two ranges
+    // would ask for the wider margin, a day's bar ends where the day's
+    // close stands.
+    const struct Case {
+        const char *company;
+        double firstClose, closeStep;  // each day's close differs from the others
+        double firstTurnover, turnoverStep;
+    } cases[] = {
+        {"prices under 100, turnovers up to 2.500.000", 20, 3, 2500000, -110000},
+        {"prices over 10.000, small turnovers", 10500, 75, 1, 2},
+    };
+    qint64 code = 1;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.company);
+        constexpr int days = 20;
+        std::vector<Quote> quotes = rising(days);
+        for (int k = 0; k < days; ++k) {
+            Quote &q = quotes[size_t(k)];
+            q.ultimo = c.firstClose + k * c.closeStep;
+            q.maximo = q.ultimo;
+            q.minimo = q.ultimo;
+            q.efect = c.firstTurnover + k * c.turnoverStep;
+            q.volumen = q.efect * 1000 / q.ultimo;  // the day's average price is its close
+        }
+        add(code, quotes);
+        RecordingSurface pricePicture(QSize(590, 240)), turnoverPicture(QSize(590, 72));
+        panels.GraficaPrecios.Picture(&pricePicture);
+        panels.GraficaVolumen.Picture(&turnoverPicture);
+        ASSERT_EQ(draw(code++).points, days);
+
+        // The x of each day's close, and the right edge of each day's bar,
+        // in pixels; both panels' days found by their values.
+        const QColor closeColour = colorFromNumber(qint64(panels.GraficaPrecios.ColorLinea(1)));
+        const QColor barColour = colorFromNumber(qint64(panels.GraficaVolumen.ColorLinea(1)));
+        for (int k = 1; k < days; ++k) {
+            const Quote &q = quotes[size_t(k)];
+            std::optional<double> closeX, barX;
+            for (const Prim &l : pricePicture.of(Prim::Line))
+                if (l.color == closeColour && l.b.y() == q.ultimo)
+                    closeX = pricePicture.toPixels(l.b).x();
+            for (const Prim &b : turnoverPicture.of(Prim::FilledBox))
+                if (b.color == barColour && std::max(b.a.y(), b.b.y()) == q.efect)
+                    barX = turnoverPicture.toPixels(QPointF(std::max(b.a.x(), b.b.x()), 0)).x();
+            ASSERT_TRUE(closeX && barX) << "day " << k + 1;
+            EXPECT_NEAR(*barX, *closeX, 1e-6) << "the bar of day " << k + 1 << " stands beside its close";
         }
     }
 }

@@ -169,6 +169,10 @@ void LoginWindow::Entrar_Click()
                                       : UserAccounts::checkPassword(name, Clave->text());
         }
         if (!account) {
+            // The refused text stays in the box, but it is no longer what the
+            // user is typing: the next click selects it, so the password
+            // typed again replaces it instead of going on from its end.
+            claveTyped_ = false;
             services().msgBox(QStringLiteral("Clave incorrecta, intentelo de nuevo"), Msg::Information,
                               QStringLiteral("Información"));
             return;

@@ -55,6 +55,7 @@ protected:
 private:
     void moveSelection(int step);
     bool claveRecordada_ = false;
-    // The user has typed into the password box since it was filled.
+    // The user has typed into the password box since it was filled or its
+    // text was refused.
     bool claveTyped_ = false;
 };

@@ -22,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <cmath>
+
 namespace {
 
 QLabel *figureLabel(QWidget *parent, const QString &name, const QRect &twips, bool bold = false)
@@ -168,6 +170,9 @@ void MainWindow::DibujarGrafica()
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
     setCaption(Fecha_Inicio, result.Fecha_Inicio);
+    // The first day's date stands under the first day, as designed, also
+    // where wide figures of the price axis move the plotting area right.
+    Fecha_Inicio->move(Picture1->x() + int(std::lround(Picture1->toPixels(QPointF(0, 0)).x())) + 1, Fecha_Inicio->y());
     setCaption(Fecha_Fin, result.Fecha_Fin);
     setCaption(Etiqueta_Porcentaje_total, result.Etiqueta_Porcentaje_total);
     setCaption(Etiqueta_Maximo, result.Etiqueta_Maximo);

@@ -165,6 +165,48 @@ TEST_F(LoginTest, AClickIntoThePasswordBoxSelectsWhatTheUserHasNotTyped)
     EXPECT_TRUE(fake->boxes.empty());
 }
 
+TEST_F(LoginTest, APasswordTypedAgainAfterARefusalReplacesTheRefusedOne)
+{
+    // The user picks a name, clicks into the box, types a wrong password and
+    // clicks "Entrar"; the refusal is accepted, the user clicks into the box
+    // again and types the right password: it replaces the refused one.
+    user("ana", "uno1");
+    const qint64 bea = user("bea", "dos2");
+    fake->realModal = true;
+    fake->realBoxes = true;
+    LoginWindow w;
+    QString refused, retyped;
+    bool boxRead = false, refusedAgain = false;
+    whenShown(QStringLiteral("form4"), [&](QWidget *) {
+        QListWidget *list = w.List1;
+        userClickAt(list->viewport(), list->visualItemRect(list->item(1)).center());
+        userClick(w.Clave);
+        QTest::keyClicks(w.Clave, QStringLiteral("mala"));
+        whenBoxShown(&w, [&](QMessageBox *box) {
+            boxRead = box->text() == QStringLiteral("Clave incorrecta, intentelo de nuevo");
+        });
+        userClick(w.Entrar[1]);
+        // The window system hands the window back once the box is gone.
+        w.activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&w));
+        refused = w.Clave->text();
+        ASSERT_TRUE(w.Clave->hasFocus());
+        userClick(w.Clave);
+        QTest::keyClicks(w.Clave, QStringLiteral("dos2"));
+        retyped = w.Clave->text();
+        whenBoxShown(&w, [&](QMessageBox *) { refusedAgain = true; });
+        userClick(w.Entrar[1]);
+        if (w.isVisible())
+            w.reject();
+    });
+    services().showModal(&w);
+    EXPECT_TRUE(boxRead);
+    EXPECT_FALSE(refusedAgain);
+    EXPECT_EQ(refused, QStringLiteral("mala")) << "the refused password stays in the box";
+    EXPECT_EQ(retyped, QStringLiteral("dos2"));
+    EXPECT_EQ(g().user, bea);
+}
+
 TEST_F(LoginTest, AWrongPasswordOrNoEntryChangesNothing)
 {
     user("ana", "uno1", "111111111", 30);

@@ -147,6 +147,23 @@ TEST_F(ChartWindowTest, FiguresFitTheirLabelsInTheScaledWindow)
     }
 }
 
+TEST_F(ChartWindowTest, TheFirstDateStandsUnderTheFirstDay)
+{
+    // The price axis's figures set the margin left of the plotting area:
+    // wider for figures of five digits than for two. The date of the first
+    // day follows the plotting area.
+    company(7, "Cara");
+    quote(7, "2006-01-04", 12000, 12000, 12100, 11900, 0, 1, 12);
+    quote(7, "2006-01-05", 12000, 12400, 12500, 12300, 3.3, 1, 12.4);
+    OpenCompanies();
+    for (const char *name : {"Telefónica", "Cara"}) {
+        SCOPED_TRACE(name);
+        chart(QString::fromUtf8(name));
+        const double firstDay = w.Picture1->x() + w.Picture1->toPixels(QPointF(0, 0)).x();
+        EXPECT_NEAR(w.Fecha_Inicio->x(), firstDay, 1.5);
+    }
+}
+
 TEST_F(ChartWindowTest, ThePortfolioIsChartedFromItsRows)
 {
     g().user = 3;

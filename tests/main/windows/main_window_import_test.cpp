@@ -1,14 +1,24 @@
 // The main window after an import of closing prices: the days stored show at
-// once in the chart, its figures and the list on screen.
+// once in the chart, its figures and the list on screen, and a download
+// carries a user who was on the newest day on to the newest day it brought.
 #include "main/windows/RecordingMainWindow.h"
 
+#include "board/windows/QuotesBoardWindow.h"
+#include "holdings/windows/HoldingsWindow.h"
+#include "import/ClosingPriceDownload.h"
 #include "import/windows/FileImportWindow.h"
+#include "import/windows/WebDownloadWindow.h"
+#include "platform/HttpDownload.h"
+#include "platform/Settings.h"
 #include "support/FileBytes.h"
+#include "support/LocalHttpServer.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
 #include <QDir>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace {
 
@@ -60,6 +70,83 @@ TEST_F(MainWindowImport, ImportedDaysRedrawTheCompanyAndTheListShown)
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Telefónica"));
     EXPECT_EQ(w.Titul->text(), QStringLiteral("En Seguimiento"));
     EXPECT_EQ(entries(), QStringList({"TELEFONICA  (14)"})) << "the watch list of the new current day";
+}
+
+// The main window with its own download, quotes board and holdings window.
+struct DownloadingMainWindow : ImportingMainWindow {
+    void mostrarCotizaciones() override { MainWindow::mostrarCotizaciones(); }
+    void mostrarTolvena11() override { MainWindow::mostrarTolvena11(); }
+};
+
+TEST_F(ListsFixture, ADownloadFromTheMainWindowMovesOnToItsNewestDayUnlessTheBoardSteppedBack)
+{
+    // The newest stored day, 9 January, holds one company of the list; the
+    // services deliver the 10th, which holds five.
+    gDB().exec("DELETE FROM bolsa WHERE Fecha = '2006-01-09' AND Valor NOT IN (1, 34005)");
+    fake->clock = QDateTime(QDate(2006, 1, 11), QTime(9, 0));
+    LocalHttpServer server;
+    server.serve(QStringLiteral("/cierres/060110.txt"), "TEF,20060110,12,13,12,12.75,1000\n"
+                                                        "NAN,20060110,10,11,10,10.5,100\n"
+                                                        "B10,20060110,13,14,13,13.5,100\n"
+                                                        "HNR,20060110,5,6,5,5.5,100\n"
+                                                        "LOR,20060110,5,5,4,4.5,100\n");
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), server.url(QStringLiteral("/cierres/")));
+
+    const struct Case {
+        const char *user;
+        bool stepBack;      // on the quotes board, one day back before the download
+        const char *date;   // the current trading date after it
+        QStringList todos;  // what "Todos" lists then
+    } cases[] = {
+        {"stays on the newest day", false, "10/01/2006",
+         {"BANCO100  (B10)", "HIERRO  (HNR)", "L'OREAL  (LOR)", "TELEFONICA  (TEF)", "ÑANDU  (NAN)"}},
+        {"steps back to the 6th", true, "06/01/2006", {"HIERRO  (HNR)", "L'OREAL  (LOR)", "TELEFONICA  (TEF)"}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.user);
+        gDB().exec("DELETE FROM bolsa WHERE Fecha = '2006-01-10'");
+        gDB().exec("UPDATE Usuario_actual SET fecha_Actual = '2006-01-09'");
+        DownloadingMainWindow w;
+        QString holdingsDate;
+        bool downloaded = false;
+        fake->modalDriver = [&](QWidget *window) {
+            if (auto *download = qobject_cast<WebDownloadWindow *>(window)) {
+                // Its run starts once it is shown and ends before it closes.
+                QCoreApplication::sendPostedEvents(download, QEvent::MetaCall);
+                downloaded = download->Ok->count() == 1;
+                download->Command1->click();
+            } else if (auto *board = qobject_cast<QuotesBoardWindow *>(window)) {
+                clickWidget(board->Command1);
+                for (int tick = 0; tick < 9; ++tick)
+                    board->Timer1_Timer();
+                board->hide();
+            } else if (auto *holdings = qobject_cast<HoldingsWindow *>(window)) {
+                holdingsDate = holdings->Fecha->text();
+                window->close();
+            } else {
+                ADD_FAILURE() << "unexpected window " << window->objectName().toStdString();
+                window->close();
+            }
+        };
+        w.todos();
+        ASSERT_EQ(w.List1->count(), 1);
+        if (c.stepBack)
+            clickWidget(w.boton_cotizaciones[1]);
+
+        clickWidget(w.boton_Importar[1]);
+        EXPECT_TRUE(downloaded);
+        QStringList listed;
+        for (int i = 0; i < w.List1->count(); ++i)
+            listed << w.List1->item(i)->text();
+        listed.sort();
+        QStringList expected = c.todos;
+        expected.sort();
+        EXPECT_EQ(listed, expected);
+        clickWidget(w.bTolvena[0]);
+        EXPECT_EQ(holdingsDate, QString::fromLatin1(c.date));
+    }
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 } // namespace
