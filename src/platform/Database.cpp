@@ -116,40 +116,138 @@ std::atomic<int> savepointCounter{0};
 
 std::atomic<int> busyTimeoutMs{Database::BusyTimeoutMs};
 
+// Why the engine refused to open a file of the program, and what to say.
+struct Refusal {
+    // For FolderNotWritable and FileNotWritable: what the refused write is
+    // about.
+    enum class Changes {
+        None,            // no change can be saved
+        HalfSavedKept,   // changes left half-saved are still in the file
+        HalfSavedUndone, // they were undone in the file, but their journal stays
+    };
+
+    Refusal(Database::OpenStatus s = Database::OpenStatus::Ok, Changes c = Changes::None, const QString &f = {})
+        : status(s), changes(c), file(f) {}
+
+    Database::OpenStatus status;
+    Changes changes;
+    // The file that cannot be written, for FileNotWritable.
+    QString file;
+};
+
+// Whether the connection's file layer lets the engine write in `folder`:
+// create its journal there, or write its files at all.
+bool folderWritable(sqlite3 *db, const QString &folder)
+{
+    sqlite3_vfs *vfs = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) != SQLITE_OK || !vfs)
+        return true;
+    int writable = 1;
+    const QByteArray name = QFile::encodeName(folder);
+    return vfs->xAccess(vfs, name.constData(), SQLITE_ACCESS_READWRITE, &writable) != SQLITE_OK || writable;
+}
+
+// A write the file layer refused: the folder's fault when the engine may not
+// write there, else the file's (`file`: the one opened for reading only).
+Refusal writeRefusal(sqlite3 *db, const QFileInfo &database, const QString &file, Refusal::Changes changes)
+{
+    if (!folderWritable(db, database.absolutePath()))
+        return {Database::OpenStatus::FolderNotWritable, changes};
+    return {Database::OpenStatus::FileNotWritable, changes, file};
+}
+
 // What the failure of the first read of a file says: the key is checked and
 // a hot journal rolled back then, under a shared lock.
-Database::OpenStatus firstReadStatus(int rc)
+Refusal firstReadRefusal(sqlite3 *db, int rc, const QFileInfo &database)
 {
     switch (rc & 0xff) {
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
-        return Database::OpenStatus::InUse;
+        return {Database::OpenStatus::InUse};
     case SQLITE_READONLY: // the file open for reading only: a journal it cannot roll back
+        return writeRefusal(db, database, database.absoluteFilePath(), Refusal::Changes::HalfSavedKept);
     case SQLITE_CANTOPEN: // the journal open for reading only
-        return Database::OpenStatus::FolderNotWritable;
+        return writeRefusal(db, database, database.absoluteFilePath() + QStringLiteral("-journal"),
+                            Refusal::Changes::HalfSavedKept);
     case SQLITE_IOERR:
-        // The journal rolled back but not removed from its folder.
-        return rc == SQLITE_IOERR_DELETE ? Database::OpenStatus::FolderNotWritable : Database::OpenStatus::Failed;
+        // The journal was rolled back into the file, which is whole again,
+        // but could not be removed from its folder.
+        if (rc == SQLITE_IOERR_DELETE)
+            return {Database::OpenStatus::FolderNotWritable, Refusal::Changes::HalfSavedUndone};
+        return {Database::OpenStatus::Failed};
     default:
-        return Database::OpenStatus::WrongKeyOrDamaged;
+        return {Database::OpenStatus::WrongKeyOrDamaged};
     }
 }
 
-QString refusalText(Database::OpenStatus status, int rc, const QFileInfo &file)
+// Every change the program saves needs the file open for writing and its
+// journal made beside it. A change begun and rolled back finds out whether
+// the engine can do both before the program counts on it; the file keeps
+// every byte.
+Refusal writeProbeRefusal(sqlite3 *db, const QFileInfo &database, int *code)
 {
-    switch (status) {
+    const QByteArray probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + QByteArray::number(Database::SchemaVersion) + ';';
+    const int rc = sqlite3_exec(db, probe.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
+                       ? SQLITE_OK
+                       : sqlite3_extended_errcode(db);
+    sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    *code = rc;
+    switch (rc & 0xff) {
+    case SQLITE_OK:
+        return {};
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        return {Database::OpenStatus::InUse};
+    case SQLITE_READONLY: // the file open for reading only
+        return writeRefusal(db, database, database.absoluteFilePath(), Refusal::Changes::None);
+    case SQLITE_CANTOPEN: // no journal can be made in the folder
+        return {Database::OpenStatus::FolderNotWritable, Refusal::Changes::None};
+    default:
+        return {Database::OpenStatus::Failed};
+    }
+}
+
+QString refusalText(const Refusal &refusal, int rc, const QFileInfo &database)
+{
+    const QString folder = QDir::toNativeSeparators(database.absolutePath());
+    const QString journal = database.fileName() + QStringLiteral("-journal");
+    switch (refusal.status) {
     case Database::OpenStatus::InUse:
         return QStringLiteral("La base de datos está en uso por otro programa: inténtelo de nuevo o cierre ese programa.");
     case Database::OpenStatus::FolderNotWritable:
-        return QStringLiteral("La carpeta %1 no admite escritura: la base de datos tiene cambios que quedaron a medio "
-                              "guardar y sólo se pueden deshacer escribiendo en esa carpeta. Permita escribir en ella "
-                              "e inténtelo de nuevo.")
-            .arg(QDir::toNativeSeparators(file.absolutePath()));
+        switch (refusal.changes) {
+        case Refusal::Changes::None:
+            return QStringLiteral("La carpeta %1 no admite escritura: la base de datos no puede guardar ningún cambio "
+                                  "sin escribir en ella, donde anota cada cambio en su diario (%2) antes de hacerlo. "
+                                  "Permita escribir en ella e inténtelo de nuevo.")
+                .arg(folder, journal);
+        case Refusal::Changes::HalfSavedKept:
+            return QStringLiteral("La carpeta %1 no admite escritura: la base de datos tiene cambios que quedaron a "
+                                  "medio guardar y sólo se pueden deshacer escribiendo en esa carpeta. Permita "
+                                  "escribir en ella e inténtelo de nuevo.")
+                .arg(folder);
+        case Refusal::Changes::HalfSavedUndone:
+            return QStringLiteral("La carpeta %1 no admite escritura: la base de datos tenía cambios que quedaron a "
+                                  "medio guardar; ya se han deshecho y el archivo está completo, pero no se puede "
+                                  "borrar de esa carpeta el diario que los guardaba (%2). Permita escribir en ella "
+                                  "e inténtelo de nuevo.")
+                .arg(folder, journal);
+        }
+        break;
+    case Database::OpenStatus::FileNotWritable:
+        return (refusal.changes == Refusal::Changes::None
+                    ? QStringLiteral("El archivo %1 no admite escritura: la base de datos no puede guardar en él "
+                                     "ningún cambio. Permita escribir en él e inténtelo de nuevo.")
+                    : QStringLiteral("El archivo %1 no admite escritura: la base de datos tiene cambios que quedaron "
+                                     "a medio guardar y sólo se pueden deshacer escribiendo en él. Permita escribir "
+                                     "en él e inténtelo de nuevo."))
+            .arg(QDir::toNativeSeparators(refusal.file));
     case Database::OpenStatus::WrongKeyOrDamaged:
-        return QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(file.filePath());
+        return QStringLiteral("La clave no es válida o el archivo '%1' está dañado.").arg(database.filePath());
     default:
-        return engineErrorText(rc);
+        break;
     }
+    return engineErrorText(rc);
 }
 
 } // namespace
@@ -409,14 +507,19 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     // journal that cannot be rolled back, fails this read too: the engine's
     // code tells them from a wrong key.
     rc = sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    OpenStatus refused = OpenStatus::Ok;
-    if (rc != SQLITE_OK)
-        refused = firstReadStatus(sqlite3_extended_errcode(db));
-    else if (programSchema && !holdsProgramSchema(db))
-        refused = OpenStatus::WrongKeyOrDamaged;
-    if (refused != OpenStatus::Ok) {
+    Refusal refused;
+    if (rc != SQLITE_OK) {
+        rc = sqlite3_extended_errcode(db);
+        refused = firstReadRefusal(db, rc, info);
+    } else if (programSchema && !holdsProgramSchema(db)) {
+        refused = {OpenStatus::WrongKeyOrDamaged};
+    } else if (programSchema) {
+        // The program saves changes from its start on.
+        refused = writeProbeRefusal(db, info, &rc);
+    }
+    if (refused.status != OpenStatus::Ok) {
         sqlite3_close_v2(db);
-        return fail(refused, refusalText(refused, rc, info));
+        return fail(refused.status, refusalText(refused, rc, info));
     }
     sqlite3_exec(db, "PRAGMA foreign_keys=OFF; PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     registerFunctions(db);

@@ -78,9 +78,11 @@ private:
 class Database {
 public:
     // InUse: another program holds the file locked for longer than the
-    // wait. FolderNotWritable: the file holds changes left half-saved (its
-    // journal beside it) that cannot be undone without writing in its folder.
-    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, InUse, FolderNotWritable, Failed };
+    // wait. FolderNotWritable: the engine may not write in the file's folder,
+    // where it keeps the journal of every change (changes left half-saved by
+    // an interrupted run included). FileNotWritable: the folder is writable
+    // but the file, or the journal left beside it, opens for reading only.
+    enum class OpenStatus { Ok, NotFound, NoKey, WrongKeyOrDamaged, InUse, FolderNotWritable, FileNotWritable, Failed };
 
     // The `PRAGMA user_version` that data/schema.sql gives the program's file.
     static constexpr int SchemaVersion = 1;
@@ -95,14 +97,19 @@ public:
     // file is never created, and an empty key is refused (the file is always
     // encrypted). A file that the key does not open, or that does not hold the
     // program's schema (an empty file, another program's database), is
-    // WrongKeyOrDamaged and is left exactly as it was, as is a file refused
-    // as InUse or FolderNotWritable. On failure returns null and sets status
-    // and a message for the user.
+    // WrongKeyOrDamaged and is left exactly as it was. A file that the
+    // engine could not write (a change is begun and rolled back to find out)
+    // is refused as FolderNotWritable or FileNotWritable, and one locked by
+    // another program as InUse; the file then keeps every byte, except that
+    // changes an interrupted run left half-saved may have been undone in it.
+    // On failure returns null and sets status and a message for the user
+    // that names the folder or file and the cause.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,
                                           OpenStatus *status = nullptr, QString *message = nullptr);
     // Opens an existing encrypted file of another program (the tax-return
     // export database) the same way, but without asking for this program's
-    // schema: only a key that does not open it is WrongKeyOrDamaged.
+    // schema or trying a write: only a key that does not open it is
+    // WrongKeyOrDamaged.
     static std::unique_ptr<Database> openOther(const QString &path, const QString &key,
                                                OpenStatus *status = nullptr, QString *message = nullptr);
     // Creates a new encrypted file (used by the database builder and tests),

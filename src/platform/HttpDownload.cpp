@@ -139,6 +139,11 @@ Transfer::Transfer(const QUrl &address, FileReplacement &target)
     curl_easy_setopt(easy_, CURLOPT_USERAGENT, "Mozilla/5.0");
     // No alarm signals for name look-ups: the program has other threads.
     curl_easy_setopt(easy_, CURLOPT_NOSIGNAL, 1L);
+    // Names are looked up in a thread of libcurl's, which a transfer stopped
+    // or timed out during the look-up would otherwise wait for, holding the
+    // windows as long as a silent name server keeps the look-up going. The
+    // thread is left to end by itself instead; its answer goes nowhere.
+    curl_easy_setopt(easy_, CURLOPT_QUICK_EXIT, 1L);
     if (!trustedCertificates.isEmpty()) {
         curl_easy_setopt(easy_, CURLOPT_CAINFO, QFile::encodeName(trustedCertificates).constData());
         curl_easy_setopt(easy_, CURLOPT_CAPATH, nullptr);

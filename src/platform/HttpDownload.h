@@ -94,7 +94,9 @@ DownloadResult DownloadUrlToFile(const QString &url, const QString &path,
 
 // Aborts the transfer under way, if any: the waiting DownloadUrlToFile call
 // returns Aborted at once and discards what had arrived. For a handler that
-// runs during the wait, such as a window's cancel button.
+// runs during the wait, such as a window's cancel button. Neither an abort
+// nor a time-out waits for a name look-up under way: it is left to end by
+// itself.
 void AbortDownload();
 
 // True while a DownloadUrlToFile call waits for a transfer that has neither

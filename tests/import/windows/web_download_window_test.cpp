@@ -11,6 +11,7 @@
 #include "support/LocalTlsFront.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
+#include "support/SilentNameServer.h"
 #include "support/WidgetInput.h"
 #include "widgets/LineShape.h"
 
@@ -413,6 +414,69 @@ TEST_F(ImportinetTest, CancelAbortsTheTransferUnderWayAndKeepsTheDaysDone)
     EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
     EXPECT_TRUE(txtFiles().isEmpty());
     EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// CANCELAR while the service's name is still being looked up ends the run at
+// once: the click returns while the name server keeps the look-up waiting,
+// and the window closes with no other service or day asked.
+TEST_F(ImportinetTest, CancelDuringANameLookUpEndsTheRunAtOnce)
+{
+    const std::unique_ptr<SilentNameServer> names = SilentNameServer::inNetworkOfItsOwn();
+    if (!names)
+        return;
+    storeDay(QDate(2006, 1, 10));
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), SilentNameServer::url(QStringLiteral("/one/cierres/")));
+    bool pendingAfterCancel = false, underWayAfterCancel = true;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *w = static_cast<WebDownloadWindow *>(window);
+        names->onQuestion = [&, w] {
+            if (names->questions() > 1)
+                return;
+            EXPECT_EQ(w->Command1->text(), QStringLiteral("C A N C E L A R"));
+            clickWidget(w->Command1);
+            underWayAfterCancel = DownloadUnderWay();
+            pendingAfterCancel = names->lookUpPending();
+        };
+        runQueuedLoad(w);
+        EXPECT_TRUE(w->isHidden());
+        EXPECT_EQ(w->Ok->count(), 0);
+    };
+    WebDownloadWindow::showModal(folder.path());
+
+    ASSERT_GE(names->questions(), 1);
+    EXPECT_TRUE(pendingAfterCancel);
+    EXPECT_FALSE(underWayAfterCancel);
+    EXPECT_TRUE(second.requests.isEmpty());
+    EXPECT_TRUE(third.requests.isEmpty());
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 1);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 0);
+    EXPECT_TRUE(txtFiles().isEmpty());
+    EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// A time-out while the service's name is still being looked up ends that
+// transfer at once: the next service is asked while the name server keeps the
+// look-up waiting, and the day says the first gave no answer.
+TEST_F(ImportinetTest, ATimeOutDuringANameLookUpEndsTheTransferAtOnce)
+{
+    const std::unique_ptr<SilentNameServer> names = SilentNameServer::inNetworkOfItsOwn();
+    if (!names)
+        return;
+    storeDay(QDate(2006, 1, 11));
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 300);
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), SilentNameServer::url(QStringLiteral("/one/cierres/")));
+    Settings::setValue(ClosingPriceDownload::serviceKey(3), QString());
+    bool pendingAtNextService = false;
+    second.onRequest = [&](const QString &) { pendingAtNextService = names->lookUpPending(); };
+
+    WebDownloadWindow w(folder.path());
+    w.Form_Load();
+
+    ASSERT_GE(names->questions(), 1);
+    EXPECT_EQ(second.requests, QStringList{QStringLiteral("/two/BM20060111.txt")});
+    EXPECT_TRUE(pendingAtNextService);
+    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: sin respuesta (servicio 1)")});
+    EXPECT_EQ(w.Ok->count(), 0);
 }
 
 // "Importar" while a download runs brings the running window to the front

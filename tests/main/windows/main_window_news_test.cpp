@@ -11,6 +11,7 @@
 #include "platform/Settings.h"
 #include "support/FileBytes.h"
 #include "support/LocalHttpServer.h"
+#include "support/SilentNameServer.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
@@ -249,6 +250,47 @@ TEST_F(NewsTab, ImportarWhileTheNewsAreAwaitedStoresTheDays)
     p->Text1->setText(QStringLiteral("Ñandú Ibérica"));
     EXPECT_EQ(server.requests.last(), QStringLiteral("/n/N/NAN.mc.html"));
     EXPECT_EQ(rows(p->YahooNoticias), QStringList{"Ñandú"});
+}
+
+// "Importar" clicked while the news site's name is still being looked up:
+// the news fetch gives way at once, and the first day is asked for while the
+// name server keeps that look-up waiting.
+TEST_F(NewsTab, ImportarDuringTheNewsSitesNameLookUpAsksForTheDaysAtOnce)
+{
+    const std::unique_ptr<SilentNameServer> names = SilentNameServer::inNetworkOfItsOwn();
+    if (!names)
+        return;
+    Settings::setValue(QString::fromLatin1(News::SiteKey), SilentNameServer::url());
+    LocalHttpServer services;
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), services.url(QStringLiteral("/cierres/")));
+    services.serve(QStringLiteral("/cierres/060110.txt"), "TEF,20060110,12,13,12,12.75,800\r\n");
+    fake->clock = QDateTime(QDate(2006, 1, 11), QTime(9, 0));
+    names->onQuestion = [&] {
+        if (names->questions() == 1)
+            clickWidget(p->boton_Importar[1]);
+    };
+    QStringList pendingAtRequest;
+    services.onRequest = [&](const QString &path) {
+        if (names->lookUpPending())
+            pendingAtRequest << path;
+    };
+    QStringList ok;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *download = qobject_cast<WebDownloadWindow *>(window);
+        ASSERT_NE(download, nullptr);
+        QCoreApplication::sendPostedEvents(download, QEvent::MetaCall); // its load handler runs the download
+        ok = rows(download->Ok);
+        download->Command1->click();
+    };
+
+    p->Yahoono->setChecked(true);
+
+    ASSERT_GE(names->questions(), 1);
+    EXPECT_EQ(services.requests, QStringList({"/cierres/060109.txt", "/cierres/060110.txt"}));
+    EXPECT_EQ(pendingAtRequest, services.requests);
+    EXPECT_EQ(ok, QStringList{"10/01/2006"});
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No Disponible"}));
+    EXPECT_EQ(fake->busyDepth, 0);
 }
 
 } // namespace

@@ -61,61 +61,87 @@ void press(QWidget *w, int key)
     QCoreApplication::sendEvent(w, &e);
 }
 
-// The engine's view of a folder on a read-only mount, for tests that run as
-// root, whom no mode of a file or folder keeps from writing: while it lives,
-// the files of the folder open for reading only and none can be removed, as
-// the engine's file layer finds them on such a mount.
-class ReadOnlyMount {
+// The engine's view of a folder or file it may not write, for tests that run
+// as root, whom no mode of a file or folder keeps from writing: while it
+// lives, the engine's file layer finds them as it would for a user.
+class Unwritable {
 public:
-    explicit ReadOnlyMount(const QString &folder)
-        : underlying_(sqlite3_vfs_find(nullptr)), prefix_(QFile::encodeName(folder) + '/')
+    enum Kind {
+        // The folder on a read-only mount: its files open for reading only,
+        // none can be made or removed.
+        Mount,
+        // A folder the user may not write: its files stay writable, but none
+        // can be made or removed.
+        Folder,
+        // The database file alone, in a folder the user may write: it opens
+        // for reading only.
+        File,
+    };
+
+    Unwritable(Kind kind, const QString &database)
+        : kind_(kind), underlying_(sqlite3_vfs_find(nullptr)),
+          folder_(QFile::encodeName(QFileInfo(database).absolutePath())), file_(QFile::encodeName(database))
     {
         vfs_ = *underlying_;
-        vfs_.zName = "read-only-mount";
+        vfs_.zName = "unwritable";
         vfs_.pNext = nullptr;
         vfs_.pAppData = this;
-        vfs_.xOpen = &ReadOnlyMount::open;
-        vfs_.xDelete = &ReadOnlyMount::remove;
-        vfs_.xAccess = &ReadOnlyMount::access;
+        vfs_.xOpen = &Unwritable::open;
+        vfs_.xDelete = &Unwritable::remove;
+        vfs_.xAccess = &Unwritable::access;
         sqlite3_vfs_register(&vfs_, 1);
     }
-    ~ReadOnlyMount()
+    ~Unwritable()
     {
         sqlite3_vfs_unregister(&vfs_);
         sqlite3_vfs_register(underlying_, 1);
     }
-    ReadOnlyMount(const ReadOnlyMount &) = delete;
-    ReadOnlyMount &operator=(const ReadOnlyMount &) = delete;
+    Unwritable(const Unwritable &) = delete;
+    Unwritable &operator=(const Unwritable &) = delete;
 
 private:
-    static ReadOnlyMount &of(sqlite3_vfs *vfs) { return *static_cast<ReadOnlyMount *>(vfs->pAppData); }
-    bool inside(const char *name) const { return name && QByteArray(name).startsWith(prefix_); }
+    static Unwritable &of(sqlite3_vfs *vfs) { return *static_cast<Unwritable *>(vfs->pAppData); }
+    bool inside(const char *name) const { return name && QByteArray(name).startsWith(folder_ + '/'); }
+    // A file that opens for reading only.
+    bool readOnly(const char *name) const { return kind_ == File ? name && file_ == name : kind_ == Mount && inside(name); }
+    // Nothing is made or removed here.
+    bool fixed(const char *name) const { return kind_ != File && inside(name); }
+    bool exists(const char *name) const
+    {
+        int found = 0;
+        return underlying_->xAccess(underlying_, name, SQLITE_ACCESS_EXISTS, &found) == SQLITE_OK && found;
+    }
 
-    // Asked to read and write, the file layer falls back to reading only.
+    // Asked to read and write, the file layer falls back to reading only; a
+    // file that cannot be made cannot be opened.
     static int open(sqlite3_vfs *vfs, const char *name, sqlite3_file *file, int flags, int *outFlags)
     {
-        const ReadOnlyMount &m = of(vfs);
-        if (m.inside(name) && (flags & SQLITE_OPEN_READWRITE))
+        const Unwritable &u = of(vfs);
+        if (u.readOnly(name) && (flags & SQLITE_OPEN_READWRITE))
             flags = (flags & ~(SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_EXCLUSIVE)) | SQLITE_OPEN_READONLY;
-        return m.underlying_->xOpen(m.underlying_, name, file, flags, outFlags);
+        if (u.fixed(name) && (flags & SQLITE_OPEN_CREATE) && !u.exists(name))
+            return SQLITE_CANTOPEN;
+        return u.underlying_->xOpen(u.underlying_, name, file, flags, outFlags);
     }
     static int remove(sqlite3_vfs *vfs, const char *name, int syncFolder)
     {
-        const ReadOnlyMount &m = of(vfs);
-        return m.inside(name) ? SQLITE_IOERR_DELETE : m.underlying_->xDelete(m.underlying_, name, syncFolder);
+        const Unwritable &u = of(vfs);
+        return u.fixed(name) ? SQLITE_IOERR_DELETE : u.underlying_->xDelete(u.underlying_, name, syncFolder);
     }
     static int access(sqlite3_vfs *vfs, const char *name, int flags, int *result)
     {
-        const ReadOnlyMount &m = of(vfs);
-        if (m.inside(name) && flags == SQLITE_ACCESS_READWRITE) {
+        const Unwritable &u = of(vfs);
+        const bool folder = name && u.folder_ == name;
+        if (flags == SQLITE_ACCESS_READWRITE && (u.readOnly(name) || (folder && u.kind_ != File))) {
             *result = 0;
             return SQLITE_OK;
         }
-        return m.underlying_->xAccess(m.underlying_, name, flags, result);
+        return u.underlying_->xAccess(u.underlying_, name, flags, result);
     }
 
+    Kind kind_;
     sqlite3_vfs *underlying_;
-    QByteArray prefix_;
+    QByteArray folder_, file_;
     sqlite3_vfs vfs_{};
 };
 
@@ -140,6 +166,30 @@ void leaveHalfSavedTransaction(const QString &path)
     ASSERT_FALSE(journal.isEmpty());
     writeBytes(path, halfSaved);
     writeBytes(path + QStringLiteral("-journal"), journal);
+}
+
+// What a copy of the database file alone, without the journal beside it,
+// holds: the engine's check of it and its tables.
+QString contentAlone(const QString &path)
+{
+    QTemporaryDir elsewhere;
+    const QString copy = elsewhere.filePath(QStringLiteral("copia.mdb"));
+    if (!QFile::copy(path, copy))
+        return QStringLiteral("<no copy>");
+    const std::unique_ptr<Database> db = Database::openOther(copy, TestProgramFolder::password());
+    if (!db)
+        return QStringLiteral("<not opened>");
+    QString content;
+    for (const char *sql : {"PRAGMA integrity_check", "SELECT name FROM sqlite_master ORDER BY name"}) {
+        try {
+            Statement st = db->prepare(QString::fromLatin1(sql));
+            while (st.step())
+                content += st.text(0) + QLatin1Char('\n');
+        } catch (const DatabaseError &e) {
+            content += e.message() + QLatin1Char('\n');
+        }
+    }
+    return content;
 }
 
 // Another program's connection holding the file locked against every other.
@@ -197,6 +247,16 @@ protected:
     QVariant currentState(const char *column)
     {
         return seed().scalar(QStringLiteral("SELECT %1 FROM Usuario_actual").arg(QString::fromLatin1(column)));
+    }
+    // A fresh folder whose database holds a company quoted on one day,
+    // closed so that the start opens it alone; returns its path.
+    QString closedDatabase()
+    {
+        makeFolder();
+        company(1, "Zeltia");
+        quote(1, "2006-01-09");
+        folder->closeDatabase();
+        return folder->databasePath();
     }
     // Scripts the login window: choose the user and type the password, or press Esc.
     void scriptLogin(const QString &name, const QString &password)
@@ -285,27 +345,46 @@ TEST_F(StartupTest, ADatabaseThatCannotBeOpenedIsNamedAndEndsTheProgram)
     }
 }
 
-// A file held by another program, or one whose half-saved changes cannot be
-// undone in a read-only folder, is no wrong key: the start says what it is,
-// ends, and the file keeps every byte.
+// A file held by another program, one that cannot be written, or one whose
+// half-saved changes cannot be undone where it lies, is no wrong key: the
+// start says what it is, naming the folder or the file, ends, and the file
+// keeps every byte.
 TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
 {
     const ShortLockWait shortWait;
     const QString keyMessage = QStringLiteral("La clave de la base de datos no es la correcta o el archivo está dañado.");
+    const QString folderRefuses = QStringLiteral(
+        "La carpeta %1 no admite escritura: la base de datos no puede guardar ningún cambio sin escribir en ella, "
+        "donde anota cada cambio en su diario (base1.mdb-journal) antes de hacerlo. Permita escribir en ella e "
+        "inténtelo de nuevo.");
+    const auto unwritable = [](Unwritable::Kind kind, bool halfSaved) {
+        return [kind, halfSaved](const QString &path) -> std::shared_ptr<void> {
+            if (halfSaved)
+                leaveHalfSavedTransaction(path);
+            return std::make_shared<Unwritable>(kind, path);
+        };
+    };
     struct Case {
         const char *name;
         // Sets the fault up; what it returns keeps it until the start has run.
         std::function<std::shared_ptr<void>(const QString &path)> fault;
-        QString says; // %1: the program folder
+        QString says; // %1: the program folder, %2: the database file
     } cases[] = {
         {"another program holds the file locked", holdLocked,
          QStringLiteral("La base de datos está en uso por otro programa: inténtelo de nuevo o cierre ese programa.")},
-        {"a half-saved transaction in a read-only folder",
-         [](const QString &path) -> std::shared_ptr<void> {
-             leaveHalfSavedTransaction(path);
-             return std::make_shared<ReadOnlyMount>(QFileInfo(path).absolutePath());
-         },
-         QStringLiteral("La carpeta %1 no admite escritura: ")},
+        {"a read-only mount", unwritable(Unwritable::Mount, false), folderRefuses},
+        {"a folder the user may not write", unwritable(Unwritable::Folder, false), folderRefuses},
+        {"a database file the user may not write", unwritable(Unwritable::File, false),
+         QStringLiteral("El archivo %2 no admite escritura: la base de datos no puede guardar en él ningún cambio. "
+                        "Permita escribir en él e inténtelo de nuevo.")},
+        {"a half-saved transaction on a read-only mount", unwritable(Unwritable::Mount, true),
+         QStringLiteral("La carpeta %1 no admite escritura: la base de datos tiene cambios que quedaron a medio "
+                        "guardar y sólo se pueden deshacer escribiendo en esa carpeta. Permita escribir en ella e "
+                        "inténtelo de nuevo.")},
+        {"a half-saved transaction in a database file the user may not write", unwritable(Unwritable::File, true),
+         QStringLiteral("El archivo %2 no admite escritura: la base de datos tiene cambios que quedaron a medio "
+                        "guardar y sólo se pueden deshacer escribiendo en él. Permita escribir en él e inténtelo de "
+                        "nuevo.")},
         {"a wrong key",
          [](const QString &) -> std::shared_ptr<void> {
              Settings::setValue(QString::fromLatin1(Settings::DatabasePassword), QStringLiteral("otra"));
@@ -318,11 +397,7 @@ TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
         fake->boxes.clear();
         fake->exits.clear();
         folder.reset(); // its end clears the settings folder, so before the next one
-        makeFolder();
-        company(1, "Zeltia");
-        quote(1, "2006-01-09");
-        folder->closeDatabase();
-        const QString path = folder->databasePath();
+        const QString path = closedDatabase();
         const QString journal = path + QStringLiteral("-journal");
         const std::shared_ptr<void> held = c.fault(path);
         if (HasFatalFailure())
@@ -335,7 +410,9 @@ TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
         const QString prompt = fake->boxes[0].prompt;
         EXPECT_TRUE(prompt.startsWith(QStringLiteral("No se puede abrir la base de datos %1.\n").arg(QDir::toNativeSeparators(path))))
             << c.name << ": " << prompt.toStdString();
-        const QString says = QString(c.says).replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder->path()));
+        const QString says = QString(c.says)
+                                 .replace(QStringLiteral("%1"), QDir::toNativeSeparators(folder->path()))
+                                 .replace(QStringLiteral("%2"), QDir::toNativeSeparators(path));
         EXPECT_TRUE(prompt.contains(says)) << c.name << ": " << prompt.toStdString();
         EXPECT_EQ(prompt.contains(keyMessage), c.says == keyMessage) << c.name << ": " << prompt.toStdString();
         EXPECT_EQ(fake->exits, std::vector<int>{1}) << c.name;
@@ -344,6 +421,50 @@ TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
         EXPECT_EQ(bytesOf(path), before) << c.name;
         EXPECT_EQ(bytesOf(journal), journalBefore) << c.name;
     }
+}
+
+// Half-saved changes in a folder the user may not write, beside a file the
+// user may: the engine undoes them in the file, which is whole again, but
+// cannot remove their journal. The start says so, naming the folder, and ends.
+TEST_F(StartupTest, HalfSavedChangesUndoneInAFolderThatKeepsTheirJournalAreTold)
+{
+    const QString path = closedDatabase();
+    const QString journal = path + QStringLiteral("-journal");
+    const QString whole = contentAlone(path);
+    leaveHalfSavedTransaction(path);
+    if (HasFatalFailure())
+        return;
+    const QByteArray journalBefore = bytesOf(journal);
+    ASSERT_NE(contentAlone(path), whole);
+    {
+        const Unwritable refused(Unwritable::Folder, path);
+        TestPrincipal p;
+        p.Form_Load();
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt,
+                  QStringLiteral("No se puede abrir la base de datos %1.\n"
+                                 "La carpeta %2 no admite escritura: la base de datos tenía cambios que quedaron a "
+                                 "medio guardar; ya se han deshecho y el archivo está completo, pero no se puede "
+                                 "borrar de esa carpeta el diario que los guardaba (base1.mdb-journal). Permita "
+                                 "escribir en ella e inténtelo de nuevo.")
+                      .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder->path())));
+        EXPECT_EQ(fake->exits, std::vector<int>{1});
+        EXPECT_EQ(g().db, nullptr);
+        EXPECT_EQ(p.downloads, 0);
+    }
+    EXPECT_EQ(contentAlone(path), whole);
+    EXPECT_EQ(bytesOf(journal), journalBefore);
+
+    // Once the folder may be written, the next start opens the file and the
+    // journal goes.
+    Globals::reset();
+    g().programFolder = folder->path();
+    fake->boxes.clear();
+    TestPrincipal p;
+    p.Form_Load();
+    EXPECT_TRUE(fake->boxes.empty());
+    EXPECT_NE(g().db, nullptr);
+    EXPECT_FALSE(QFile::exists(journal));
 }
 
 TEST_F(StartupTest, SettingsWithoutTheKeyAreNamedAndEndTheProgram)
@@ -784,10 +905,10 @@ TEST_F(StartupTest, AReadOnlyDatabaseFileIsReportedAndRefusesTheLoginCleanly)
     quote(1, "2006-01-09");
     seed().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2005-12-30'"));
     addUser("ana", "uno1");
-    // Root writes a file whatever its mode; the triggers refuse the writes then.
+    // Writes refused once the start has opened the file: triggers refuse
+    // them, whoever runs the test (a file that opens for reading only is
+    // refused by the start itself).
     refuseWrites(seed(), allTables(seed()));
-    ASSERT_TRUE(QFile(folder->databasePath())
-                    .setPermissions(QFileDevice::ReadOwner | QFileDevice::ReadGroup | QFileDevice::ReadOther));
     fake->answers = {Msg::Retry, Msg::Retry, Msg::Retry, Msg::Retry};
     bool loginStayedOpen = false;
     fake->modalDriver = [&loginStayedOpen](QWidget *window) {
