@@ -2,6 +2,7 @@
 
 #include "platform/PrivateFile.h"
 #include "platform/TextFile.h"
+#include "text/ShownLengths.h"
 #include "text/TextConversions.h"
 
 #include <QDir>
@@ -194,8 +195,8 @@ Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 
 QString unsavedLine(const Saved &saved, const QString &subject)
 {
-    const QString name = withoutControlCharacters(saved.fileName);
-    const QString about = withoutControlCharacters(subject);
+    const QString name = shownOnOneLine(saved.fileName, ShownLength::FileName);
+    const QString about = shownOnOneLine(subject, ShownLength::MailSubject);
     switch (saved.outcome) {
     case Extraction::Outcome::NoName:
         return {};
@@ -208,7 +209,8 @@ QString unsavedLine(const Saved &saved, const QString &subject)
     case Extraction::Outcome::Undecodable:
         return QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
             .arg(name, about,
-                 saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : withoutControlCharacters(saved.encoding));
+                 saved.encoding.isEmpty() ? QStringLiteral("sin codificación")
+                                          : shownOnOneLine(saved.encoding, ShownLength::TransferEncoding));
     case Extraction::Outcome::Found:
         if (saved.written)
             return {};

@@ -10,12 +10,12 @@ using ChatProtocol::Command;
 namespace {
 
 // The nick as the user list shows it.
-QString shownNick(const QString &nick) { return cutWithMark(nick, ChatSession::MaxNickChars); }
+QString shownNick(const QString &nick) { return shownOnOneLine(nick, ChatSession::MaxNickChars); }
 
-// What tells apart two nicks that are shown alike once cut.
-QByteArray cutNickDigest(const QString &nick)
+// What tells apart two nicks that are shown alike once cut or cleaned.
+QByteArray wholeNickDigest(const QString &nick, const QString &shown)
 {
-    if (nick.size() <= ChatSession::MaxNickChars)
+    if (shown == nick)
         return {};
     const QByteArrayView bytes(reinterpret_cast<const char *>(nick.utf16()), nick.size() * qsizetype(sizeof(char16_t)));
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -112,7 +112,7 @@ void ChatSession::disconnectionSteps()
     framer_.reset();
     appendLog(closedLine());
     users_.clear();
-    cutNickDigests_.clear();
+    wholeNickDigests_.clear();
     if (listener_.usersCleared)
         listener_.usersCleared();
 }
@@ -129,7 +129,7 @@ void ChatSession::startLog(const QString &firstLine)
 
 void ChatSession::appendLog(const QString &line)
 {
-    const QString shown = cutWithMark(line, MaxLineChars);
+    const QString shown = shownOnOneLine(line, MaxLineChars);
     log_ << shown;
     logChars_ += shown.size() + 1;
     // A cut line is far shorter than MaxLogChars, so the new line and the
@@ -152,7 +152,7 @@ void ChatSession::addUser(const QString &nick)
         removeUser(0);
     const QString shown = shownNick(nick);
     users_ << shown;
-    cutNickDigests_ << cutNickDigest(nick);
+    wholeNickDigests_ << wholeNickDigest(nick, shown);
     if (listener_.userAdded)
         listener_.userAdded(shown);
 }
@@ -160,7 +160,7 @@ void ChatSession::addUser(const QString &nick)
 void ChatSession::removeUser(qsizetype index)
 {
     users_.removeAt(index);
-    cutNickDigests_.removeAt(index);
+    wholeNickDigests_.removeAt(index);
     if (listener_.userRemoved)
         listener_.userRemoved(index);
 }
@@ -169,15 +169,16 @@ void ChatSession::removeUsers(const QString &nick)
 {
     if (nick.isEmpty())
         return;
-    // The nick compares exactly: a cut nick by its digest as well. The scan
+    // The nick compares exactly: a nick shown otherwise by its digest as
+    // well. The scan
     // runs over the indexes the list had when it began and goes on with the
     // next index after a removal: of two equal nicks in a row only the first
     // goes in one pass.
     const QString shown = shownNick(nick);
-    const QByteArray digest = cutNickDigest(nick);
+    const QByteArray digest = wholeNickDigest(nick, shown);
     const qsizetype count = users_.size();
     for (qsizetype i = 0; i < count && i < users_.size(); ++i) {
-        if (users_.at(i) == shown && cutNickDigests_.at(i) == digest)
+        if (users_.at(i) == shown && wholeNickDigests_.at(i) == digest)
             removeUser(i);
     }
 }

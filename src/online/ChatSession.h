@@ -5,6 +5,7 @@
 #pragma once
 
 #include "online/ChatFramer.h"
+#include "text/ShownLengths.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,15 +35,13 @@ public:
     // bound.
     static constexpr qsizetype MaxUsers = 2000;
     static constexpr qsizetype MaxLogLines = 5000;
-    // What one message may put on screen. A text box lays out a long line
-    // in time that grows faster than its length (an unbroken megabyte holds
-    // the window for many seconds), so a longer line or nick is cut to these
-    // lengths, "…" as its last character, before any view sees it. A chat
-    // line is a sentence or a short paragraph: 2,000 characters are some
-    // twenty lines of the log's width. A nick is a name in a narrow list:
-    // 64 characters are more than the list shows.
-    static constexpr qsizetype MaxLineChars = 2000;
-    static constexpr qsizetype MaxNickChars = 64;
+    // What one message may put on screen: a line of the log or an entry of
+    // the list. Its line breaks become blanks and its other control
+    // characters go, so that one message is one line of the log, and a
+    // longer line or nick is cut to these lengths, "…" as its last
+    // character, before any view sees it (ShownLengths.h).
+    static constexpr qsizetype MaxLineChars = ShownLength::ChatLine;
+    static constexpr qsizetype MaxNickChars = ShownLength::ChatNick;
     // The log's characters in all, a line break counting as one: beyond
     // them the oldest lines go too. Room for the whole MaxLogLines of an
     // ordinary conversation (up to a hundred characters a line), and for
@@ -65,7 +64,7 @@ public:
     // The log: lines joined by CR LF, as a text box holds them.
     QString log() const { return log_.join(QStringLiteral("\r\n")); }
     // The nicks the server announced, in the order it announced them, each
-    // as the list shows it (cut at MaxNickChars).
+    // as the list shows it (on one line, cut at MaxNickChars).
     const QStringList &users() const { return users_; }
     // The nick this connection announced (sanitised).
     const QString &nick() const { return nick_; }
@@ -99,8 +98,9 @@ public:
     // The line could not go out: the log says so.
     void sendRefused() { appendLog(notConnectedLine()); }
 
-    // Appends a line to the log: the log, CR LF, the line (cut at
-    // MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines go.
+    // Appends a line to the log: the log, CR LF, the line (on one line, cut
+    // at MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines
+    // go.
     void appendLog(const QString &line);
 
 private:
@@ -116,10 +116,10 @@ private:
     QStringList log_;
     qsizetype logChars_ = 0; // the lines' characters, each with its line break
     QStringList users_;
-    // Beside each shown nick, for a nick that was cut, a digest of the whole
-    // nick, so that "ni-" still removes only the nick it names; empty for a
-    // nick shown whole.
-    QList<QByteArray> cutNickDigests_;
+    // Beside each shown nick, for a nick shown otherwise than it came (cut
+    // or cleaned), a digest of the whole nick, so that "ni-" still removes
+    // only the nick it names; empty for a nick shown as it came.
+    QList<QByteArray> wholeNickDigests_;
     QString nick_;
     bool connected_ = false;
     ChatFramer framer_;
