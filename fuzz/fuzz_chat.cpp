@@ -6,7 +6,7 @@
 // every non-empty piece between separators that is not overlong, none
 // dropped; the user list and the log stay within their caps, and so does
 // every line and nick, each of which holds no line break or other control
-// character.
+// character; a view that follows the session's listener holds its log.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -87,6 +87,14 @@ template <class Feed>
 Conversation converse(Feed feed)
 {
     ChatSession session;
+    // A view that follows the listener, as the chat panel's box does.
+    QStringList view;
+    session.setListener({[&](qsizetype dropped, const QStringList &appended) {
+                             check(dropped >= 0 && dropped <= view.size(), "more lines dropped than the view shows");
+                             view.remove(0, dropped);
+                             view << appended;
+                         },
+                         [&] { view = QStringList{QString()}; }, {}, {}, {}});
     session.connectionMade(QStringLiteral("yo"));
     Conversation out;
     feed([&](const QByteArray &piece) {
@@ -97,6 +105,7 @@ Conversation converse(Feed feed)
         check(session.users().size() <= ChatSession::MaxUsers, "a user list beyond its cap");
         const QStringList log = session.log().split(QStringLiteral("\r\n"));
         check(log.size() <= ChatSession::MaxLogLines, "a log beyond its cap");
+        check(view == log, "the view does not hold the log's lines");
         qsizetype logChars = 0;
         for (const QString &line : log) {
             check(line.size() <= ChatSession::MaxLineChars, "a log line beyond its length");

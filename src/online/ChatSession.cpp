@@ -4,6 +4,7 @@
 #include "text/TextConversions.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 using ChatProtocol::Command;
 
@@ -38,14 +39,18 @@ ChatSession::Reaction ChatSession::received(const QByteArray &bytes, const QStri
 {
     if (!connected_)
         return {};
-    return handleAll(framer_.feed(bytes), version);
+    Reaction reaction = handleAll(framer_.feed(bytes), version);
+    tellLog();
+    return reaction;
 }
 
 ChatSession::Reaction ChatSession::quiet(const QString &version)
 {
     if (!connected_ || !hasPending())
         return {};
-    return handleAll({framer_.takePending()}, version);
+    Reaction reaction = handleAll({framer_.takePending()}, version);
+    tellLog();
+    return reaction;
 }
 
 ChatSession::Reaction ChatSession::handleAll(const QList<QByteArray> &messages, const QString &version)
@@ -103,6 +108,7 @@ bool ChatSession::connectionClosed()
         quiet(QString());
     if (connected_)
         disconnectionSteps();
+    tellLog();
     return true;
 }
 
@@ -119,12 +125,25 @@ void ChatSession::disconnectionSteps()
 
 QByteArray ChatSession::lineToSend(const QString &typed) const { return ChatProtocol::chatLine(nick_, typed); }
 
-void ChatSession::lineSent(const QString &typed) { appendLog(ChatProtocol::echoLine(nick_, typed)); }
+void ChatSession::lineSent(const QString &typed)
+{
+    appendLog(ChatProtocol::echoLine(nick_, typed));
+    tellLog();
+}
+
+void ChatSession::sendRefused()
+{
+    appendLog(notConnectedLine());
+    tellLog();
+}
 
 void ChatSession::startLog(const QString &firstLine)
 {
     log_ = QStringList{firstLine};
     logChars_ = firstLine.size() + 1;
+    toldLines_ = 1;
+    untoldAppended_ = 0;
+    untoldDropped_ = 0;
 }
 
 void ChatSession::appendLog(const QString &line)
@@ -134,16 +153,27 @@ void ChatSession::appendLog(const QString &line)
     logChars_ += shown.size() + 1;
     // A cut line is far shorter than MaxLogChars, so the new line and the
     // one before it always stay.
-    qsizetype dropped = 0;
+    ++untoldAppended_;
     while (log_.size() > MaxLogLines || logChars_ > MaxLogChars) {
         logChars_ -= log_.constFirst().size() + 1;
         log_.removeFirst();
-        ++dropped;
+        ++untoldDropped_;
     }
-    if (listener_.lineAppended)
-        listener_.lineAppended(shown);
-    if (dropped > 0 && listener_.oldestLinesDropped)
-        listener_.oldestLinesDropped(dropped);
+}
+
+void ChatSession::tellLog()
+{
+    if (untoldAppended_ == 0)
+        return;
+    // The oldest lines go first: those the view shows, then those appended
+    // since, which it never needs to see.
+    const qsizetype shownDropped = std::min(untoldDropped_, toldLines_);
+    const qsizetype kept = untoldAppended_ - (untoldDropped_ - shownDropped);
+    toldLines_ = log_.size();
+    untoldAppended_ = 0;
+    untoldDropped_ = 0;
+    if (listener_.logChanged)
+        listener_.logChanged(shownDropped, log_.mid(log_.size() - kept));
 }
 
 void ChatSession::addUser(const QString &nick)
@@ -170,10 +200,9 @@ void ChatSession::removeUsers(const QString &nick)
     if (nick.isEmpty())
         return;
     // The nick compares exactly: a nick shown otherwise by its digest as
-    // well. The scan
-    // runs over the indexes the list had when it began and goes on with the
-    // next index after a removal: of two equal nicks in a row only the first
-    // goes in one pass.
+    // well. The scan runs over the indexes the list had when it began and
+    // goes on with the next index after a removal: of two equal nicks in a
+    // row only the first goes in one pass.
     const QString shown = shownNick(nick);
     const QByteArray digest = wholeNickDigest(nick, shown);
     const qsizetype count = users_.size();

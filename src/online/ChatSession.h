@@ -48,16 +48,18 @@ public:
     // some 250 lines cut at MaxLineChars.
     static constexpr qsizetype MaxLogChars = 500000;
 
-    // Told of every change a view shows, one entry at a time.
+    // Told of every change a view shows: the user list one entry at a
+    // time, the log once for all the lines of one arrival (or one line the
+    // user sent), so that a view lays out only the lines that stay.
     struct Listener {
-        std::function<void(const QString &line)> lineAppended; // after it, oldestLinesDropped may follow
+        // The first `dropped` lines of what the view shows went (all of
+        // them, maybe), to keep the log within MaxLogLines and MaxLogChars,
+        // and `appended` came after the rest, oldest first.
+        std::function<void(qsizetype dropped, const QStringList &appended)> logChanged;
         std::function<void()> logCleared;
         std::function<void(const QString &nick)> userAdded; // at the end of the list
         std::function<void(qsizetype index)> userRemoved;
         std::function<void()> usersCleared;
-        // The first `count` lines of the log went, to keep it within
-        // MaxLogLines and MaxLogChars; never every line.
-        std::function<void(qsizetype count)> oldestLinesDropped;
     };
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
@@ -96,12 +98,7 @@ public:
     // The line went out: the log shows it as "<nick> line".
     void lineSent(const QString &typed);
     // The line could not go out: the log says so.
-    void sendRefused() { appendLog(notConnectedLine()); }
-
-    // Appends a line to the log: the log, CR LF, the line (on one line, cut
-    // at MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines
-    // go.
-    void appendLog(const QString &line);
+    void sendRefused();
 
 private:
     // Handles one message; false when the nick was refused.
@@ -109,12 +106,23 @@ private:
     Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
     void disconnectionSteps();
     void startLog(const QString &firstLine);
+    // Appends a line to the log: the log, CR LF, the line (on one line, cut
+    // at MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines
+    // go. The view hears of it from tellLog.
+    void appendLog(const QString &line);
+    // Tells the view what the log gained and lost since it was last told.
+    void tellLog();
     void addUser(const QString &nick);
     void removeUser(qsizetype index);
     void removeUsers(const QString &nick);
 
     QStringList log_;
     qsizetype logChars_ = 0; // the lines' characters, each with its line break
+    // The log as the view was last told of it: its lines then, and the
+    // lines appended and dropped since.
+    qsizetype toldLines_ = 0;
+    qsizetype untoldAppended_ = 0;
+    qsizetype untoldDropped_ = 0;
     QStringList users_;
     // Beside each shown nick, for a nick shown otherwise than it came (cut
     // or cleaned), a digest of the whole nick, so that "ni-" still removes
