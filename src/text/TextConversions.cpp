@@ -133,8 +133,8 @@ OnOneLine onOneLine(QChar c)
 
 QString shownOnOneLine(const QString &text, qsizetype maxChars)
 {
-    // Only as much of the text is looked at as can be shown, so a text of
-    // megabytes costs no more than a short one.
+    // Read only until one character more than can be shown is gathered: a
+    // line of megabytes costs no more than a short one.
     QString shown;
     shown.reserve(qMin(text.size(), maxChars + 1));
     for (qsizetype i = 0; i < text.size() && shown.size() <= maxChars; ++i) {
