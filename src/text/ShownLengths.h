@@ -3,7 +3,8 @@
 // time that grows faster than its length (a megabyte holds the window for
 // many seconds), so a longer text is cut to these lengths, "…" as its last
 // character, before any view sees it (shownOnOneLine). Each is far above
-// what the text ever holds when it is what it claims to be.
+// what the text ever holds when it is what it claims to be. The last is a
+// count of lines, for a log that outside mail can make long.
 #pragma once
 
 #include <QtGlobal>
@@ -36,5 +37,9 @@ inline constexpr qsizetype ListingField = 1000;
 // A company named in a listing's marker line: longer than any company name
 // the program keeps.
 inline constexpr qsizetype CompanyName = 100;
+// The lines of the mail check's log that its box shows: as many as a screen
+// holds; two hundred forged mails would make a box that takes long to lay
+// out and that no screen shows whole.
+inline constexpr qsizetype MailLogLines = 25;
 
 } // namespace ShownLength

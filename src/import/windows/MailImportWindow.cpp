@@ -295,9 +295,16 @@ void MailImportWindow::fail(const QString &message, int style, const QString &ti
 
 void MailImportWindow::showLog()
 {
-    if (!log_.isEmpty())
-        services().msgBox(log_.join(QStringLiteral("\r\n")), int(Msg::OKOnly) + int(Msg::Exclamation),
-                          QStringLiteral("Atención"));
+    if (log_.isEmpty())
+        return;
+    QStringList shown = log_;
+    if (shown.size() > ShownLength::MailLogLines) {
+        const qsizetype more = shown.size() - (ShownLength::MailLogLines - 1);
+        shown.resize(ShownLength::MailLogLines - 1);
+        shown << QStringLiteral("... y %1 avisos más.").arg(more);
+    }
+    services().msgBox(shown.join(QStringLiteral("\r\n")), int(Msg::OKOnly) + int(Msg::Exclamation),
+                      QStringLiteral("Atención"));
 }
 
 void MailImportWindow::Winsock1_Error(QAbstractSocket::SocketError error)

@@ -187,6 +187,26 @@ TEST_F(MailImportWindowTest, AForgedMailsHugeNameSubjectAndEncodingReachTheWindo
     EXPECT_EQ(boxes(), QStringList{window.log().join(QStringLiteral("\r\n"))});
 }
 
+// Hundreds of forged mails make as many lines of the log: its box shows as
+// many as a screen holds and counts the rest.
+TEST_F(MailImportWindowTest, TheLogsBoxShowsWhatAScreenHoldsOfAFloodOfForgedMails)
+{
+    const int forged = 200;
+    server.generatedCount = forged;
+    server.generate = [](int n) {
+        return dayFileMail(kProgram, "falso", ("nota" + QByteArray::number(n) + ".txt").constData(), "x\r\n");
+    };
+    server.chunkBytes = 4096;
+    fill(window);
+    check(window);
+
+    ASSERT_EQ(window.log().size(), forged);
+    QStringList shown = window.log().mid(0, ShownLength::MailLogLines - 1);
+    shown << QStringLiteral("... y %1 avisos más.").arg(forged - ShownLength::MailLogLines + 1);
+    EXPECT_EQ(boxes(), QStringList{shown.join(QStringLiteral("\r\n"))});
+    EXPECT_EQ(shown.at(1), QStringLiteral("Adjunto no guardado (no es un fichero de día): nota2.txt"));
+}
+
 // A server's reply quoted in a box is cut and put on one line as well.
 TEST_F(MailImportWindowTest, ALongServerReplyIsShownCut)
 {
