@@ -5,7 +5,8 @@
 // message for message, and the sessions line for line; the messages are
 // every non-empty piece between separators that is not overlong, none
 // dropped; the user list and the log stay within their caps, and so does
-// every line and nick.
+// every line and nick, each of which holds no line break or other control
+// character; a view that follows the session's listener holds its log.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -13,6 +14,7 @@
 #include "online/ChatProtocol.h"
 #include "online/ChatSession.h"
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {
@@ -61,6 +63,17 @@ Framed frame(Feed feed)
     return out;
 }
 
+// True when the text shows on one line: no control or format character,
+// no line or paragraph separator.
+bool onOneLine(const QString &text)
+{
+    return std::none_of(text.begin(), text.end(), [](QChar c) {
+        const QChar::Category category = c.category();
+        return category == QChar::Other_Control || category == QChar::Other_Format ||
+               category == QChar::Separator_Line || category == QChar::Separator_Paragraph;
+    });
+}
+
 struct Conversation {
     QList<QByteArray> replies;
     bool closed = false;
@@ -74,6 +87,14 @@ template <class Feed>
 Conversation converse(Feed feed)
 {
     ChatSession session;
+    // A view that follows the listener, as the chat panel's box does.
+    QStringList view;
+    session.setListener({[&](qsizetype dropped, const QStringList &appended) {
+                             check(dropped >= 0 && dropped <= view.size(), "more lines dropped than the view shows");
+                             view.remove(0, dropped);
+                             view << appended;
+                         },
+                         [&] { view = QStringList{QString()}; }, {}, {}, {}});
     session.connectionMade(QStringLiteral("yo"));
     Conversation out;
     feed([&](const QByteArray &piece) {
@@ -84,14 +105,18 @@ Conversation converse(Feed feed)
         check(session.users().size() <= ChatSession::MaxUsers, "a user list beyond its cap");
         const QStringList log = session.log().split(QStringLiteral("\r\n"));
         check(log.size() <= ChatSession::MaxLogLines, "a log beyond its cap");
+        check(view == log, "the view does not hold the log's lines");
         qsizetype logChars = 0;
         for (const QString &line : log) {
             check(line.size() <= ChatSession::MaxLineChars, "a log line beyond its length");
+            check(onOneLine(line), "a log line holding a line break or control character");
             logChars += line.size() + 1;
         }
         check(logChars <= ChatSession::MaxLogChars, "a log beyond its characters");
-        for (const QString &nick : session.users())
+        for (const QString &nick : session.users()) {
             check(nick.size() <= ChatSession::MaxNickChars, "a nick beyond its length");
+            check(onOneLine(nick), "a nick holding a line break or control character");
+        }
     });
     for (const QByteArray &reply : out.replies) {
         const qsizetype separators = reply.count(ChatProtocol::Separator);

@@ -2,6 +2,7 @@
 
 #include "platform/PrivateFile.h"
 #include "platform/TextFile.h"
+#include "text/ShownLengths.h"
 #include "text/TextConversions.h"
 
 #include <QDir>
@@ -34,6 +35,17 @@ bool blankLine(const QString &line)
 }
 
 bool delimiterLine(const QString &line) { return line.startsWith(QStringLiteral("--")); }
+
+// The body's lines as if a line end followed it: a body that ends in a line
+// end (or is empty) gets a last empty line. The body, which may be
+// megabytes, is not copied to add the line end.
+QStringList linesWithEndAdded(const QString &body)
+{
+    QStringList lines = splitLines(body);
+    if (body.isEmpty() || body.endsWith(QLatin1Char('\r')) || body.endsWith(QLatin1Char('\n')))
+        lines << QString();
+    return lines;
+}
 
 // The value of the first name= parameter of the line: quoted, up to the
 // closing quote (or the line's end); bare, up to a ";" or a blank.
@@ -115,7 +127,7 @@ std::optional<QByteArray> decodeBase64(const QStringList &lines)
 Extraction extractAttachment(const QString &body, qsizetype maxBytes)
 {
     Extraction result;
-    const QStringList lines = splitLines(body + QStringLiteral("\r\n"));
+    const QStringList lines = linesWithEndAdded(body);
     // The first part's header begins at the body's start only when no
     // delimiter line shows the body to be made of parts.
     bool inHeader = std::none_of(lines.begin(), lines.end(), delimiterLine);
@@ -184,7 +196,9 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 {
     const QDir folder(mailFolder);
-    replaceFile(folder.filePath(QLatin1String(BodyFile)), encodeWindows1252(message.MessageBody() + QStringLiteral("\r\n")));
+    QByteArray bodyFile = encodeWindows1252(message.MessageBody());
+    bodyFile += "\r\n";
+    replaceFile(folder.filePath(QLatin1String(BodyFile)), bodyFile);
     const Extraction found = extractAttachment(message.MessageBody());
     Saved saved{found.outcome, found.fileName, found.encoding, false};
     if (found.outcome == Extraction::Outcome::Found)
@@ -194,8 +208,8 @@ Saved saveMailAttachment(const CMessage &message, const QString &mailFolder)
 
 QString unsavedLine(const Saved &saved, const QString &subject)
 {
-    const QString name = withoutControlCharacters(saved.fileName);
-    const QString about = withoutControlCharacters(subject);
+    const QString name = shownOnOneLine(saved.fileName, ShownLength::FileName);
+    const QString about = shownOnOneLine(subject, ShownLength::MailSubject);
     switch (saved.outcome) {
     case Extraction::Outcome::NoName:
         return {};
@@ -208,7 +222,8 @@ QString unsavedLine(const Saved &saved, const QString &subject)
     case Extraction::Outcome::Undecodable:
         return QStringLiteral("El adjunto %1 del mensaje \"%2\" no se puede descodificar (%3) y no se ha guardado.")
             .arg(name, about,
-                 saved.encoding.isEmpty() ? QStringLiteral("sin codificación") : withoutControlCharacters(saved.encoding));
+                 saved.encoding.isEmpty() ? QStringLiteral("sin codificación")
+                                          : shownOnOneLine(saved.encoding, ShownLength::TransferEncoding));
     case Extraction::Outcome::Found:
         if (saved.written)
             return {};

@@ -71,8 +71,9 @@ struct Saved {
 Saved saveMailAttachment(const CMessage &message, const QString &mailFolder);
 
 // The check's log line for an attachment that was not saved, naming it
-// and the message's subject (both shown as plain text on one line); empty
-// when it was saved or the message carried none.
+// and the message's subject, each on one line and cut to its length in
+// ShownLengths.h, as is the transfer encoding; empty when it was saved or
+// the message carried none.
 QString unsavedLine(const Saved &saved, const QString &subject);
 
 } // namespace MailAttachment

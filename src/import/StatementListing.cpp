@@ -3,6 +3,7 @@
 #include "import/StatementMarker.h"
 #include "platform/TextFile.h"
 #include "text/RegionalNumbers.h"
+#include "text/ShownLengths.h"
 #include "text/TextConversions.h"
 
 #include <QDir>
@@ -73,7 +74,7 @@ void readDataLine(const QString &line, StatementKind kind, ListingRead &read)
     if (auto row = layoutRow(words, kind))
         read.rows.push_back(*row);
     else
-        read.messages << QStringLiteral("Linea error : ") + line;
+        read.messages << QStringLiteral("Linea error : ") + shownOnOneLine(line, ShownLength::ListingLine);
 }
 
 } // namespace
@@ -114,7 +115,7 @@ ListingRead readListingLines(const QStringList &lines, StatementKind kind, const
         readDataLine(lines.at(i), kind, read);
     }
     if (kind == StatementKind::Statement && !read.headerSeen)
-        read.messages << QStringLiteral("FICHERO NO VALIDO : ") + fileName;
+        read.messages << QStringLiteral("FICHERO NO VALIDO : ") + shownOnOneLine(fileName, ShownLength::FileName);
     return read;
 }
 

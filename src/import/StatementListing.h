@@ -31,7 +31,8 @@ struct StatementRow {
 struct ListingRead {
     std::vector<StatementRow> rows;
     // "Linea error : " lines, then "FICHERO NO VALIDO : " when a statement
-    // file had no header; shown one box each, in this order.
+    // file had no header; shown one box each, in this order. The line and
+    // the name they quote are put on one line and cut (ShownLengths.h).
     QStringList messages;
     bool headerSeen = false;
     // A marker line after the header was read; `markerCompany` holds the

@@ -4,18 +4,19 @@
 #include "text/TextConversions.h"
 
 #include <QCryptographicHash>
+#include <algorithm>
 
 using ChatProtocol::Command;
 
 namespace {
 
 // The nick as the user list shows it.
-QString shownNick(const QString &nick) { return cutWithMark(nick, ChatSession::MaxNickChars); }
+QString shownNick(const QString &nick) { return shownOnOneLine(nick, ChatSession::MaxNickChars); }
 
-// What tells apart two nicks that are shown alike once cut.
-QByteArray cutNickDigest(const QString &nick)
+// What tells apart two nicks that are shown alike once cut or cleaned.
+QByteArray wholeNickDigest(const QString &nick, const QString &shown)
 {
-    if (nick.size() <= ChatSession::MaxNickChars)
+    if (shown == nick)
         return {};
     const QByteArrayView bytes(reinterpret_cast<const char *>(nick.utf16()), nick.size() * qsizetype(sizeof(char16_t)));
     return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256);
@@ -38,14 +39,18 @@ ChatSession::Reaction ChatSession::received(const QByteArray &bytes, const QStri
 {
     if (!connected_)
         return {};
-    return handleAll(framer_.feed(bytes), version);
+    Reaction reaction = handleAll(framer_.feed(bytes), version);
+    tellLog();
+    return reaction;
 }
 
 ChatSession::Reaction ChatSession::quiet(const QString &version)
 {
     if (!connected_ || !hasPending())
         return {};
-    return handleAll({framer_.takePending()}, version);
+    Reaction reaction = handleAll({framer_.takePending()}, version);
+    tellLog();
+    return reaction;
 }
 
 ChatSession::Reaction ChatSession::handleAll(const QList<QByteArray> &messages, const QString &version)
@@ -103,6 +108,7 @@ bool ChatSession::connectionClosed()
         quiet(QString());
     if (connected_)
         disconnectionSteps();
+    tellLog();
     return true;
 }
 
@@ -112,38 +118,62 @@ void ChatSession::disconnectionSteps()
     framer_.reset();
     appendLog(closedLine());
     users_.clear();
-    cutNickDigests_.clear();
+    wholeNickDigests_.clear();
     if (listener_.usersCleared)
         listener_.usersCleared();
 }
 
 QByteArray ChatSession::lineToSend(const QString &typed) const { return ChatProtocol::chatLine(nick_, typed); }
 
-void ChatSession::lineSent(const QString &typed) { appendLog(ChatProtocol::echoLine(nick_, typed)); }
+void ChatSession::lineSent(const QString &typed)
+{
+    appendLog(ChatProtocol::echoLine(nick_, typed));
+    tellLog();
+}
+
+void ChatSession::sendRefused()
+{
+    appendLog(notConnectedLine());
+    tellLog();
+}
 
 void ChatSession::startLog(const QString &firstLine)
 {
     log_ = QStringList{firstLine};
     logChars_ = firstLine.size() + 1;
+    toldLines_ = 1;
+    untoldAppended_ = 0;
+    untoldDropped_ = 0;
 }
 
 void ChatSession::appendLog(const QString &line)
 {
-    const QString shown = cutWithMark(line, MaxLineChars);
+    const QString shown = shownOnOneLine(line, MaxLineChars);
     log_ << shown;
     logChars_ += shown.size() + 1;
     // A cut line is far shorter than MaxLogChars, so the new line and the
     // one before it always stay.
-    qsizetype dropped = 0;
+    ++untoldAppended_;
     while (log_.size() > MaxLogLines || logChars_ > MaxLogChars) {
         logChars_ -= log_.constFirst().size() + 1;
         log_.removeFirst();
-        ++dropped;
+        ++untoldDropped_;
     }
-    if (listener_.lineAppended)
-        listener_.lineAppended(shown);
-    if (dropped > 0 && listener_.oldestLinesDropped)
-        listener_.oldestLinesDropped(dropped);
+}
+
+void ChatSession::tellLog()
+{
+    if (untoldAppended_ == 0)
+        return;
+    // The oldest lines go first: those the view shows, then those appended
+    // since, which it never needs to see.
+    const qsizetype shownDropped = std::min(untoldDropped_, toldLines_);
+    const qsizetype kept = untoldAppended_ - (untoldDropped_ - shownDropped);
+    toldLines_ = log_.size();
+    untoldAppended_ = 0;
+    untoldDropped_ = 0;
+    if (listener_.logChanged)
+        listener_.logChanged(shownDropped, log_.mid(log_.size() - kept));
 }
 
 void ChatSession::addUser(const QString &nick)
@@ -152,7 +182,7 @@ void ChatSession::addUser(const QString &nick)
         removeUser(0);
     const QString shown = shownNick(nick);
     users_ << shown;
-    cutNickDigests_ << cutNickDigest(nick);
+    wholeNickDigests_ << wholeNickDigest(nick, shown);
     if (listener_.userAdded)
         listener_.userAdded(shown);
 }
@@ -160,7 +190,7 @@ void ChatSession::addUser(const QString &nick)
 void ChatSession::removeUser(qsizetype index)
 {
     users_.removeAt(index);
-    cutNickDigests_.removeAt(index);
+    wholeNickDigests_.removeAt(index);
     if (listener_.userRemoved)
         listener_.userRemoved(index);
 }
@@ -169,15 +199,15 @@ void ChatSession::removeUsers(const QString &nick)
 {
     if (nick.isEmpty())
         return;
-    // The nick compares exactly: a cut nick by its digest as well. The scan
-    // runs over the indexes the list had when it began and goes on with the
-    // next index after a removal: of two equal nicks in a row only the first
-    // goes in one pass.
+    // The nick compares exactly: a nick shown otherwise by its digest as
+    // well. The scan runs over the indexes the list had when it began and
+    // goes on with the next index after a removal: of two equal nicks in a
+    // row only the first goes in one pass.
     const QString shown = shownNick(nick);
-    const QByteArray digest = cutNickDigest(nick);
+    const QByteArray digest = wholeNickDigest(nick, shown);
     const qsizetype count = users_.size();
     for (qsizetype i = 0; i < count && i < users_.size(); ++i) {
-        if (users_.at(i) == shown && cutNickDigests_.at(i) == digest)
+        if (users_.at(i) == shown && wholeNickDigests_.at(i) == digest)
             removeUser(i);
     }
 }

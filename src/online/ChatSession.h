@@ -5,6 +5,7 @@
 #pragma once
 
 #include "online/ChatFramer.h"
+#include "text/ShownLengths.h"
 
 #include <QByteArray>
 #include <QList>
@@ -34,38 +35,38 @@ public:
     // bound.
     static constexpr qsizetype MaxUsers = 2000;
     static constexpr qsizetype MaxLogLines = 5000;
-    // What one message may put on screen. A text box lays out a long line
-    // in time that grows faster than its length (an unbroken megabyte holds
-    // the window for many seconds), so a longer line or nick is cut to these
-    // lengths, "…" as its last character, before any view sees it. A chat
-    // line is a sentence or a short paragraph: 2,000 characters are some
-    // twenty lines of the log's width. A nick is a name in a narrow list:
-    // 64 characters are more than the list shows.
-    static constexpr qsizetype MaxLineChars = 2000;
-    static constexpr qsizetype MaxNickChars = 64;
+    // What one message may put on screen: a line of the log or an entry of
+    // the list. Its line breaks become blanks and its other control
+    // characters go, so that one message is one line of the log, and a
+    // longer line or nick is cut to these lengths, "…" as its last
+    // character, before any view sees it (ShownLengths.h).
+    static constexpr qsizetype MaxLineChars = ShownLength::ChatLine;
+    static constexpr qsizetype MaxNickChars = ShownLength::ChatNick;
     // The log's characters in all, a line break counting as one: beyond
     // them the oldest lines go too. Room for the whole MaxLogLines of an
     // ordinary conversation (up to a hundred characters a line), and for
     // some 250 lines cut at MaxLineChars.
     static constexpr qsizetype MaxLogChars = 500000;
 
-    // Told of every change a view shows, one entry at a time.
+    // Told of every change a view shows: the user list one entry at a
+    // time, the log once for all the lines of one arrival (or one line the
+    // user sent), so that a view lays out only the lines that stay.
     struct Listener {
-        std::function<void(const QString &line)> lineAppended; // after it, oldestLinesDropped may follow
+        // The first `dropped` lines of what the view shows went (all of
+        // them, maybe), to keep the log within MaxLogLines and MaxLogChars,
+        // and `appended` came after the rest, oldest first.
+        std::function<void(qsizetype dropped, const QStringList &appended)> logChanged;
         std::function<void()> logCleared;
         std::function<void(const QString &nick)> userAdded; // at the end of the list
         std::function<void(qsizetype index)> userRemoved;
         std::function<void()> usersCleared;
-        // The first `count` lines of the log went, to keep it within
-        // MaxLogLines and MaxLogChars; never every line.
-        std::function<void(qsizetype count)> oldestLinesDropped;
     };
     void setListener(Listener listener) { listener_ = std::move(listener); }
 
     // The log: lines joined by CR LF, as a text box holds them.
     QString log() const { return log_.join(QStringLiteral("\r\n")); }
     // The nicks the server announced, in the order it announced them, each
-    // as the list shows it (cut at MaxNickChars).
+    // as the list shows it (on one line, cut at MaxNickChars).
     const QStringList &users() const { return users_; }
     // The nick this connection announced (sanitised).
     const QString &nick() const { return nick_; }
@@ -97,11 +98,7 @@ public:
     // The line went out: the log shows it as "<nick> line".
     void lineSent(const QString &typed);
     // The line could not go out: the log says so.
-    void sendRefused() { appendLog(notConnectedLine()); }
-
-    // Appends a line to the log: the log, CR LF, the line (cut at
-    // MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines go.
-    void appendLog(const QString &line);
+    void sendRefused();
 
 private:
     // Handles one message; false when the nick was refused.
@@ -109,17 +106,28 @@ private:
     Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
     void disconnectionSteps();
     void startLog(const QString &firstLine);
+    // Appends a line to the log: the log, CR LF, the line (on one line, cut
+    // at MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines
+    // go. The view hears of it from tellLog.
+    void appendLog(const QString &line);
+    // Tells the view what the log gained and lost since it was last told.
+    void tellLog();
     void addUser(const QString &nick);
     void removeUser(qsizetype index);
     void removeUsers(const QString &nick);
 
     QStringList log_;
     qsizetype logChars_ = 0; // the lines' characters, each with its line break
+    // The log as the view was last told of it: its lines then, and the
+    // lines appended and dropped since.
+    qsizetype toldLines_ = 0;
+    qsizetype untoldAppended_ = 0;
+    qsizetype untoldDropped_ = 0;
     QStringList users_;
-    // Beside each shown nick, for a nick that was cut, a digest of the whole
-    // nick, so that "ni-" still removes only the nick it names; empty for a
-    // nick shown whole.
-    QList<QByteArray> cutNickDigests_;
+    // Beside each shown nick, for a nick shown otherwise than it came (cut
+    // or cleaned), a digest of the whole nick, so that "ni-" still removes
+    // only the nick it names; empty for a nick shown as it came.
+    QList<QByteArray> wholeNickDigests_;
     QString nick_;
     bool connected_ = false;
     ChatFramer framer_;

@@ -103,17 +103,51 @@ QString cutWithMark(const QString &text, qsizetype maxChars)
     return text.left(keep) + QChar(0x2026);
 }
 
-QString withoutControlCharacters(const QString &text)
+namespace {
+
+// Whether a character of a text from outside shows on one line as it is,
+// goes, or ends a line there.
+enum class OnOneLine { Kept, Dropped, LineBreak };
+
+OnOneLine onOneLine(QChar c)
 {
-    QString shown = text;
-    shown.removeIf([](QChar c) {
-        switch (c.category()) {
-        case QChar::Other_Control:
-        case QChar::Other_Format:
-        case QChar::Separator_Line:
-        case QChar::Separator_Paragraph: return true;
-        default: return false;
+    switch (c.unicode()) {
+    case u'\n':
+    case u'\r':
+    case 0x000B: // vertical tab
+    case 0x000C: // form feed
+    case 0x0085: // next line
+    case 0x2028: // line separator
+    case 0x2029: // paragraph separator
+        return OnOneLine::LineBreak;
+    default: break;
+    }
+    switch (c.category()) {
+    case QChar::Other_Control:
+    case QChar::Other_Format: return OnOneLine::Dropped;
+    default: return OnOneLine::Kept;
+    }
+}
+
+} // namespace
+
+QString shownOnOneLine(const QString &text, qsizetype maxChars)
+{
+    // Read only until one character more than can be shown is gathered: a
+    // line of megabytes costs no more than a short one.
+    QString shown;
+    shown.reserve(qMin(text.size(), maxChars + 1));
+    for (qsizetype i = 0; i < text.size() && shown.size() <= maxChars; ++i) {
+        const QChar c = text.at(i);
+        switch (onOneLine(c)) {
+        case OnOneLine::Kept: shown += c; break;
+        case OnOneLine::Dropped: break;
+        case OnOneLine::LineBreak:
+            if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
+                ++i;
+            shown += u' ';
+            break;
         }
-    });
-    return shown;
+    }
+    return cutWithMark(shown, maxChars);
 }

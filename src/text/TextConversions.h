@@ -25,11 +25,14 @@ QString trimBlanks(const QString &text);
 // split a surrogate pair).
 QString cutWithMark(const QString &text, qsizetype maxChars);
 
-// A text from outside made safe to show on one line: control characters
-// (tab and line ends among them), format characters (the bidirectional
-// overrides that would show a name reversed) and line and paragraph
-// separators are taken out; everything else stays.
-QString withoutControlCharacters(const QString &text);
+// A text from outside made to show on one line of a view, and short enough
+// for the view to lay it out at once: each line break (CR LF, CR, LF,
+// vertical tab, form feed, U+0085, U+2028, U+2029) becomes one blank; the
+// other control characters (tab among them) and the format characters (the
+// bidirectional overrides that would show a name reversed) are taken out;
+// then it is cut at `maxChars` as cutWithMark cuts. The caps for each kind
+// of text are in ShownLengths.h.
+QString shownOnOneLine(const QString &text, qsizetype maxChars);
 
 // Replaces every occurrence of `search` (letter case counts), writes the
 // result back into `text` and returns it. When the replacement is shorter

@@ -99,9 +99,9 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
     ChatSession session;
     QStringList seen;
     int userChanges = 0;
-    session.setListener({[&](const QString &line) { seen << line; }, [&] { seen << "<cleared>"; },
+    session.setListener({[&](qsizetype, const QStringList &lines) { seen << lines; }, [&] { seen << "<cleared>"; },
                          [&](const QString &) { ++userChanges; }, [&](qsizetype) { ++userChanges; },
-                         [&] { ++userChanges; }, {}});
+                         [&] { ++userChanges; }});
     EXPECT_FALSE(session.connectionClosed()) << "never connected";
     EXPECT_EQ(session.log(), QStringLiteral("Sin Conexión ..."));
 
@@ -131,7 +131,11 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
     ChatSession session;
     qsizetype added = 0, removed = 0, cleared = 0, lines = 0, dropped = 0;
     QStringList view; // what a list box following the listener shows
-    session.setListener({[&](const QString &) { ++lines; }, [] {},
+    session.setListener({[&](qsizetype gone, const QStringList &told) {
+                             lines += told.size();
+                             dropped += gone;
+                         },
+                         [] {},
                          [&](const QString &nick) {
                              ++added;
                              view << nick;
@@ -143,8 +147,7 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
                          [&] {
                              ++cleared;
                              view.clear();
-                         },
-                         [&](qsizetype count) { dropped += count; }});
+                         }});
     session.connectionMade(QStringLiteral("Pepe"));
     const int nicks = 2500, says = 6000;
     for (int batch = 0; batch < nicks; batch += 100) {
@@ -171,8 +174,8 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
     for (int i = 0; i < says; ++i)
         talk += "say linea " + QByteArray::number(i) + '\xA0';
     session.received(talk, kVersion);
-    EXPECT_EQ(lines, says);
-    EXPECT_EQ(dropped, says + 1 - ChatSession::MaxLogLines) << "the empty line of the connection went too";
+    EXPECT_EQ(lines, ChatSession::MaxLogLines) << "of one arrival the view hears only of the lines that stay";
+    EXPECT_EQ(dropped, 1) << "the empty line of the connection went";
     const QStringList log = session.log().split(QStringLiteral("\r\n"));
     ASSERT_EQ(log.size(), ChatSession::MaxLogLines);
     EXPECT_EQ(log.front(), QStringLiteral(" linea ") + QString::number(says - ChatSession::MaxLogLines));
@@ -226,8 +229,9 @@ TEST(ChatSession, LongLinesAndNicksAreCutBeforeAViewSeesThem)
     for (const auto &row : table) {
         ChatSession session;
         QStringList viewLog, viewUsers;
-        session.setListener({[&](const QString &l) { viewLog << l; }, [] {}, [&](const QString &n) { viewUsers << n; },
-                             [&](qsizetype index) { viewUsers.removeAt(index); }, [] {}, {}});
+        session.setListener({[&](qsizetype, const QStringList &l) { viewLog << l; }, [] {},
+                             [&](const QString &n) { viewUsers << n; },
+                             [&](qsizetype index) { viewUsers.removeAt(index); }, [] {}});
         session.connectionMade(QStringLiteral("Pepe"));
         session.received(row.arrival, kVersion);
         EXPECT_TRUE(viewLog == row.log) << row.why << ": lines of " << lengths(viewLog);
@@ -254,8 +258,13 @@ TEST(ChatSession, TheLogIsBoundedByCharactersAsWellAsLines)
 {
     ChatSession session;
     QStringList view = session.log().split(QStringLiteral("\r\n"));
-    session.setListener({[&](const QString &line) { view << line; }, [&] { view = QStringList{QString()}; }, {}, {}, {},
-                         [&](qsizetype count) { view.remove(0, count); }});
+    qsizetype told = 0;
+    session.setListener({[&](qsizetype dropped, const QStringList &lines) {
+                             view.remove(0, dropped);
+                             view << lines;
+                             told += lines.size();
+                         },
+                         [&] { view = QStringList{QString()}; }, {}, {}, {}});
     session.connectionMade(QStringLiteral("Pepe"));
     const int says = 400;
     for (int batch = 0; batch < says; batch += 20) {
@@ -277,6 +286,17 @@ TEST(ChatSession, TheLogIsBoundedByCharactersAsWellAsLines)
     ASSERT_EQ(log.size(), kept) << "as many cut lines as the characters allow";
     EXPECT_TRUE(log.front().startsWith(QStringLiteral(" %1 x").arg(says - kept)));
     EXPECT_TRUE(log.back().startsWith(QStringLiteral(" %1 x").arg(says - 1)));
+
+    // One arrival of more lines than the log keeps: every line the view
+    // shows goes, and it hears only of the lines that stay.
+    QByteArray flood;
+    for (int i = 0; i < 300; ++i)
+        flood += "say otra " + QByteArray::number(i) + ' ' + QByteArray(3000, 'x') + '\xA0';
+    told = 0;
+    session.received(flood, kVersion);
+    EXPECT_EQ(told, kept);
+    EXPECT_TRUE(view == session.log().split(QStringLiteral("\r\n"))) << view.size() << " lines shown";
+    EXPECT_TRUE(view.front().startsWith(QStringLiteral(" otra %1 x").arg(300 - kept)));
 }
 
 // What the user types goes out as one command whatever it holds: the

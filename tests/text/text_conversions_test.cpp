@@ -70,18 +70,36 @@ TEST(TextConversions, ReplaceFirst)
     EXPECT_EQ(headline, "\"u\">t</a>");
 }
 
-TEST(TextConversions, TextsFromOutsideShowOnOneLineAsTheyAre)
+TEST(TextConversions, TextsFromOutsideShowOnOneLineAndCut)
 {
     const struct {
-        const char16_t *text, *shown;
+        const char16_t *text;
+        qsizetype maxChars;
+        const char16_t *shown;
     } cases[] = {
-        {u"ni\u00f1o 10.txt", u"ni\u00f1o 10.txt"},
-        {u"a\tb\r\nc\x1b[31md\x7f", u"abc[31md"},
-        {u"x\u0085y\u2028z\u2029", u"xyz"},
+        {u"ni\u00f1o 10.txt", 255, u"ni\u00f1o 10.txt"},
+        // Each line break is one blank, CR LF included; tabs and escapes go.
+        {u"a\tb\r\nc\x1b[31md\x7f", 255, u"ab c[31md"},
+        {u"1\r2\n3\r\n4\n\r5\x0b" u"6\x0c" u"7\u0085" u"8\u2028" u"9\u2029", 255, u"1 2 3 4  5 6 7 8 9 "},
+        {u"\x81\x8d\u009dsin", 255, u"sin"},
         // With its override this name would read "123456exe.txt".
-        {u"123456\u202etxt.exe", u"123456txt.exe"},
-        {u"\u200bcero\ufeff", u"cero"},
+        {u"123456\u202etxt.exe", 255, u"123456txt.exe"},
+        {u"\u200bcero\ufeff", 255, u"cero"},
+        // The cut counts the characters as shown: a break counts as its blank,
+        // a character taken out not at all.
+        {u"abcdef", 6, u"abcdef"},
+        {u"abcdefg", 6, u"abcde\u2026"},
+        {u"a\r\nb\r\nc\r\n", 6, u"a b c "},
+        {u"\x1b\x1b\x1b\x1b" u"abcdef", 6, u"abcdef"},
+        {u"\n\n\n\n\n\n\n", 6, u"     \u2026"},
+        // A cut never splits a surrogate pair.
+        {u"abcd\U0001F600x", 6, u"abcd\u2026"},
     };
     for (const auto &c : cases)
-        EXPECT_EQ(withoutControlCharacters(QString::fromUtf16(c.text)), QString::fromUtf16(c.shown));
+        EXPECT_EQ(shownOnOneLine(QString::fromUtf16(c.text), c.maxChars), QString::fromUtf16(c.shown))
+            << QString::fromUtf16(c.text).toStdString();
+
+    // A text of megabytes is cut as a short one is.
+    const QString breaks = QString(3'000'000, QLatin1Char('\r'));
+    EXPECT_EQ(shownOnOneLine(breaks, 2000), QString(1999, QLatin1Char(' ')) + QChar(0x2026));
 }

@@ -9,6 +9,7 @@
 #include "platform/Services.h"
 #include "platform/TextFile.h"
 #include "text/Colors.h"
+#include "text/ShownLengths.h"
 #include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
@@ -232,8 +233,8 @@ void MailImportWindow::handle(const Pop3Session::Event &event)
         services().msgBox(kNoMail, int(Msg::OKOnly) + int(Msg::Information), programTitle());
         break;
     case Pop3Session::Event::Kind::Pop3Error:
-        fail(QStringLiteral("POP3 Error: ") + decodeWindows1252(event.bytes), int(Msg::OKOnly) + int(Msg::Exclamation),
-             QStringLiteral("POP3 Error"));
+        fail(QStringLiteral("POP3 Error: ") + shownOnOneLine(decodeWindows1252(event.bytes), ShownLength::ServerReply),
+             int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("POP3 Error"));
         break;
     case Pop3Session::Event::Kind::QuitAnswered:
         checking_ = false;
@@ -257,9 +258,9 @@ void MailImportWindow::handle(const Pop3Session::Event &event)
 void MailImportWindow::saveAttachment(const CMessage &message)
 {
     // Whoever sent the mail wrote its subject and the attachment's name:
-    // they are shown as plain text on one line.
-    const QString subject = withoutControlCharacters(message.Subject());
-    correo->setText(subject);
+    // they are shown as plain text on one line, cut to a length a label
+    // lays out at once.
+    correo->setText(shownOnOneLine(message.Subject(), ShownLength::MailSubject));
     if (!MailAttachment::fromProgram(message))
         return;
     // Checked again at each message: the folder may have changed since the
@@ -270,7 +271,7 @@ void MailImportWindow::saveAttachment(const CMessage &message)
         return;
     }
     const MailAttachment::Saved saved = MailAttachment::saveMailAttachment(message, mailFolder());
-    const QString unsaved = MailAttachment::unsavedLine(saved, subject);
+    const QString unsaved = MailAttachment::unsavedLine(saved, message.Subject());
     if (!unsaved.isEmpty())
         log_ << unsaved;
 }
@@ -294,9 +295,16 @@ void MailImportWindow::fail(const QString &message, int style, const QString &ti
 
 void MailImportWindow::showLog()
 {
-    if (!log_.isEmpty())
-        services().msgBox(log_.join(QStringLiteral("\r\n")), int(Msg::OKOnly) + int(Msg::Exclamation),
-                          QStringLiteral("Atención"));
+    if (log_.isEmpty())
+        return;
+    QStringList shown = log_;
+    if (shown.size() > ShownLength::MailLogLines) {
+        const qsizetype more = shown.size() - (ShownLength::MailLogLines - 1);
+        shown.resize(ShownLength::MailLogLines - 1);
+        shown << QStringLiteral("... y %1 avisos más.").arg(more);
+    }
+    services().msgBox(shown.join(QStringLiteral("\r\n")), int(Msg::OKOnly) + int(Msg::Exclamation),
+                      QStringLiteral("Atención"));
 }
 
 void MailImportWindow::Winsock1_Error(QAbstractSocket::SocketError error)

@@ -1,5 +1,7 @@
 #include "import/windows/StatementGrid.h"
 
+#include "text/ShownLengths.h"
+#include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
 
 #include <QFrame>
@@ -80,12 +82,17 @@ void StatementGrid::setRow(int r, const StatementRow &row)
 {
     while (rowCount() <= r)
         AgregarFila();
-    box(Fecha, r)->setText(row.fecha);
-    box(Cantidad, r)->setText(row.cantidad);
-    box(Operacion, r)->setText(row.operacion);
-    box(Precio, r)->setText(row.precio);
-    box(Precio_total, r)->setText(row.precioTotal);
-    box(Total, r)->setText(row.total);
+    // The words come from the listing as they stand: a box lays out a long
+    // unbroken word slowly, so a longer text is cut, "…" at its end.
+    const auto set = [this, r](Column column, const QString &text) {
+        box(column, r)->setText(cutWithMark(text, ShownLength::ListingField));
+    };
+    set(Fecha, row.fecha);
+    set(Cantidad, row.cantidad);
+    set(Operacion, row.operacion);
+    set(Precio, row.precio);
+    set(Precio_total, row.precioTotal);
+    set(Total, row.total);
     // Long texts (a statement's description) show from their start.
     for (auto &column : columns_)
         column[size_t(r)]->setCursorPosition(0);

@@ -28,7 +28,8 @@ public:
     void destruir();
 
     int rowCount() const { return int(columns_[0].size()); }
-    // Fills row r, adding rows until it exists.
+    // Fills row r, adding rows until it exists; a text longer than
+    // ShownLength::ListingField is cut, "…" at its end.
     void setRow(int r, const StatementRow &row);
     // The texts of row r as they stand (the user may have typed into them).
     StatementRow row(int r) const;

@@ -13,6 +13,8 @@
 #include "platform/Settings.h"
 #include "text/Colors.h"
 #include "text/RegionalNumbers.h"
+#include "text/ShownLengths.h"
+#include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/TypeAheadList.h"
@@ -58,6 +60,14 @@ TypeAheadList *chooser(QWidget *parent, const char *name, int left, int top, int
 }
 
 QString programTitle() { return QGuiApplication::applicationDisplayName(); }
+
+// A listing's name as the log and the file label show it: whoever made the
+// file named it, so on one line and cut. Its extension, which the
+// confirmation reads from the label, always stays.
+QString shownFileName(const QString &path)
+{
+    return shownOnOneLine(QFileInfo(path).fileName(), ShownLength::FileName);
+}
 
 } // namespace
 
@@ -254,7 +264,7 @@ void StatementImportWindow::readNextFile()
 
 void StatementImportWindow::readFile(const QString &path)
 {
-    const QString name = QFileInfo(path).fileName();
+    const QString name = shownFileName(path);
     Mostrar(QStringLiteral("importando :") + name);
     Valor->setText(name);
     Combo1->setText(QString());
@@ -264,7 +274,7 @@ void StatementImportWindow::readFile(const QString &path)
     for (int r = 0; r < int(read.rows.size()); ++r)
         grid->setRow(r, read.rows[size_t(r)]);
     if (read.markerSeen) {
-        Combo1->setText(read.markerCompany);
+        Combo1->setText(shownOnOneLine(read.markerCompany, ShownLength::CompanyName));
         if (statementKindOf(path) == StatementKind::Statement)
             Guardar->setChecked(false);
     }
@@ -311,7 +321,7 @@ void StatementImportWindow::releaseFile()
     Guardar->setChecked(!file.markerSeen);
     const QString company = Combo1->Text();
     if (Guardar->isChecked() && !company.isEmpty() && !appendMarkerLine(file.path, company))
-        Mostrar(QStringLiteral("no se puede anotar el valor en :") + QFileInfo(file.path).fileName());
+        Mostrar(QStringLiteral("no se puede anotar el valor en :") + shownFileName(file.path));
     readNextFile();
 }
 

@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -122,12 +123,11 @@ void ChatPanel::buildControls(QWidget *panel)
 void ChatPanel::connectHandlers()
 {
     Winsock1->session().setListener({
-        [this](const QString &line) { showLogLine(line); },
+        [this](qsizetype dropped, const QStringList &lines) { showLogChange(dropped, lines); },
         [this] { Chat->clear(); },
         [this](const QString &nick) { UsuariosChat->addItem(nick); },
         [this](qsizetype index) { delete UsuariosChat->takeItem(int(index)); },
         [this] { UsuariosChat->clear(); },
-        [this](qsizetype count) { dropOldestLogLines(count); },
     });
     connect(Winsock1, &ChatClient::connected, this, guardedSlot(ErrorPlace::ChatConnected, [this] { Winsock1_Connect(); }));
     connect(Winsock1, &ChatClient::disconnected, this, guardedSlot(ErrorPlace::ChatClosed, [this] { Winsock1_Close(); }));
@@ -215,18 +215,25 @@ void ChatPanel::Winsock1_Close()
     EntradaChat->show();
 }
 
-void ChatPanel::showLogLine(const QString &line)
+void ChatPanel::showLogChange(qsizetype dropped, const QStringList &lines)
 {
-    // Appended at the end without moving the reader's caret.
-    QTextCursor end(Chat->document());
-    end.movePosition(QTextCursor::End);
-    end.insertText(QStringLiteral("\n") + line);
-}
-
-void ChatPanel::dropOldestLogLines(qsizetype count)
-{
-    QTextCursor start(Chat->document());
-    start.movePosition(QTextCursor::Start);
-    start.movePosition(QTextCursor::NextBlock, QTextCursor::KeepAnchor, int(count));
-    start.removeSelectedText();
+    // One edit for the whole change: the box lays out the lines once, as
+    // it shows them, where a line at a time would lay out each (hundreds of
+    // long lines in one arrival would hold the window). The cursor used
+    // here is not the reader's, whose caret stays where it was.
+    QTextDocument *log = Chat->document();
+    QTextCursor edit(log);
+    edit.beginEditBlock();
+    if (dropped >= log->blockCount()) {
+        edit.select(QTextCursor::Document);
+        edit.insertText(lines.join(QLatin1Char('\n')));
+    } else {
+        if (dropped > 0) {
+            edit.setPosition(log->findBlockByNumber(int(dropped)).position(), QTextCursor::KeepAnchor);
+            edit.removeSelectedText();
+        }
+        edit.movePosition(QTextCursor::End);
+        edit.insertText(QLatin1Char('\n') + lines.join(QLatin1Char('\n')));
+    }
+    edit.endEditBlock();
 }

@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 class ChatClient;
 class LabelButton;
@@ -49,8 +50,7 @@ public:
 private:
     void buildControls(QWidget *panel);
     void connectHandlers();
-    void showLogLine(const QString &line);
-    void dropOldestLogLines(qsizetype count);
+    void showLogChange(qsizetype dropped, const QStringList &lines);
 
     MainWindow &window_;
 };

@@ -10,6 +10,8 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "text/Colors.h"
+#include "text/ShownLengths.h"
+#include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -98,8 +100,11 @@ void MainWindow::obtenernoticias()
     YahooNoticias->clear();
     Yahoourl->clear();
     const News::Headlines found = News::readHeadlines(g().programFolder);
-    // Items show their text as it stands: a title is never read as markup.
-    YahooNoticias->addItems(found.titles);
+    // Items show their text as plain text, never read as markup; the page
+    // wrote the titles, so each is put on one line and cut to a length the
+    // list lays out at once.
+    for (const QString &title : found.titles)
+        YahooNoticias->addItem(shownOnOneLine(title, ShownLength::Headline));
     Yahoourl->addItems(found.links);
 }
 

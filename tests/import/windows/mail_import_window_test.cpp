@@ -11,6 +11,7 @@
 #include "support/ModalInput.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
+#include "text/ShownLengths.h"
 
 #include <QApplication>
 #include <QDir>
@@ -147,6 +148,76 @@ TEST_F(MailImportWindowTest, AForgedMailWritesNoFileButADayFileAndTheLogNamesThe
     EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
     EXPECT_EQ(window.correo->text(), QStringLiteral("<b>Cierres</b> 15-12-2006"));
     EXPECT_EQ(window.correo->textFormat(), Qt::PlainText);
+}
+
+// A forged mail may be megabytes long: the attachment's name, the subject
+// and the transfer encoding it writes reach the log and the window cut,
+// "…" at their end, and on one line.
+TEST_F(MailImportWindowTest, AForgedMailsHugeNameSubjectAndEncodingReachTheWindowCut)
+{
+    const QByteArray name = QByteArray(1'000'000, 'n') + ".txt";
+    const QByteArray subject = "Cierres\x0b" + QByteArray(1'000'000, 's');
+    QByteArray undecodable = dayFileMail(kProgram, "codificado", "060109.txt", "TEF\r\n");
+    undecodable.replace("Content-Transfer-Encoding: 7bit", "Content-Transfer-Encoding: x-" + QByteArray(100'000, 'e'));
+    server.mailbox = {dayFileMail(kProgram, subject.constData(), name.constData(), "nada\r\n"), undecodable};
+    server.chunkBytes = 64 * 1024;
+    fill(window);
+    QString subjectShown;
+    server.onCommand = [&](const QByteArray &command) {
+        if (command == "RETR 2")
+            subjectShown = window.correo->text();
+    };
+    check(window);
+
+    EXPECT_EQ(window.result(), int(QDialog::Accepted));
+    EXPECT_EQ(mailFiles(), QStringList{"provisio.tx1"});
+    const QChar mark(0x2026);
+    const QString notSaved = QStringLiteral("Adjunto no guardado (no es un fichero de día): ");
+    ASSERT_EQ(window.log().size(), 2);
+    EXPECT_EQ(window.log().at(0), notSaved + QString(ShownLength::FileName - 1, QLatin1Char('n')) + mark);
+    const QString encoding = QStringLiteral("x-") + QString(ShownLength::TransferEncoding - 3, QLatin1Char('e')) + mark;
+    EXPECT_EQ(window.log().at(1),
+              QStringLiteral("El adjunto 060109.txt del mensaje \"codificado\" no se puede descodificar (%1) y no se "
+                             "ha guardado.").arg(encoding));
+    // The subject of the first message stood in the window while the
+    // second was asked for.
+    const QString shownSubject = QStringLiteral("Cierres ") + QString(ShownLength::MailSubject - 9, QLatin1Char('s')) + mark;
+    EXPECT_TRUE(subjectShown == shownSubject) << subjectShown.size() << " characters";
+    EXPECT_EQ(window.correo->text(), QStringLiteral("codificado"));
+    EXPECT_EQ(boxes(), QStringList{window.log().join(QStringLiteral("\r\n"))});
+}
+
+// Hundreds of forged mails make as many lines of the log: its box shows as
+// many as a screen holds and counts the rest.
+TEST_F(MailImportWindowTest, TheLogsBoxShowsWhatAScreenHoldsOfAFloodOfForgedMails)
+{
+    const int forged = 200;
+    server.generatedCount = forged;
+    server.generate = [](int n) {
+        return dayFileMail(kProgram, "falso", ("nota" + QByteArray::number(n) + ".txt").constData(), "x\r\n");
+    };
+    server.chunkBytes = 4096;
+    fill(window);
+    check(window);
+
+    ASSERT_EQ(window.log().size(), forged);
+    QStringList shown = window.log().mid(0, ShownLength::MailLogLines - 1);
+    shown << QStringLiteral("... y %1 avisos más.").arg(forged - ShownLength::MailLogLines + 1);
+    EXPECT_EQ(boxes(), QStringList{shown.join(QStringLiteral("\r\n"))});
+    EXPECT_EQ(shown.at(1), QStringLiteral("Adjunto no guardado (no es un fichero de día): nota2.txt"));
+}
+
+// A server's reply quoted in a box is cut and put on one line as well.
+TEST_F(MailImportWindowTest, ALongServerReplyIsShownCut)
+{
+    server.greeting = "-ERR fuera\x0b" + QByteArray(4000, 'r') + "\r\n";
+    fill(window);
+    check(window);
+
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    const QString reply = QStringLiteral("-ERR fuera ") + QString(ShownLength::ServerReply - 12, QLatin1Char('r')) + QChar(0x2026);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("POP3 Error: ") + reply);
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("POP3 Error"));
 }
 
 // A mail folder that went missing is made again, the user's alone, and so

@@ -10,6 +10,7 @@
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
+#include "text/ShownLengths.h"
 #include "widgets/FolderList.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
@@ -225,6 +226,35 @@ TEST_F(ImportarOpTest, TheReadingsMessagesComeOneBoxEachAndTheFileStillWaits)
     EXPECT_EQ(w.grid->row(0).cantidad, QStringLiteral("10"));
     // The company box starts empty for every file.
     EXPECT_EQ(w.Combo1->Text(), QString());
+}
+
+// Whoever made a listing wrote its name and its lines: the name in the log,
+// the label and a message, a line quoted in a message, the words in the
+// grid and the company of a marker line reach the window on one line and
+// cut, "…" at their end.
+TEST_F(ImportarOpTest, LongAndBrokenTextsOfAListingReachTheWindowCut)
+{
+    const QByteArray word(100'000, 'w');
+    write(QStringLiteral("mal\nnombre.SCL"), encodeLines({"nada"}));
+    write(QStringLiteral("pantalla.TXT"), encodeLines({kTxtHeader}) + "uno\x0b" "dos tres " + word + "\r\n10/01/2006 " +
+                                               word + " 100 EUR 1.500,00 3,00 1.503,00\r\ncodigoTP " + word + "\r\n");
+    proceed();
+    EXPECT_EQ(prompts(), QStringList{"FICHERO NO VALIDO : mal nombre.SCL"});
+    EXPECT_EQ(log().last(), QStringLiteral("importando :mal nombre.SCL"));
+    EXPECT_EQ(w.Valor->text(), QStringLiteral("mal nombre.SCL"));
+
+    w.ImportarOp->setChecked(false);
+    confirm();
+    const QChar mark(0x2026);
+    EXPECT_EQ(prompts().mid(1),
+              QStringList{"Linea error : uno dos tres " + QString(ShownLength::ListingLine - 14, QLatin1Char('w')) + mark});
+    ASSERT_EQ(w.grid->rowCount(), 1);
+    EXPECT_EQ(w.grid->row(0).operacion, QString(ShownLength::ListingField - 1, QLatin1Char('w')) + mark);
+    EXPECT_EQ(w.grid->row(0).total, QStringLiteral("1.503,00"));
+    EXPECT_EQ(w.Combo1->Text(), QString(ShownLength::CompanyName - 1, QLatin1Char('w')) + mark);
+    confirm();
+    EXPECT_FALSE(w.importing());
+    EXPECT_EQ(count("historico"), 0);
 }
 
 TEST_F(ImportarOpTest, PostingClearedEmptiesTheGridAndMovesOnWhateverTheCompanyBoxHolds)

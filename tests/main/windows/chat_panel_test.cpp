@@ -21,6 +21,7 @@
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <iterator>
 #include <limits>
 #include <memory>
 
@@ -292,6 +293,54 @@ TEST_F(ChatTab, LongLinesAndNicksReachTheWindowCut)
         longest = qMax(longest, line.size());
     EXPECT_EQ(longest, ChatSession::MaxLineChars);
     EXPECT_EQ(c->Chat->document()->availableUndoSteps(), 0) << "the lines dropped are not kept for undo";
+}
+
+// A server whose lines and nicks are full of line breaks: each message is
+// still one line of the log and one entry of the list, the breaks shown as
+// blanks, so that the log's caps are what the box holds.
+TEST_F(ChatTab, LineBreaksKeepEachMessageOnOneLine)
+{
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
+
+    server.send(wire("ni+An\r\na|ni+Lu\ris|ni+\x0b" "Eva\x0c|ni+Zo\ne|ni+An a|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 5; }));
+    EXPECT_EQ(users(), (QStringList{"An a", "Lu is", " Eva ", "Zo e", "An a"}));
+    // A nick leaves by the name it came with, not by one shown alike.
+    server.send(wire("ni-An\r\na|ni-Zo\ne|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return users().size() == 3; }));
+    EXPECT_EQ(users(), (QStringList{"Lu is", " Eva ", "An a"}));
+
+    // Lines of nothing but breaks (or a control character), each far over
+    // the line's cap: the log's characters bound the box.
+    // The line breaks, then a control character that is none.
+    const QByteArray breaks[] = {"\n", "\r", "\r\n", "\x0b", "\x0c", "\x81"};
+    const int lineBreaks = 5;
+    QByteArray talk;
+    for (int i = 0; i < 300; ++i) {
+        const QByteArray &brk = breaks[i % std::size(breaks)];
+        talk += "say<Ana>" + brk.repeated(ChatSession::MaxLineChars / brk.size() + 100) + '\xA0';
+    }
+    server.send(talk + wire("say<Ana> medio|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> medio"); }));
+    EXPECT_LE(c->Chat->document()->characterCount(), ChatSession::MaxLogChars);
+    EXPECT_EQ(c->Chat->blockCount(), c->Winsock1->session().log().count(QStringLiteral("\r\n")) + 1);
+    EXPECT_EQ(c->Chat->toPlainText(), c->Winsock1->session().log().replace(QStringLiteral("\r\n"), QStringLiteral("\n")));
+
+    // Short lines with a break each, more than the log keeps: its lines
+    // bound the box. The user's own line may hold breaks too (pasted).
+    talk.clear();
+    for (int i = 0; i < ChatSession::MaxLogLines + 100; ++i)
+        talk += "say<Ana> " + QByteArray::number(i) + breaks[i % lineBreaks] + "b\xA0";
+    server.send(talk);
+    const QString last = QStringLiteral("<Ana> %1 b").arg(ChatSession::MaxLogLines + 99);
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == last; }));
+    say(QStringLiteral("uno\u2028dos\u2029tres"));
+    server.send(wire("say<Ana> fin|"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return logLines().back() == QStringLiteral("<Ana> fin"); }));
+    EXPECT_EQ(c->Chat->blockCount(), ChatSession::MaxLogLines);
+    const QStringList log = logLines();
+    EXPECT_EQ(log.mid(log.size() - 3), (QStringList{last, "<Pepe> uno dos tres", "<Ana> fin"}));
 }
 
 // The line under "Entrar" belongs to the login panel: once the connection

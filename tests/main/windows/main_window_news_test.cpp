@@ -13,6 +13,7 @@
 #include "support/LocalHttpServer.h"
 #include "support/SilentNameServer.h"
 #include "support/WidgetInput.h"
+#include "text/ShownLengths.h"
 #include "widgets/LabelButton.h"
 
 #include <QCheckBox>
@@ -93,6 +94,21 @@ TEST_F(NewsTab, TheTickersPageIsFetchedAndItsHeadlinesListed)
     }
     EXPECT_EQ(fake->opened, std::vector<QUrl>({QUrl("http://noticias.example/tef/1.html"),
                                                QUrl("https://noticias.example/tef/2.html")}));
+}
+
+// The page writes the titles: a title of a megabyte and one full of line
+// breaks come to the list cut and on one line; their links stay whole.
+TEST_F(NewsTab, LongAndBrokenTitlesAreListedOnOneLineAndCut)
+{
+    const QByteArray page = "<li><a href=\"https://noticias.example/1.html\">" + QByteArray(1'000'000, 't') +
+                            "\n<li><a href=\"https://noticias.example/2.html\">uno\x0b" "dos\x0c" "tres\xc2\x85"
+                            "cuatro\xe2\x80\xa8" "cinco\xe2\x80\xa9" "seis\tsiete\n";
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), page);
+    p->Yahoono->setChecked(true);
+    EXPECT_EQ(rows(p->YahooNoticias),
+              QStringList({QString(ShownLength::Headline - 1, QLatin1Char('t')) + QChar(0x2026),
+                           "uno dos tres cuatro cinco seissiete"}));
+    EXPECT_EQ(rows(p->Yahoourl), QStringList({"https://noticias.example/1.html", "https://noticias.example/2.html"}));
 }
 
 TEST_F(NewsTab, AFailedFetchShowsItsStatusAndOpensNothing)
