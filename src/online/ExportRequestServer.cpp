@@ -39,6 +39,8 @@ bool isSocketFile(const QString &path)
 #endif
 }
 
+bool isOpen(const QLocalSocket *socket) { return socket && socket->state() == QLocalSocket::ConnectedState; }
+
 void answer(QLocalSocket *socket, const QByteArray &line)
 {
     socket->write(line);
@@ -48,7 +50,7 @@ void answer(QLocalSocket *socket, const QByteArray &line)
 } // namespace
 
 ExportRequestServer::ExportRequestServer(Handler handler, QObject *parent)
-    : QObject(parent), handler_(std::move(handler))
+    : QObject(parent), handler_(std::move(handler)), server_(this)
 {
     server_.setSocketOptions(QLocalServer::UserAccessOption);
     connect(&server_, &QLocalServer::newConnection, this, &ExportRequestServer::onConnection);
@@ -86,7 +88,7 @@ void ExportRequestServer::close()
 void ExportRequestServer::onConnection()
 {
     while (QLocalSocket *socket = server_.nextPendingConnection()) {
-        connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QLocalSocket::disconnected, this, [this, socket] { dispose(socket); });
         if (!peerIsThisUser(socket) || waiting_.size() >= MaxWaiting) {
             socket->abort();
             continue;
@@ -144,11 +146,27 @@ void ExportRequestServer::serveWaiting()
     while (!waiting_.empty()) {
         auto [socket, text] = waiting_.front();
         waiting_.pop_front();
-        if (!socket)
-            continue;
+        if (!isOpen(socket))
+            continue; // closed while it waited: nobody hears the answer
         const bool ok = handler_ && handler_(text);
-        if (socket)
+        if (isOpen(socket))
             answer(socket, ok ? "TIKER\n" : "TIKER ERROR\n");
     }
     serving_ = false;
+    for (const QPointer<QLocalSocket> &socket : closed_)
+        if (socket)
+            socket->deleteLater();
+    closed_.clear();
+}
+
+void ExportRequestServer::dispose(QLocalSocket *socket)
+{
+    // A hand-over may wait in a loop of its own (a box shown over the
+    // window), inside the readyRead of the connection it serves; one closed
+    // meanwhile goes only once the hand-overs are over, never from under
+    // that readyRead.
+    if (serving_)
+        closed_.emplace_back(socket);
+    else
+        socket->deleteLater();
 }

@@ -11,6 +11,7 @@
 #include <QString>
 #include <deque>
 #include <functional>
+#include <vector>
 
 class QLocalSocket;
 
@@ -52,10 +53,15 @@ private:
     void onConnection();
     void onData(QLocalSocket *socket);
     void serveWaiting();
+    void dispose(QLocalSocket *socket);
 
-    QLocalServer server_;
     Handler handler_;
     // Connections whose request is complete, waiting for their turn.
     std::deque<std::pair<QPointer<QLocalSocket>, QString>> waiting_;
     bool serving_ = false;
+    // Connections closed while hand-overs run, deleted once they are over.
+    std::vector<QPointer<QLocalSocket>> closed_;
+    // Last, so that it goes first: the connections it closes as it goes
+    // still find the members above.
+    QLocalServer server_;
 };

@@ -2,6 +2,7 @@
 // text per connection, an answer once the hook is idle again, and a socket
 // file that only its user can reach.
 #include "online/ExportRequestServer.h"
+#include "support/LocalPop3Server.h"
 #include "support/QStringPrinter.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -127,6 +129,47 @@ TEST(ExportRequests, ASocketLeftBehindByAnEndedRunIsReplaced)
     ASSERT_TRUE(s.server.listen(s.path()));
     EXPECT_EQ(ask(s.path(), {"ITX\n"}), "TIKER\n");
     EXPECT_EQ(s.handed, QStringList{"ITX"});
+}
+
+// The hook may wait in a loop of its own (an error box shown over the
+// window); a program that gives up meanwhile and closes its connection
+// leaves the server whole, answering the next one.
+TEST(ExportRequests, AProgramThatGivesUpDuringAHandOverLeavesTheServerWhole)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hook.sock"));
+    QStringList handed;
+    QLocalSocket leaving;
+    ExportRequestServer *self = nullptr;
+    bool connectionOutlivedItsClose = false;
+    ExportRequestServer server([&](const QString &text) {
+        handed << text;
+        if (text == QLatin1String("TEF")) {
+            // The server's end of this very connection, whose readyRead
+            // brought the text and is still under way.
+            const QList<QLocalSocket *> open = self->findChildren<QLocalSocket *>();
+            EXPECT_EQ(open.size(), 1);
+            const QPointer<QLocalSocket> served = open.value(0);
+            leaving.abort();
+            runEventsUntil([&] { return !served || served->state() == QLocalSocket::UnconnectedState; });
+            QCoreApplication::processEvents(); // and whatever its close left for later
+            connectionOutlivedItsClose = !served.isNull();
+        }
+        return true;
+    });
+    self = &server;
+    ASSERT_TRUE(server.listen(path));
+    leaving.connectToServer(path);
+    ASSERT_TRUE(leaving.waitForConnected(0) || leaving.state() == QLocalSocket::ConnectedState);
+    leaving.write("TEF\n");
+    leaving.flush();
+    runEventsUntil([&] { return leaving.state() == QLocalSocket::UnconnectedState; });
+
+    EXPECT_TRUE(connectionOutlivedItsClose) << "a connection was deleted under its own readyRead";
+    EXPECT_EQ(ask(path, {"SAN\n"}), "TIKER\n");
+    EXPECT_EQ(handed, QStringList({"TEF", "SAN"}));
+    // Closed connections are not kept for ever.
+    EXPECT_TRUE(runEventsUntil([&] { return server.findChildren<QLocalSocket *>().isEmpty(); }));
 }
 
 } // namespace

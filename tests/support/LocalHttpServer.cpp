@@ -14,8 +14,10 @@ LocalHttpServer::LocalHttpServer()
 LocalHttpServer::~LocalHttpServer()
 {
     server_.close();
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-        it.key()->abort();
+    // An abort says "disconnected" at once, whose handler takes the socket
+    // out of pending_: walk a copy.
+    for (QTcpSocket *socket : pending_.keys())
+        socket->abort();
 }
 
 QString LocalHttpServer::url(const QString &path) const
@@ -38,10 +40,12 @@ void LocalHttpServer::onConnection()
         socket->setParent(this);
         pending_.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            pending_.remove(socket);
-            socket->deleteLater();
-        });
+        // The socket itself stays until the server ends: onRequest runs
+        // inside its readyRead and may run an event loop of its own (a
+        // nested transfer, a window), in which the client may close this
+        // very connection; deleting it then would pull it from under the
+        // readyRead still on the stack.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { pending_.remove(socket); });
     }
 }
 

@@ -68,7 +68,8 @@ public:
     // The paths requested so far, in order.
     QStringList requests;
     // Called with each request's path once it is recorded and answered, while
-    // the client waits for the answer.
+    // the client waits for the answer. It may run event loops of its own and
+    // close connections: the server's sockets live as long as the server.
     std::function<void(const QString &path)> onRequest;
 
     // A port on 127.0.0.1 where nothing listens, so connections are refused.

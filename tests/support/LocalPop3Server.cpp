@@ -111,8 +111,10 @@ LocalPop3Server::LocalPop3Server(Transport transport) : transport_(transport)
 LocalPop3Server::~LocalPop3Server()
 {
     server_->close();
-    for (auto it = pending_.begin(); it != pending_.end(); ++it)
-        it.key()->abort();
+    // An abort says "disconnected" at once, whose handler takes the socket
+    // out of pending_: walk a copy.
+    for (QTcpSocket *socket : pending_.keys())
+        socket->abort();
 }
 
 void LocalPop3Server::onConnection()
@@ -122,10 +124,10 @@ void LocalPop3Server::onConnection()
         socket->setParent(this);
         pending_.insert(socket, {});
         connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, socket] {
-            pending_.remove(socket);
-            socket->deleteLater();
-        });
+        // The socket itself stays until the server ends: onCommand runs
+        // inside its readyRead and may run an event loop of its own, in which
+        // the client may close this very connection.
+        connect(socket, &QTcpSocket::disconnected, this, [this, socket] { pending_.remove(socket); });
         if (silent)
             continue;
         // Over TLS the greeting waits for the end of the handshake.
@@ -140,12 +142,15 @@ void LocalPop3Server::onData(QTcpSocket *socket)
 {
     const QByteArray bytes = socket->readAll();
     received += bytes;
-    QByteArray &buffer = pending_[socket];
-    buffer += bytes;
-    qsizetype end;
-    while ((end = buffer.indexOf("\r\n")) >= 0) {
-        const QByteArray line = buffer.left(end);
-        buffer.remove(0, end + 2);
+    pending_[socket] += bytes;
+    // The buffer is looked up anew for each line: onCommand may let other
+    // connections come and go, or this one close, which changes the table.
+    for (auto it = pending_.find(socket); it != pending_.end(); it = pending_.find(socket)) {
+        const qsizetype end = it->indexOf("\r\n");
+        if (end < 0)
+            break;
+        const QByteArray line = it->left(end);
+        it->remove(0, end + 2);
         commands << line;
         if (auto *tls = qobject_cast<QSslSocket *>(socket); !tls || !tls->isEncrypted())
             commandsInClear << line;
@@ -216,9 +221,13 @@ void LocalPop3Server::say(QTcpSocket *socket, const QByteArray &bytes, After aft
 
 void LocalPop3Server::dribble()
 {
-    while (!outgoing_.isEmpty() && (!outgoing_.first().socket || outgoing_.first().at == outgoing_.first().bytes.size())) {
+    // A closed connection takes nothing more.
+    const auto open = [](const Outgoing &o) { return o.socket && o.socket->state() != QAbstractSocket::UnconnectedState; };
+    while (!outgoing_.isEmpty() && (!open(outgoing_.first()) || outgoing_.first().at == outgoing_.first().bytes.size())) {
         Outgoing done = outgoing_.takeFirst();
-        if (done.socket && done.after == After::Close)
+        if (!open(done))
+            continue;
+        if (done.after == After::Close)
             done.socket->disconnectFromHost();
         if (auto *tls = qobject_cast<QSslSocket *>(done.socket.data()); tls && done.after == After::StartTls)
             tls->startServerEncryption();

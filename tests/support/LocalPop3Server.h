@@ -52,7 +52,9 @@ public:
     bool offerStls = false;
     // The most bytes sent on one turn of the event loop.
     qsizetype chunkBytes = 1;
-    // Called with every command line as it arrives, before it is answered.
+    // Called with every command line as it arrives, before it is answered. It
+    // may run event loops of its own and close connections: the server's
+    // sockets live as long as the server.
     std::function<void(const QByteArray &command)> onCommand;
 
     // Every command line received, without its line end, in order, and
