@@ -9,7 +9,7 @@
 namespace {
 
 const double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
+const double kScaleNaN = std::numeric_limits<double>::quiet_NaN();
 
 TEST(ChartScale, GridStepLadder)
 {
@@ -21,7 +21,7 @@ TEST(ChartScale, GridStepLadder)
         {21, 4},      {20, 2.5},     {16, 2.5},  {15, 2},     {11, 2},     {10, 1},     {6, 1},
         {5, 0.5},     {2.6, 0.5},    {2.5, 0.25}, {1.6, 0.25}, {1.5, 0.2},  {1.1, 0.2},  {1, 0.1},
         {0.6, 0.1},   {0.5, 0.05},   {0.26, 0.05}, {0.25, 0.04}, {0.19, 0.04}, {0.18, 0.0025},
-        {0.01, 0.0025}, {0.005, 0.01}, {0, 0.01},  {-3, 0.01},  {kNaN, 0.01},
+        {0.01, 0.0025}, {0.005, 0.01}, {0, 0.01},  {-3, 0.01},  {kScaleNaN, 0.01},
         // Beyond 50 lines of 20 the step widens.
         {1000, 20},   {1001, 25},    {2500, 50}, {5e6, 2e5},
     };
@@ -34,7 +34,7 @@ TEST(ChartScale, AxisDivisions)
     struct Case {
         double range;
         double ticks;
-    } cases[] = {{150, 1}, {2500, 12}, {99.9, 0}, {0, 0}, {1999, 19}, {2000, 10}, {-5, 0}, {kInf, 0}, {kNaN, 0}};
+    } cases[] = {{150, 1}, {2500, 12}, {99.9, 0}, {0, 0}, {1999, 19}, {2000, 10}, {-5, 0}, {kInf, 0}, {kScaleNaN, 0}};
     for (const Case &c : cases)
         EXPECT_EQ(priceAxisTicks(c.range), c.ticks) << "range " << c.range;
     // A vast range still ends, below 20 divisions.
@@ -55,7 +55,7 @@ TEST(ChartScale, GridLevels)
         {"first line even when above the highest", 10, 10.005, {10.01}},
         {"negative lowest truncates toward zero", -3.7, 1, {-3, -2.5, -2, -1.5, -1, -0.5, 0, 0.5}},
         {"not finite: no grid", 0, kInf, {}},
-        {"NaN: no grid", kNaN, 5, {}},
+        {"NaN: no grid", kScaleNaN, 5, {}},
     };
     for (const Case &c : cases) {
         const std::vector<double> got = gridLevels(c.lowest, c.highest);

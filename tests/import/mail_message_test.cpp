@@ -8,7 +8,7 @@
 
 namespace {
 
-struct Case {
+struct MessageCase {
     const char *what;
     const char *text;
     // Expected fields; a null pointer means "empty".
@@ -22,7 +22,7 @@ struct Case {
 
 QString q(const char *s) { return s ? QString::fromUtf8(s) : QString(); }
 
-const Case kCases[] = {
+const MessageCase kCases[] = {
     {"two lines, a value with blanks around it", "From: a\r\nSubject:  x \r\n\r\nbody", "From: a\r\nSubject:  x ",
      "body", "a", "x", nullptr, nullptr},
     {"a later line of the same name replaces an earlier one",
@@ -47,7 +47,7 @@ const Case kCases[] = {
 
 TEST(MailMessage, SplitsTheTextAndTakesOutTheHeaderFields)
 {
-    for (const Case &c : kCases) {
+    for (const MessageCase &c : kCases) {
         SCOPED_TRACE(c.what);
         CMessage m;
         m.CreateFromText(q(c.text));

@@ -50,16 +50,16 @@ std::vector<Framed> frame(const QByteArray &stream, const std::vector<bool> &mul
     return out;
 }
 
-struct Case {
+struct ReplyCase {
     const char *what;
     QByteArray stream;
     std::vector<bool> multi;
     std::vector<Framed> replies;
 };
 
-const std::vector<Case> &cases()
+const std::vector<ReplyCase> &replyCases()
 {
-    static const std::vector<Case> all = {
+    static const std::vector<ReplyCase> all = {
         {"a greeting and two answers", "+OK listo\r\n+OK\r\n-ERR no\r\n", {},
          {{true, "+OK listo", "", false}, {true, "+OK", "", false}, {false, "-ERR no", "", false}}},
         {"an incomplete line is not a reply", "+OK uno\r\n+OK do", {}, {{true, "+OK uno", "", false}}},
@@ -84,7 +84,7 @@ const std::vector<Case> &cases()
 TEST(Pop3Reply, FramesTheSameRepliesHoweverTheBytesArePieced)
 {
     const std::vector<std::vector<int>> piecings = {{}, {1}, {2}, {3}, {5, 1}, {7, 2, 1}};
-    for (const Case &c : cases()) {
+    for (const ReplyCase &c : replyCases()) {
         for (const std::vector<int> &pieces : piecings) {
             SCOPED_TRACE(::testing::Message() << c.what << ", pieces of " << (pieces.empty() ? 0 : pieces[0]));
             EXPECT_EQ(frame(c.stream, c.multi, pieces), c.replies);

@@ -9,7 +9,7 @@
 
 namespace {
 
-using Kind = Pop3Session::Event::Kind;
+using EventKind = Pop3Session::Event::Kind;
 
 // What a dialogue produced, flattened for comparison: "> USER ana" for a
 // command sent, "NoMail", "Error -ERR ...", "Quit" and "StartTls" for the
@@ -22,16 +22,16 @@ struct Transcript {
     {
         for (const auto &e : events) {
             switch (e.kind) {
-            case Kind::Send:
+            case EventKind::Send:
                 EXPECT_TRUE(e.bytes.endsWith("\r\n"));
                 lines << "> " + QString::fromLatin1(e.bytes.chopped(2));
                 break;
-            case Kind::NoMail: lines << QStringLiteral("NoMail"); break;
-            case Kind::Pop3Error: lines << "Error " + QString::fromLatin1(e.bytes); break;
-            case Kind::QuitAnswered: lines << QStringLiteral("Quit"); break;
-            case Kind::StartTls: lines << QStringLiteral("StartTls"); break;
-            case Kind::Message: subjects << e.message->Subject(); break;
-            case Kind::Notice: notices << e.text; break;
+            case EventKind::NoMail: lines << QStringLiteral("NoMail"); break;
+            case EventKind::Pop3Error: lines << "Error " + QString::fromLatin1(e.bytes); break;
+            case EventKind::QuitAnswered: lines << QStringLiteral("Quit"); break;
+            case EventKind::StartTls: lines << QStringLiteral("StartTls"); break;
+            case EventKind::Message: subjects << e.message->Subject(); break;
+            case EventKind::Notice: notices << e.text; break;
             }
         }
     }
@@ -57,7 +57,7 @@ QByteArray retrieved(const QByteArray &message) { return "+OK\r\n" + message + "
 
 const QByteArray kLogin[] = {"+OK hola\r\n", "+OK\r\n", "+OK\r\n"};
 
-struct Case {
+struct SessionCase {
     const char *what;
     QList<QByteArray> replies;
     QStringList transcript;
@@ -65,7 +65,7 @@ struct Case {
     QStringList subjects;
 };
 
-std::vector<Case> cases()
+std::vector<SessionCase> sessionCases()
 {
     const QByteArray one = "Subject: uno\r\n\r\ncuerpo 1\r\n";
     const QByteArray two = "Subject: dos\r\n\r\ncuerpo 2\r\n";
@@ -113,7 +113,7 @@ std::vector<Case> cases()
 
 TEST(Pop3Session, PlaysTheDialogueWhateverPiecesTheRepliesArriveIn)
 {
-    for (const Case &c : cases()) {
+    for (const SessionCase &c : sessionCases()) {
         for (bool byteByByte : {false, true}) {
             SCOPED_TRACE(::testing::Message() << c.what << (byteByByte ? ", byte by byte" : ", whole"));
             Pop3Session session;
@@ -146,7 +146,7 @@ TEST(Pop3Session, TheMessageTextIsTheDataUnstuffedWithItsLastLineEnd)
     for (const QByteArray &reply : {kLogin[0], kLogin[1], kLogin[2], QByteArray("+OK 1 9\r\n"),
                                     QByteArray("+OK 30\r\nSubject: a\r\n\r\n..uno\r\ndos\r\n.\r\n")})
         for (Pop3Session::Event &e : session.received(reply))
-            if (e.kind == Kind::Message)
+            if (e.kind == EventKind::Message)
                 events.push_back(std::move(e));
     ASSERT_EQ(events.size(), 1u);
     EXPECT_EQ(events[0].message->MessageText(), QStringLiteral("Subject: a\r\n\r\n.uno\r\ndos\r\n"));

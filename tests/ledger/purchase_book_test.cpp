@@ -6,8 +6,8 @@
 
 namespace {
 
-constexpr qint64 kUser = 3;
-constexpr qint64 kCode = 50;
+constexpr qint64 kBookUser = 3;
+constexpr qint64 kBookCode = 50;
 
 Currency eur(double v) { return Currency::fromDouble(v); }
 
@@ -28,7 +28,7 @@ struct Row {
 struct BookTest : ProgramFixture {
     Database &db = gDB();
 
-    void history(const std::vector<Op> &ops, qint64 user = kUser, qint64 code = kCode)
+    void history(const std::vector<Op> &ops, qint64 user = kBookUser, qint64 code = kBookCode)
     {
         for (const Op &o : ops) {
             db.exec("INSERT INTO historico (Usuario, Valor, Cantidad, operacionNum, Operacion, Entidad, "
@@ -106,9 +106,9 @@ TEST_F(BookTest, SalesMatchTheOldestOpenPurchasesFirst)
         SCOPED_TRACE(c.what);
         db.exec("DELETE FROM historico");
         history(c.ops);
-        history({{1, 500, 1, 500}}, kUser + 1);    // another user's lot of the company
-        history({{1, 500, 1, 500}}, kUser, kCode + 1); // another company
-        const OpenPurchases got = openPurchases(db, kUser, kCode, c.pending, 5);
+        history({{1, 500, 1, 500}}, kBookUser + 1);    // another user's lot of the company
+        history({{1, 500, 1, 500}}, kBookUser, kBookCode + 1); // another company
+        const OpenPurchases got = openPurchases(db, kBookUser, kBookCode, c.pending, 5);
         ASSERT_EQ(got.rows.size(), c.rows.size());
         for (size_t i = 0; i < got.rows.size(); ++i) {
             SCOPED_TRACE(i);
@@ -125,7 +125,7 @@ TEST_F(BookTest, SixOpenLotsShowFiveAndTheTotalCoversAll)
     for (int i = 0; i < 6; ++i)
         ops.push_back({2 + i, 10, 10.0 + i, 100.0 + 10 * i});
     history(ops);
-    const OpenPurchases got = openPurchases(db, kUser, kCode, PendingSale{QDate(2006, 2, 1), 15, 20, 300}, 5);
+    const OpenPurchases got = openPurchases(db, kBookUser, kBookCode, PendingSale{QDate(2006, 2, 1), 15, 20, 300}, 5);
     ASSERT_EQ(got.rows.size(), 5u);
     EXPECT_EQ(got.rows[0]->sharesSold, 10);
     EXPECT_EQ(got.rows[1]->sharesSold, 5);
@@ -176,18 +176,18 @@ TEST(PurchaseBook, WalkPendingZeroAndStoreBehaviour)
 
 TEST_F(BookTest, ReaderHandsOutTheUsersOperationsOnOneCompanyByDate)
 {
-    Operaciones_ reader(db, kUser);
-    reader.OperacionesDe(kCode);
+    Operaciones_ reader(db, kBookUser);
+    reader.OperacionesDe(kBookCode);
     EXPECT_TRUE(reader.Eof());
 
     history({{9, -40000, 12.5, -499987.5}, {2, 40000, 10, 400062.6}});
-    history({{5, 7, 7, 49}}, kUser + 1);
-    reader.OperacionesDe(kCode);
+    history({{5, 7, 7, 49}}, kBookUser + 1);
+    reader.OperacionesDe(kBookCode);
     ASSERT_FALSE(reader.Eof());
     const auto buy = reader.Leer();
     EXPECT_EQ(buy->Operacion(), 2);
     EXPECT_EQ(buy->Cantidad(), 40000);
-    EXPECT_EQ(buy->Valor(), kCode);
+    EXPECT_EQ(buy->Valor(), kBookCode);
     EXPECT_EQ(buy->Fecha(), QDate(2006, 1, 2));
     EXPECT_EQ(buy->Total(), eur(400062.6));
     EXPECT_EQ(buy->Descripcion(), QStringLiteral("x"));

@@ -3,6 +3,7 @@
 #include "online/ChatClient.h"
 #include "online/ChatProtocol.h"
 
+#include "online/ChatWire.h"
 #include "support/LocalChatServer.h"
 #include "support/LocalHttpServer.h"
 #include "support/QStringPrinter.h"
@@ -14,15 +15,6 @@
 
 namespace {
 
-const QString kVersion = QStringLiteral("Tolvena Pelmaro 2.007 - Revisión  1");
-
-QByteArray wire(QByteArray text)
-{
-    text.replace('|', '\xA0');
-    return text;
-}
-QString lines(QString text) { return text.replace(QLatin1Char('~'), QStringLiteral("\r\n")); }
-
 struct ChatClientTest : ::testing::Test {
     LocalChatServer server;
     ChatClient client;
@@ -30,7 +22,7 @@ struct ChatClientTest : ::testing::Test {
 
     ChatClientTest()
     {
-        client.version = [] { return kVersion; };
+        client.version = [] { return kChatVersion; };
         // The quiet spell ends only when a test calls the timer's tick.
         client.quietTimer().setInterval(std::numeric_limits<int>::max());
         QObject::connect(&client, &ChatClient::connected, [this] { ++connects; });
@@ -98,7 +90,7 @@ TEST_F(ChatClientTest, MessagesSplitAcrossArrivals)
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return client.session().hasPending(); }));
     server.received.clear();
     client.quietTimeout();
-    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == ChatProtocol::versionReply(kVersion); }));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == ChatProtocol::versionReply(kChatVersion); }));
 }
 
 TEST_F(ChatClientTest, TheNickRefused)

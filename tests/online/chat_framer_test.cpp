@@ -1,18 +1,12 @@
 // Cutting the server's bytes into messages: arrivals of every shape, the
 // rules that hold within one arrival, and the bound on what waits.
 #include "online/ChatFramer.h"
+#include "online/ChatWire.h"
 
 #include <QByteArrayList>
 #include <gtest/gtest.h>
 
 namespace {
-
-// Tests write the separator as "|".
-QByteArray wire(QByteArray text)
-{
-    text.replace('|', '\xA0');
-    return text;
-}
 
 QByteArrayList feedAll(ChatFramer &framer, const QByteArrayList &arrivals)
 {

@@ -3,22 +3,13 @@
 #include "online/ChatProtocol.h"
 #include "online/ChatSession.h"
 
+#include "online/ChatWire.h"
 #include "support/QStringPrinter.h"
 
 #include <QByteArrayList>
 #include <gtest/gtest.h>
 
 namespace {
-
-const QString kVersion = QStringLiteral("Tolvena Pelmaro 2.007 - Revisión  1");
-
-// Tests write the separator as "|" and CR LF as "~".
-QByteArray wire(QByteArray text)
-{
-    text.replace('|', '\xA0');
-    return text;
-}
-QString lines(QString text) { return text.replace(QLatin1Char('~'), QStringLiteral("\r\n")); }
 
 TEST(ChatSession, ServerBytesToLogUsersAndReplies)
 {
@@ -55,7 +46,7 @@ TEST(ChatSession, ServerBytesToLogUsersAndReplies)
         QByteArrayList replies;
         bool closes = false;
         for (const QByteArray &arrival : row.arrivals) {
-            const ChatSession::Reaction r = session.received(wire(arrival), kVersion);
+            const ChatSession::Reaction r = session.received(wire(arrival), kChatVersion);
             replies += r.replies;
             closes = closes || r.closeConnection;
         }
@@ -73,15 +64,15 @@ TEST(ChatSession, UnendedLastMessage)
 {
     ChatSession quiet;
     quiet.connectionMade(QStringLiteral("Pepe"));
-    EXPECT_TRUE(quiet.received(wire("say<Ana> uno|ver"), kVersion).replies.isEmpty());
+    EXPECT_TRUE(quiet.received(wire("say<Ana> uno|ver"), kChatVersion).replies.isEmpty());
     EXPECT_TRUE(quiet.hasPending());
-    EXPECT_EQ(quiet.quiet(kVersion).replies, QByteArrayList{ChatProtocol::versionReply(kVersion)});
+    EXPECT_EQ(quiet.quiet(kChatVersion).replies, QByteArrayList{ChatProtocol::versionReply(kChatVersion)});
     EXPECT_EQ(quiet.log(), lines("~<Ana> uno"));
     EXPECT_FALSE(quiet.hasPending());
 
     ChatSession closed;
     closed.connectionMade(QStringLiteral("Pepe"));
-    closed.received(wire("ni+Ana|say<Ana> adi\xf3s"), kVersion);
+    closed.received(wire("ni+Ana|say<Ana> adi\xf3s"), kChatVersion);
     EXPECT_TRUE(closed.connectionClosed());
     EXPECT_EQ(closed.log(), lines("~<Ana> adiós~Desconectado"));
     EXPECT_TRUE(closed.users().isEmpty());
@@ -89,7 +80,7 @@ TEST(ChatSession, UnendedLastMessage)
     // A refusal left waiting runs the steps itself, once.
     ChatSession refused;
     refused.connectionMade(QStringLiteral("Pepe"));
-    refused.received(wire("nok"), kVersion);
+    refused.received(wire("nok"), kChatVersion);
     EXPECT_TRUE(refused.connectionClosed());
     EXPECT_EQ(refused.log(), lines("~Conexión rechazada. Nombre de usuario en uso~Desconectado"));
 }
@@ -106,12 +97,12 @@ TEST(ChatSession, DisconnectionStepsRunOncePerConnection)
     EXPECT_EQ(session.log(), QStringLiteral("Sin Conexión ..."));
 
     session.connectionMade(QStringLiteral("Pepe"));
-    session.received(wire("ni+Ana|nok|"), kVersion);
+    session.received(wire("ni+Ana|nok|"), kChatVersion);
     EXPECT_FALSE(session.connectionClosed()) << "the refusal ran them already";
     EXPECT_FALSE(session.connectionClosed());
     EXPECT_EQ(seen, (QStringList{"<cleared>", "Conexión rechazada. Nombre de usuario en uso", "Desconectado"}));
     EXPECT_EQ(userChanges, 2);
-    EXPECT_TRUE(session.received(wire("say tarde|"), kVersion).replies.isEmpty());
+    EXPECT_TRUE(session.received(wire("say tarde|"), kChatVersion).replies.isEmpty());
     EXPECT_EQ(seen.size(), 3) << "bytes after the end are not read";
 
     // A new connection starts with an empty log and may end once again.
@@ -154,7 +145,7 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
         QByteArray arrival;
         for (int i = batch; i < batch + 100; ++i)
             arrival += "ni+u" + QByteArray::number(i) + '\xA0';
-        session.received(arrival, kVersion);
+        session.received(arrival, kChatVersion);
     }
     EXPECT_EQ(added, nicks);
     EXPECT_EQ(removed, nicks - ChatSession::MaxUsers);
@@ -165,7 +156,7 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
     EXPECT_EQ(view, session.users());
 
     // A nick leaving takes one operation, wherever it stands.
-    session.received(wire("ni-u1000|"), kVersion);
+    session.received(wire("ni-u1000|"), kChatVersion);
     EXPECT_EQ(removed, nicks - ChatSession::MaxUsers + 1);
     EXPECT_EQ(view, session.users());
     EXPECT_FALSE(session.users().contains(QStringLiteral("u1000")));
@@ -173,7 +164,7 @@ TEST(ChatSession, ThousandsOfUsersAndLinesAreBounded)
     QByteArray talk;
     for (int i = 0; i < says; ++i)
         talk += "say linea " + QByteArray::number(i) + '\xA0';
-    session.received(talk, kVersion);
+    session.received(talk, kChatVersion);
     EXPECT_EQ(lines, ChatSession::MaxLogLines) << "of one arrival the view hears only of the lines that stay";
     EXPECT_EQ(dropped, 1) << "the empty line of the connection went";
     const QStringList log = session.log().split(QStringLiteral("\r\n"));
@@ -233,7 +224,7 @@ TEST(ChatSession, LongLinesAndNicksAreCutBeforeAViewSeesThem)
                              [&](const QString &n) { viewUsers << n; },
                              [&](qsizetype index) { viewUsers.removeAt(index); }, [] {}});
         session.connectionMade(QStringLiteral("Pepe"));
-        session.received(row.arrival, kVersion);
+        session.received(row.arrival, kChatVersion);
         EXPECT_TRUE(viewLog == row.log) << row.why << ": lines of " << lengths(viewLog);
         EXPECT_TRUE(session.log() == (QStringList{QString()} + row.log).join(QStringLiteral("\r\n"))) << row.why;
         EXPECT_TRUE(viewUsers == row.users) << row.why << ": nicks of " << lengths(viewUsers);
@@ -271,7 +262,7 @@ TEST(ChatSession, TheLogIsBoundedByCharactersAsWellAsLines)
         QByteArray arrival;
         for (int i = batch; i < batch + 20; ++i)
             arrival += "say " + QByteArray::number(i) + ' ' + QByteArray(3000, 'x') + '\xA0';
-        session.received(arrival, kVersion);
+        session.received(arrival, kChatVersion);
     }
     const QStringList log = session.log().split(QStringLiteral("\r\n"));
     EXPECT_TRUE(view == log) << view.size() << " lines shown, " << log.size() << " kept";
@@ -293,7 +284,7 @@ TEST(ChatSession, TheLogIsBoundedByCharactersAsWellAsLines)
     for (int i = 0; i < 300; ++i)
         flood += "say otra " + QByteArray::number(i) + ' ' + QByteArray(3000, 'x') + '\xA0';
     told = 0;
-    session.received(flood, kVersion);
+    session.received(flood, kChatVersion);
     EXPECT_EQ(told, kept);
     EXPECT_TRUE(view == session.log().split(QStringLiteral("\r\n"))) << view.size() << " lines shown";
     EXPECT_TRUE(view.front().startsWith(QStringLiteral(" otra %1 x").arg(300 - kept)));

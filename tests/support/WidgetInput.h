@@ -1,8 +1,9 @@
-// Mouse input sent to a widget as a user's click, double-click or pointer
-// move would be.
+// Mouse and key input sent to a widget as a user's click, double-click,
+// pointer move or key press would be.
 #pragma once
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
 #include <QWidget>
@@ -53,4 +54,11 @@ inline void userDoubleClick(QWidget *w)
 {
     QTest::mouseDClick(w->window()->windowHandle(), Qt::LeftButton, Qt::NoModifier,
                        w->mapTo(w->window(), w->rect().center()));
+}
+
+// A key pressed while `w` has the focus; `text` is what the key types.
+inline void press(QWidget *w, int key, const QString &text = QString())
+{
+    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(w, &e);
 }

@@ -20,12 +20,6 @@
 
 namespace {
 
-void press(QWidget *w, int key)
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 class LoginTest : public ProgramFixture {
 protected:
     void SetUp() override

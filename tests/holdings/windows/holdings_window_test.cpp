@@ -26,7 +26,7 @@
 
 namespace {
 
-const QDate kDay(2006, 1, 9);
+const QDate kShownDay(2006, 1, 9);
 
 // The window with the history and statement-import windows recorded.
 struct RecordingHoldingsWindow : HoldingsWindow {
@@ -48,15 +48,15 @@ struct HoldingsWindowTest : HoldingsFixture {
     HoldingsWindowTest()
     {
         setMainWindowLink(&mainWindow);
-        setTradingDate(kDay);
+        setTradingDate(kShownDay);
         // Telefónica gains 25 %, Santander loses 20 %, BBVA gains 10 %.
         holding(kTef, 100, 10, 1010, QDate(2005, 12, 30));
         holding(kSan, 100, 10, 1010, QDate(2006, 1, 9));
         holding(kBbva, 10, 20, 205, QDate(2005, 1, 3));
-        quote(kTef, kDay, 12.5, 12);
-        quote(kSan, kDay, 8, 8.5);
-        quote(kBbva, kDay, 22, 21);
-        quote(kRep, kDay, 15, 14);
+        quote(kTef, kShownDay, 12.5, 12);
+        quote(kSan, kShownDay, 8, 8.5);
+        quote(kBbva, kShownDay, 22, 21);
+        quote(kRep, kShownDay, 15, 14);
     }
     ~HoldingsWindowTest() override { setMainWindowLink(nullptr); }
 
@@ -248,8 +248,8 @@ TEST_F(HoldingsWindowTest, AfterTheLastHoldingGoesNothingStaleIsShownOrReported)
 TEST_F(HoldingsWindowTest, RowsAreAddedAsNeededAndBlankedWhenHoldingsGo)
 {
     for (qint64 c = 101; c <= 117; ++c) {
-        holding(c, 1, 1, 1, kDay);
-        quote(c, kDay, 1 + c / 1000.0);
+        holding(c, 1, 1, 1, kShownDay);
+        quote(c, kShownDay, 1 + c / 1000.0);
     }
     RecordingHoldingsWindow w;
     EXPECT_EQ(w.holdingCount(), 20);

@@ -18,12 +18,6 @@ namespace {
 
 using ListWindow = WindowFixture;
 
-void press(QWidget *w, int key, const QString &text = QString())
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 void enter(QLineEdit *box, const QString &text)
 {
     box->setText(text);

@@ -55,12 +55,6 @@ struct TestPrincipal : MainWindow {
     void Candle_Click() override {}
 };
 
-void press(QWidget *w, int key)
-{
-    QKeyEvent e(QEvent::KeyPress, key, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-}
-
 // The engine's view of a folder or file it may not write, for tests that run
 // as root, whom no mode of a file or folder keeps from writing: while it
 // lives, the engine's file layer finds them as it would for a user.
