@@ -4,11 +4,11 @@
 # never replaced; makedb adds a key of its own to it when it has none.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-common.sh
 
 bash scripts/install-deps.sh
 build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVENA_TESTS=OFF -DTOLVENA_BENCH=OFF
-cmake --build "$build" --parallel "$(nproc)"
+build_tree "$build" -DCMAKE_BUILD_TYPE=Release -DTOLVENA_TESTS=OFF -DTOLVENA_BENCH=OFF
 
 program="$build/tolvena"
 folder="$(dirname "$program")"

@@ -4,11 +4,8 @@
 # scripts/run.sh reuses the same objects and recompiles nothing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source scripts/build-common.sh
 
 bash scripts/install-deps.sh
-
-build=build-release
-cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVENA_TESTS=ON -DTOLVENA_BENCH=OFF
-cmake --build "$build" --parallel "$(nproc)"
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir "$build" --output-on-failure --parallel "$(nproc)" --timeout 300
+build_tree build-release -DCMAKE_BUILD_TYPE=Release -DTOLVENA_TESTS=ON -DTOLVENA_BENCH=OFF
+run_tests build-release
