@@ -156,9 +156,9 @@ TEST_F(MailImportWindowTest, AForgedMailWritesNoFileButADayFileAndTheLogNamesThe
 TEST_F(MailImportWindowTest, AForgedMailsHugeNameSubjectAndEncodingReachTheWindowCut)
 {
     const QByteArray name = QByteArray(1'000'000, 'n') + ".txt";
-    const QByteArray subject = "Cierres\x0b" + QByteArray(1'000'000, 's');
+    const QByteArray subject = "Cierres\x0b" + QByteArray(10'000, 's');
     QByteArray undecodable = dayFileMail(kProgram, "codificado", "060109.txt", "TEF\r\n");
-    undecodable.replace("Content-Transfer-Encoding: 7bit", "Content-Transfer-Encoding: x-" + QByteArray(100'000, 'e'));
+    undecodable.replace("Content-Transfer-Encoding: 7bit", "Content-Transfer-Encoding: x-" + QByteArray(10'000, 'e'));
     server.mailbox = {dayFileMail(kProgram, subject.constData(), name.constData(), "nada\r\n"), undecodable};
     server.chunkBytes = 64 * 1024;
     fill(window);

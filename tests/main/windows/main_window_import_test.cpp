@@ -12,6 +12,8 @@
 #include "platform/Settings.h"
 #include "support/FileBytes.h"
 #include "support/LocalHttpServer.h"
+#include "support/LocalPop3Server.h"
+#include "support/ModalInput.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
 
@@ -111,12 +113,7 @@ TEST_F(ListsFixture, ADownloadFromTheMainWindowMovesOnToItsNewestDayUnlessTheBoa
         QString holdingsDate;
         bool downloaded = false;
         fake->modalDriver = [&](QWidget *window) {
-            if (auto *download = qobject_cast<WebDownloadWindow *>(window)) {
-                // Its run starts once it is shown and ends before it closes.
-                QCoreApplication::sendPostedEvents(download, QEvent::MetaCall);
-                downloaded = download->Ok->count() == 1;
-                download->Command1->click();
-            } else if (auto *board = qobject_cast<QuotesBoardWindow *>(window)) {
+            if (auto *board = qobject_cast<QuotesBoardWindow *>(window)) {
                 clickWidget(board->Command1);
                 for (int tick = 0; tick < 9; ++tick)
                     board->Timer1_Timer();
@@ -134,7 +131,17 @@ TEST_F(ListsFixture, ADownloadFromTheMainWindowMovesOnToItsNewestDayUnlessTheBoa
         if (c.stepBack)
             clickWidget(w.boton_cotizaciones[1]);
 
+        // The download window as the user meets it: shown modally, its run
+        // under way at once, closed with its button once the run is over.
+        fake->realModal = true;
+        whenShown(QStringLiteral("Importinet"), [&](QWidget *window) {
+            auto *download = static_cast<WebDownloadWindow *>(window);
+            ASSERT_TRUE(runEventsUntil([&] { return download->Ok->count() > 0 && !download->isRunning(); }));
+            downloaded = download->Ok->count() == 1;
+            userClick(download->Command1);
+        });
         clickWidget(w.boton_Importar[1]);
+        fake->realModal = false;
         EXPECT_TRUE(downloaded);
         QStringList listed;
         for (int i = 0; i < w.List1->count(); ++i)
