@@ -22,6 +22,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <functional>
 #include <memory>
 
 namespace {
@@ -50,6 +51,19 @@ struct NewsWindow : MainWindow {
 struct NewsTab : ListsFixture {
     LocalHttpServer server;
     std::unique_ptr<NewsWindow> p;
+
+    // The download window that "Importar" opens runs its download, is read
+    // by `read` and closed with its button.
+    void whenDownloadShown(std::function<void(WebDownloadWindow *)> read)
+    {
+        fake->modalDriver = [read = std::move(read)](QWidget *window) {
+            auto *download = qobject_cast<WebDownloadWindow *>(window);
+            ASSERT_NE(download, nullptr);
+            QCoreApplication::sendPostedEvents(download, QEvent::MetaCall); // its load handler runs the download
+            read(download);
+            download->Command1->click();
+        };
+    }
 
     void SetUp() override
     {
@@ -236,15 +250,11 @@ TEST_F(NewsTab, ImportarWhileTheNewsAreAwaitedStoresTheDays)
     server.onRequest = [this](const QString &) { clickWidget(p->boton_Importar[1]); };
     QStringList ok, failed;
     QString status;
-    fake->modalDriver = [&](QWidget *window) {
-        auto *download = qobject_cast<WebDownloadWindow *>(window);
-        ASSERT_NE(download, nullptr);
-        QCoreApplication::sendPostedEvents(download, QEvent::MetaCall); // its load handler runs the download
+    whenDownloadShown([&](WebDownloadWindow *download) {
         ok = rows(download->Ok);
         failed = rows(download->fallo);
         status = download->Label1->text();
-        download->Command1->click();
-    };
+    });
 
     p->Yahoono->setChecked(true);
 
@@ -291,13 +301,7 @@ TEST_F(NewsTab, ImportarDuringTheNewsSitesNameLookUpAsksForTheDaysAtOnce)
             pendingAtRequest << path;
     };
     QStringList ok;
-    fake->modalDriver = [&](QWidget *window) {
-        auto *download = qobject_cast<WebDownloadWindow *>(window);
-        ASSERT_NE(download, nullptr);
-        QCoreApplication::sendPostedEvents(download, QEvent::MetaCall); // its load handler runs the download
-        ok = rows(download->Ok);
-        download->Command1->click();
-    };
+    whenDownloadShown([&](WebDownloadWindow *download) { ok = rows(download->Ok); });
 
     p->Yahoono->setChecked(true);
 
