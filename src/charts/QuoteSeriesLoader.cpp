@@ -49,7 +49,7 @@ int loadQuoteSeries(Database &db, qint64 code, QuoteSeries &series)
     // Counting through the index first lets the rows go straight into the
     // series, with no second copy of a long history; one read transaction
     // keeps the count and the rows in agreement.
-    Transaction snapshot(db);
+    Transaction snapshot(db, Transaction::Kind::Read);
     Statement &count = db.cached(kCount);
     count.bindInt64(1, code);
     const double rows = count.step() ? double(count.int64(0)) : 0;

@@ -129,17 +129,27 @@ qint64 NewCompanyCode(const QString &name)
     Globals::State &g = Globals::state();
     if (!g.db)
         throw DatabaseError(0, QStringLiteral("La base de datos no está abierta."));
+    if (!g.empresas.isOpen())
+        OpenCompanies();
+    // One transaction: another copy of the program cannot take the code
+    // between the look and the write.
+    Transaction transaction(*g.db);
     const std::optional<qint64> next = nextCompanyCode(*g.db);
     if (!next)
         throw std::overflow_error("No quedan códigos de empresa libres por debajo de 34000.");
     const qint64 code = *next;
-    if (!g.empresas.isOpen())
-        OpenCompanies();
     Recordset &rs = g.empresas;
     rs.AddNew();
     rs.setField(QStringLiteral("Codigo"), code);
     rs.setField(QStringLiteral("NOMBRE"), name);
     rs.setField(QStringLiteral("ABREVIATURA11"), name);
     rs.Update();
+    try {
+        transaction.commit();
+    } catch (...) {
+        // The shared recordset shows the row that was not kept.
+        OpenCompanies();
+        throw;
+    }
     return code;
 }

@@ -16,6 +16,8 @@ bool hasTradingDates() { return gDB().scalar(QStringLiteral("SELECT 1 FROM Fecha
 QVariant setNewestTradingDateCurrent()
 {
     Database &db = gDB();
+    // One transaction: no day comes or goes between the look and the write.
+    Transaction transaction(db);
     // The newest date straight from the date index: through the view of
     // distinct dates it would walk every quote row.
     const QVariant newest = db.scalar(QStringLiteral("SELECT MAX(Fecha) FROM bolsa"));
@@ -23,6 +25,7 @@ QVariant setNewestTradingDateCurrent()
         noActiveRecord();
     if (db.exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = ?"), {newest}) == 0)
         noActiveRecord();
+    transaction.commit();
     return newest;
 }
 

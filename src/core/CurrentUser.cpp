@@ -57,6 +57,9 @@ QDate CurrentUser::FechaFinal() const
 
 void CurrentUser::storeBound(const QString &column, const QVariant &value)
 {
+    // One transaction: another copy of the program cannot add the user's row
+    // between the look and the write.
+    Transaction transaction(gDB());
     Recordset rs = Recordset::table(gDB(), QStringLiteral("intervalo"));
     const qint64 user = g().user;
     rs.FindFirst([user](const Recordset &r) { return r.integer(QStringLiteral("usuario")) == user; });
@@ -67,6 +70,7 @@ void CurrentUser::storeBound(const QString &column, const QVariant &value)
     rs.setField(QStringLiteral("Usuario"), user);
     rs.setField(column, value);
     rs.Update();
+    transaction.commit();
 }
 
 void CurrentUser::setFechaInicial(const QDate &d)

@@ -113,6 +113,7 @@ enum : int {
     FileImportLabel13 = 500107,  // Label13_Click
     FileImportLoad = 500108,     // Form_Load
     FileImportUnload = 500109,   // Form_Unload
+    FileImportDays = 500110,     // the days of the folder that could not be stored
     // import: the mail check ImportCorreo
     MailCheck = 500201,          // cmdCheckMail_Click, or Enter in the password box
     MailClose = 500202,          // cerrar_Click

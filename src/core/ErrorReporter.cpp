@@ -87,6 +87,10 @@ QString errorLogLine(const QDateTime &when, int number, const QString &descripti
 {
     QString quoted = description;
     quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
+    // The log is one line: a description of several lines is joined with blanks.
+    quoted.replace(QStringLiteral("\r\n"), QStringLiteral(" "));
+    quoted.replace(QLatin1Char('\r'), QLatin1Char(' '));
+    quoted.replace(QLatin1Char('\n'), QLatin1Char(' '));
     return QStringLiteral("\"%1\",\"%2\",%3,\"%4\",%5")
         .arg(when.date().toString(QStringLiteral("MM-dd-yyyy")), when.time().toString(QStringLiteral("HH:mm:ss")),
              QString::number(number), quoted, locationText(location));

@@ -27,6 +27,6 @@ void ReportError(double location, int number, const QString &description);
 
 // The log line without its line end: "mm-dd-yyyy","hh:mm:ss",number,
 // "description",location. A double quote in the description is doubled so
-// that the line stays valid CSV; the location is a bare number with a
+// that the line stays valid CSV, and its line breaks become blanks; the location is a bare number with a
 // decimal point when it has decimals (1.5, 200204).
 QString errorLogLine(const QDateTime &when, int number, const QString &description, double location);

@@ -54,12 +54,15 @@ std::optional<Remembered> readRemembered()
 void writeMarkerRow(const QString &marker, const QVariant &nombre)
 {
     Database &db = gDB();
+    // One transaction: another copy of the program cannot add the row between the look and the write.
+    Transaction transaction(db);
     const QVariant row =
         db.scalar(QStringLiteral("SELECT rowid FROM Usuario WHERE Password = ? ORDER BY rowid LIMIT 1"), {marker});
     if (row.isValid())
         db.exec(QStringLiteral("UPDATE Usuario SET NOMBRE = ? WHERE rowid = ?"), {nombre, row});
     else
         db.exec(QStringLiteral("INSERT INTO Usuario (NOMBRE, Password) VALUES (?, ?)"), {nombre, marker});
+    transaction.commit();
 }
 
 } // namespace

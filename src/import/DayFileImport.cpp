@@ -32,18 +32,22 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks)
             return;
         file = readDayFile(f);
     }
-    if (!file.day.isValid() || !dayWanted(file.day, hooks))
+    if (!file.day.isValid())
         return;
-    QList<DayQuoteRow> rows;
-    rows.reserve(file.lines.size());
-    for (const DayFileLine &line : file.lines)
-        rows << DayQuoteRow{line.company, file.day, line.anterior, line.ultimo, line.dif,
-                            line.volumen, line.maximo, line.minimo, line.efect};
-    importDayRows(file.day, formatDate(file.day, QStringLiteral("dddd, dd-mmmm-yyyy")), rows,
-                  CompanyText::TickerThenShortName, hooks, [&file] {
-                      for (int i = 0; i < file.badLines; ++i)
-                          services().beep();
-                  });
+    storeDayOrTell(file.day, hooks, [&] {
+        if (!dayWanted(file.day, hooks))
+            return;
+        QList<DayQuoteRow> rows;
+        rows.reserve(file.lines.size());
+        for (const DayFileLine &line : file.lines)
+            rows << DayQuoteRow{line.company, file.day, line.anterior, line.ultimo, line.dif,
+                                line.volumen, line.maximo, line.minimo, line.efect};
+        importDayRows(file.day, formatDate(file.day, QStringLiteral("dddd, dd-mmmm-yyyy")), rows,
+                      CompanyText::TickerThenShortName, hooks, [&file] {
+                          for (int i = 0; i < file.badLines; ++i)
+                              services().beep();
+                      });
+    });
 }
 
 QString fileInFolder(const QString &folder, const QString &name)

@@ -12,7 +12,8 @@
 // unchanged. Each line with another number of fields than eight beeps and
 // adds nothing. The companies are found by ticker, then by short name, and
 // created when unknown; the day's rows go in in one transaction. The file
-// stays where it is. A database failure raises DatabaseError.
+// stays where it is. A day that cannot be stored goes to hooks.notStored (a
+// DatabaseError is raised without that hook).
 void Importa_txt(const QString &path, const FileImportHooks &hooks);
 
 // Applies the folder's tickers.txt: each short name that a company has gets

@@ -83,6 +83,21 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks)
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
 }
 
+void storeDayOrTell(const QDate &day, const FileImportHooks &hooks, const std::function<void()> &store)
+{
+    if (!hooks.notStored) {
+        store();
+        return;
+    }
+    try {
+        store();
+    } catch (const DatabaseError &e) {
+        hooks.notStored(day, e);
+    } catch (const std::exception &e) {
+        hooks.notStored(day, DatabaseError(0, QString::fromUtf8(e.what())));
+    }
+}
+
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows, CompanyText kind,
                   const FileImportHooks &hooks, const std::function<void()> &beforeRows)
 {

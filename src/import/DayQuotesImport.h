@@ -4,6 +4,8 @@
 // transaction. Shared by the day files and the day tables of a folder.
 #pragma once
 
+#include "platform/Database.h"
+
 #include <QDate>
 #include <QList>
 #include <QString>
@@ -20,6 +22,10 @@ struct FileImportHooks {
     // The day being imported, as the window shows it.
     std::function<void(const QString &dayText)> showProgress;
     std::function<void()> processEvents;
+    // A day that could not be stored, rolled back as a whole, with the
+    // failure that stopped it (a database that stayed locked past its wait,
+    // say); the import goes on with the next day.
+    std::function<void(const QDate &day, const DatabaseError &failure)> notStored;
 };
 
 // One quote row to be, with the text that names its company. Values are
@@ -50,5 +56,10 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 // passed over. `beforeRows` runs once the progress is shown (the day file
 // signals its bad lines there). Returns the rows added. A database failure
 // rolls the day back and raises DatabaseError.
+// Runs `store`, the storing of `day` (its presence test included). A failure
+// goes to hooks.notStored, a failure other than the database's as the
+// program's own message; without that hook it is raised.
+void storeDayOrTell(const QDate &day, const FileImportHooks &hooks, const std::function<void()> &store);
+
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
                   CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});

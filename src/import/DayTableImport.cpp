@@ -37,6 +37,45 @@ bool isNumber(const QVariant &v, double *out)
     return true;
 }
 
+// The quote rows of a day table, from the record the table stands on.
+QList<DayQuoteRow> tableRows(DbfTable &table)
+{
+    const int fecha = table.fieldIndex(QStringLiteral("Fecha"));
+    const int valor = table.fieldIndex(QStringLiteral("Valor"));
+    const int anterior = table.fieldIndex(QStringLiteral("Anterior"));
+    const int dif = table.fieldIndex(QStringLiteral("Dif"));
+    const int volumen = table.fieldIndex(QStringLiteral("Volumen"));
+    const int maximo = table.fieldIndex(QStringLiteral("Maximo"));
+    const int minimo = table.fieldIndex(QStringLiteral("minimo"));
+    const int efect = table.fieldIndex(QStringLiteral("Efect"));
+    // The close is the third column, whatever its name.
+    const int close = 2;
+    QList<DayQuoteRow> rows;
+    do {
+        const QVariant company = table.value(valor);
+        if (company.isNull())
+            continue;
+        DayQuoteRow row;
+        row.company = company.toString().left(11);
+        const QDate rowDay = dateOf(table.value(fecha));
+        row.fecha = rowDay.isValid() ? QVariant(rowDay) : QVariant();
+        row.anterior = table.value(anterior);
+        row.ultimo = table.value(close);
+        row.dif = table.value(dif);
+        row.volumen = table.value(volumen);
+        row.maximo = table.value(maximo);
+        row.minimo = table.value(minimo);
+        row.efect = table.value(efect);
+        double high = 0, last = 0;
+        if (isNumber(row.maximo, &high) && high == 0 && isNumber(row.ultimo, &last) && last != 0) {
+            row.maximo = last;
+            row.minimo = last;
+        }
+        rows << row;
+    } while (rows.size() < kMaxRows && table.next());
+    return rows;
+}
+
 void importFile(const std::function<void()> &import)
 {
     try {
@@ -105,42 +144,16 @@ void importDayTable(const QString &path, const FileImportHooks &hooks)
         return;
     const int fecha = table.fieldIndex(QStringLiteral("Fecha"));
     const QDate day = dateOf(table.value(fecha));
-    if (!day.isValid() || !dayWanted(day, hooks))
+    if (!day.isValid())
         return;
-    const int valor = table.fieldIndex(QStringLiteral("Valor"));
-    const int anterior = table.fieldIndex(QStringLiteral("Anterior"));
-    const int dif = table.fieldIndex(QStringLiteral("Dif"));
-    const int volumen = table.fieldIndex(QStringLiteral("Volumen"));
-    const int maximo = table.fieldIndex(QStringLiteral("Maximo"));
-    const int minimo = table.fieldIndex(QStringLiteral("minimo"));
-    const int efect = table.fieldIndex(QStringLiteral("Efect"));
-    // The close is the third column, whatever its name.
-    const int close = 2;
-    QList<DayQuoteRow> rows;
-    do {
-        const QVariant company = table.value(valor);
-        if (company.isNull())
-            continue;
-        DayQuoteRow row;
-        row.company = company.toString().left(11);
-        const QDate rowDay = dateOf(table.value(fecha));
-        row.fecha = rowDay.isValid() ? QVariant(rowDay) : QVariant();
-        row.anterior = table.value(anterior);
-        row.ultimo = table.value(close);
-        row.dif = table.value(dif);
-        row.volumen = table.value(volumen);
-        row.maximo = table.value(maximo);
-        row.minimo = table.value(minimo);
-        row.efect = table.value(efect);
-        double high = 0, last = 0;
-        if (isNumber(row.maximo, &high) && high == 0 && isNumber(row.ultimo, &last) && last != 0) {
-            row.maximo = last;
-            row.minimo = last;
-        }
-        rows << row;
-    } while (rows.size() < kMaxRows && table.next());
-    f.close();
-    importDayRows(day, formatDate(day, QStringLiteral("dddd dd, mmmm d yyyy")), rows, CompanyText::ShortName, hooks);
+    storeDayOrTell(day, hooks, [&] {
+        if (!dayWanted(day, hooks))
+            return;
+        const QList<DayQuoteRow> rows = tableRows(table);
+        f.close();
+        importDayRows(day, formatDate(day, QStringLiteral("dddd dd, mmmm d yyyy")), rows, CompanyText::ShortName,
+                      hooks);
+    });
 }
 
 void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks)

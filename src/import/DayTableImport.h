@@ -16,8 +16,9 @@ enum class ImportKind {
 // without a Valor add nothing; the company is found by its short name (the
 // first 11 characters of Valor) and created when unknown; the close comes
 // from the table's third column. One transaction for the table. A table that
-// does not read, or whose first record has no date, adds nothing. A
-// database failure raises DatabaseError.
+// does not read, or whose first record has no date, adds nothing. A day
+// that cannot be stored goes to hooks.notStored (a DatabaseError is raised
+// without that hook).
 void importDayTable(const QString &path, const FileImportHooks &hooks);
 
 // Walks `folder`. DBASE: the entries of each folder whose names have no
@@ -26,7 +27,8 @@ void importDayTable(const QString &path, const FileImportHooks &hooks);
 // a number other than 0 leads to the table named by that number. Symbolic
 // links are never followed and no folder is walked twice, so the walk ends on
 // any tree. TXT: each .TXT file of the folder is imported as a day file. A
-// table or day file that fails is passed over and the walk goes on. Pending
+// table or day file that fails is passed over and the walk goes on; a day
+// that could not be stored is told through hooks.notStored. Pending
 // events run at the start of every folder.
 void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks);
 

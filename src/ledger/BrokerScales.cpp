@@ -47,12 +47,15 @@ std::optional<Broker> addBroker(Database &db, const QString &name)
 {
     if (name.trimmed().isEmpty())
         return std::nullopt;
+    Transaction tx(db);
     const QVariant existing =
         db.scalar(QStringLiteral("SELECT codigo FROM operadores WHERE NOMBRE = ? COLLATE NOCASE_ES"), {name});
     if (existing.isValid())
         return std::nullopt;
     db.exec(QStringLiteral("INSERT INTO operadores (NOMBRE) VALUES (?)"), {name});
-    return Broker{db.lastInsertId(), name};
+    const qint64 codigo = db.lastInsertId();
+    tx.commit();
+    return Broker{codigo, name};
 }
 
 bool deleteBroker(Database &db, qint64 codigo)

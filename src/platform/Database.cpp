@@ -605,8 +605,15 @@ bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; 
 
 // ----------------------------------------------------------------- Transaction
 
-Transaction::Transaction(Database &db) : db_(db)
+Transaction::Transaction(Database &db, Kind kind) : db_(db)
 {
+    if (!db_.inTransaction()) {
+        // A deferred write would take the write lock only at its first
+        // write, after its reads, and the engine then fails at once when
+        // another connection writes instead of waiting for it.
+        db_.execScript(kind == Kind::Write ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN"));
+        return;
+    }
     savepoint_ = QStringLiteral("tp_%1").arg(++savepointCounter);
     db_.execScript(QStringLiteral("SAVEPOINT %1").arg(savepoint_));
 }
@@ -616,7 +623,13 @@ Transaction::~Transaction()
     if (done_)
         return;
     try {
-        db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        // A failed statement may have ended the transaction already.
+        if (savepoint_.isEmpty()) {
+            if (db_.inTransaction())
+                db_.execScript(QStringLiteral("ROLLBACK"));
+        } else {
+            db_.execScript(QStringLiteral("ROLLBACK TO %1; RELEASE %1").arg(savepoint_));
+        }
     } catch (...) {
         // Nothing more can be done while unwinding.
     }
@@ -624,6 +637,6 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    db_.execScript(QStringLiteral("RELEASE %1").arg(savepoint_));
+    db_.execScript(savepoint_.isEmpty() ? QStringLiteral("COMMIT") : QStringLiteral("RELEASE %1").arg(savepoint_));
     done_ = true;
 }

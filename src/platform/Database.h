@@ -87,8 +87,12 @@ public:
     // The `PRAGMA user_version` that data/schema.sql gives the program's file.
     static constexpr int SchemaVersion = 1;
     // How long a statement waits for a lock that another connection or
-    // program holds (a backup or a database shell reading the file) before it
-    // fails with "database is locked".
+    // program holds (another copy of the program writing, a backup or a
+    // database shell reading the file) before it fails with "database is
+    // locked". Every write waits so: a single statement takes the write lock
+    // as it starts, and a Transaction takes it when it begins, never halfway
+    // through, where the engine would refuse at once rather than wait (a
+    // connection that has read may not wait for another writer).
     static constexpr int BusyTimeoutMs = 5000;
     // The wait of the connections opened from now on; tests shorten it.
     static void setBusyTimeout(int ms);
@@ -153,10 +157,15 @@ private:
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.
-// Nested guards join the outer transaction through savepoints.
+// The outermost guard of a write takes the write lock as it begins, waiting
+// for another writer as any statement does (a DatabaseError when the wait
+// runs out); a read guard only keeps its reads in agreement and takes no
+// lock until it reads. Nested guards join the outer transaction through
+// savepoints.
 class Transaction {
 public:
-    explicit Transaction(Database &db);
+    enum class Kind { Write, Read };
+    explicit Transaction(Database &db, Kind kind = Kind::Write);
     ~Transaction();
     Transaction(const Transaction &) = delete;
     Transaction &operator=(const Transaction &) = delete;
@@ -164,6 +173,7 @@ public:
 
 private:
     Database &db_;
+    // Empty for the outermost guard, which begins and ends the transaction.
     QString savepoint_;
     bool done_ = false;
 };

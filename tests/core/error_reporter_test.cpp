@@ -53,6 +53,9 @@ TEST_F(ErrorReporterTest, LogLineDoublesQuotesAndWritesLocationsAsNumbers)
               "\"01-09-2006\",\"07:03:04\",13,\"Falta el \"\"campo\"\"\",200204");
     EXPECT_EQ(errorLogLine(when, -5, "", 1.5), "\"01-09-2006\",\"07:03:04\",-5,\"\",1.5");
     EXPECT_EQ(errorLogLine(when, 0, "x", -0.0), "\"01-09-2006\",\"07:03:04\",0,\"x\",0");
+    // A description of several lines stays on the log's one line.
+    EXPECT_EQ(errorLogLine(when, 5, "Dos días:\r\nuno\ndos\r", 500110),
+              "\"01-09-2006\",\"07:03:04\",5,\"Dos días: uno dos \",500110");
 }
 
 TEST_F(ErrorReporterTest, IgnoreSilencesOnlyThatLocation)

@@ -5,6 +5,8 @@
 int FakeServices::msgBox(const QString &prompt, int style, const QString &title)
 {
     boxes.push_back({prompt, style, title});
+    if (onBox)
+        onBox(boxes.back());
     if (realBoxes)
         return desktopServices().msgBox(prompt, style, title);
     if (!answers.empty()) {

@@ -21,6 +21,8 @@ public:
     // Answers for the next message boxes; when empty a box answers OK (or Yes).
     std::deque<int> answers;
     std::vector<Box> boxes;
+    // Called with each message box as it shows, before it is answered.
+    std::function<void(const Box &)> onBox;
     std::deque<QString> inputs;
     QStringList inputPrompts;
     // Called with each window shown modally; it drives the window and should

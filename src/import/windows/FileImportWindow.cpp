@@ -1,6 +1,7 @@
 #include "import/windows/FileImportWindow.h"
 
 #include "core/CurrentState.h"
+#include "core/ErrorReporter.h"
 #include "core/FlagScope.h"
 #include "core/MainWindowLink.h"
 #include "core/SlotGuard.h"
@@ -33,6 +34,8 @@ constexpr int kWidth = 6390;
 constexpr int kHeight = 4050;
 
 const QString kImportando = QStringLiteral("Importando");
+// The days not stored that the box names one by one; a screenful.
+constexpr int kNamedDays = 10;
 // Where the full data history lies on the program's own site.
 const QString kHistoryPath = QStringLiteral("/datos/2002/todo.exe");
 
@@ -181,10 +184,32 @@ void FileImportWindow::runImport()
         Text1->setText(day);
     };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
+    notStored_.clear();
+    notStoredCount_ = 0;
+    hooks.notStored = [this](const QDate &day, const DatabaseError &failure) {
+        if (notStoredCount_++ == 0)
+            firstFailureCode_ = failure.code();
+        if (notStored_.size() < kNamedDays)
+            notStored_ << day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ") + failure.userText();
+    };
     ImportarTicker(folder);
     GuardarImporta(programFolder_, typed);
     Importar_(folder, ImportKind::DBASE, hooks);
     Importar_(folder, ImportKind::TXT, hooks);
+    tellDaysNotStored();
+}
+
+void FileImportWindow::tellDaysNotStored()
+{
+    if (notStoredCount_ == 0)
+        return;
+    QStringList lines = notStored_;
+    lines.prepend(notStoredCount_ == 1 ? QStringLiteral("No se ha podido guardar un día:")
+                                       : QStringLiteral("No se han podido guardar %1 días:").arg(notStoredCount_));
+    if (notStoredCount_ > notStored_.size())
+        lines << QStringLiteral("... y %1 días más.").arg(notStoredCount_ - notStored_.size());
+    // Told as any failure the program traps: the error box, and error.txt.
+    ReportError(ErrorPlace::FileImportDays, firstFailureCode_, lines.join(QStringLiteral("\r\n")));
 }
 
 void FileImportWindow::Aceptar1_Click()

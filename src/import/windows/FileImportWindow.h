@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <QMap>
+#include <QStringList>
 
 class LabelButton;
 class LineShape;
@@ -59,10 +60,17 @@ protected:
 
 private:
     void runImport();
+    // Tells the days of the import that could not be stored, and why.
+    void tellDaysNotStored();
 
     QString programFolder_;
     bool importing_ = false;
     bool unloaded_ = false;
+    // The days of the import that could not be stored: the first few with
+    // their reasons, and how many in all.
+    QStringList notStored_;
+    int notStoredCount_ = 0;
+    int firstFailureCode_ = 0;
 };
 
 // Opens the file import window modally.
