@@ -186,6 +186,14 @@ Refusal firstReadRefusal(sqlite3 *db, int rc, const QFileInfo &database)
 // every byte.
 Refusal writeProbeRefusal(sqlite3 *db, const QFileInfo &database, int *code)
 {
+    // A journal that an earlier run left in the folder, with nothing to undo
+    // in it, lets a change begin there even when the folder cannot be
+    // written, but no change could end: its journal could not be removed.
+    // Such a folder is refused before anything is written to that journal.
+    if (!folderWritable(db, database.absolutePath())) {
+        *code = SQLITE_CANTOPEN;
+        return {Database::OpenStatus::FolderNotWritable, Refusal::Changes::None};
+    }
     const QByteArray probe = "BEGIN IMMEDIATE; PRAGMA user_version = " + QByteArray::number(Database::SchemaVersion) + ';';
     const int rc = sqlite3_exec(db, probe.constData(), nullptr, nullptr, nullptr) == SQLITE_OK
                        ? SQLITE_OK

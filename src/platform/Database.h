@@ -101,11 +101,14 @@ public:
     // file is never created, and an empty key is refused (the file is always
     // encrypted). A file that the key does not open, or that does not hold the
     // program's schema (an empty file, another program's database), is
-    // WrongKeyOrDamaged and is left exactly as it was. A file that the
-    // engine could not write (a change is begun and rolled back to find out)
-    // is refused as FolderNotWritable or FileNotWritable, and one locked by
-    // another program as InUse; the file then keeps every byte, except that
-    // changes an interrupted run left half-saved may have been undone in it.
+    // WrongKeyOrDamaged and is left exactly as it was. A file in a folder
+    // that the engine may not write is refused as FolderNotWritable before
+    // anything is written (a journal left there could take a change that
+    // could never end), and one that the engine could not write (a change is
+    // begun and rolled back to find out) as FolderNotWritable or
+    // FileNotWritable, and one locked by another program as InUse; the file
+    // then keeps every byte, except that changes an interrupted run left
+    // half-saved may have been undone in it.
     // On failure returns null and sets status and a message for the user
     // that names the folder or file and the cause.
     static std::unique_ptr<Database> open(const QString &path, const QString &key,

@@ -368,6 +368,13 @@ TEST_F(StartupTest, TheStartNamesWhyTheDatabaseDoesNotOpenAndLeavesItAsItWas)
          QStringLiteral("La base de datos está en uso por otro programa: inténtelo de nuevo o cierre ese programa.")},
         {"a read-only mount", unwritable(Unwritable::Mount, false), folderRefuses},
         {"a folder the user may not write", unwritable(Unwritable::Folder, false), folderRefuses},
+        {"a folder the user may not write, holding a writable journal with nothing to undo",
+         [](const QString &path) -> std::shared_ptr<void> {
+             // As an interrupted change can leave it: its first byte 0.
+             writeBytes(path + QStringLiteral("-journal"), QByteArray(1024, '\0'));
+             return std::make_shared<Unwritable>(Unwritable::Folder, path);
+         },
+         folderRefuses},
         {"a database file the user may not write", unwritable(Unwritable::File, false),
          QStringLiteral("El archivo %2 no admite escritura: la base de datos no puede guardar en él ningún cambio. "
                         "Permita escribir en él e inténtelo de nuevo.")},
