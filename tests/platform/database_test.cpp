@@ -204,6 +204,43 @@ TEST_F(DatabaseTest, TransactionRollsBackUnlessCommitted)
     EXPECT_FALSE(db->inTransaction());
 }
 
+// While another program holds the write lock, a write transaction waits for
+// it from its start (here past a short wait, so it fails as it begins, before
+// any of its statements), and a read transaction reads as any read does.
+TEST(DatabaseOpen, AWriteTransactionTakesTheWriteLockAsItBeginsAndAReadOneDoesNot)
+{
+    TestProgramFolder folder;
+    folder.closeDatabase();
+    Database::setBusyTimeout(50);
+    auto program = Database::open(folder.databasePath(), TestProgramFolder::password());
+    Database::setBusyTimeout(Database::BusyTimeoutMs);
+    ASSERT_NE(program, nullptr);
+    sqlite3 *other = outsideConnection(folder.databasePath());
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE; INSERT INTO operadores (NOMBRE) VALUES ('Otro');", nullptr, nullptr,
+                           nullptr),
+              SQLITE_OK);
+    int code = 0;
+    try {
+        Transaction write(*program);
+    } catch (const DatabaseError &e) {
+        code = e.code();
+    }
+    EXPECT_EQ(code, SQLITE_BUSY);
+    EXPECT_FALSE(program->inTransaction());
+    {
+        Transaction read(*program, Transaction::Kind::Read);
+        EXPECT_EQ(program->scalar("SELECT count(*) FROM operadores").toInt(), 0);
+    }
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close_v2(other);
+    {
+        Transaction write(*program);
+        program->exec("INSERT INTO operadores (NOMBRE) VALUES ('Banco')");
+        write.commit();
+    }
+    EXPECT_EQ(program->scalar("SELECT count(*) FROM operadores").toInt(), 2);
+}
+
 TEST_F(DatabaseTest, ErrorsCarryTheEngineMessage)
 {
     try {
