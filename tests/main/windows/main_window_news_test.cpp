@@ -121,7 +121,7 @@ TEST_F(NewsTab, LongAndBrokenTitlesAreListedOnOneLineAndCut)
     p->Yahoono->setChecked(true);
     EXPECT_EQ(rows(p->YahooNoticias),
               QStringList({QString(ShownLength::Headline - 1, QLatin1Char('t')) + QChar(0x2026),
-                           "uno dos tres cuatro cinco seissiete"}));
+                           "uno dos tres cuatro cinco seis siete"}));
     EXPECT_EQ(rows(p->Yahoourl), QStringList({"https://noticias.example/1.html", "https://noticias.example/2.html"}));
 }
 
