@@ -3,14 +3,19 @@
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/DayFile.h"
+#include "import/ImportNotices.h"
 #include "platform/Database.h"
+#include "platform/OutsideFile.h"
 #include "platform/Services.h"
 #include "platform/TextFile.h"
+#include "text/ShownLengths.h"
 #include "text/SpanishDates.h"
+#include "text/TextConversions.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -21,16 +26,25 @@ const QString kSetTicker = QStringLiteral(
     "UPDATE Codigo_Empresas SET ABREVIATURA3 = ? WHERE Codigo = "
     "(SELECT Codigo FROM Codigo_Empresas WHERE ABREVIATURA11 = ? ORDER BY Codigo LIMIT 1)");
 
+void tell(const FileImportHooks &hooks, const QString &notice)
+{
+    if (hooks.tell)
+        hooks.tell(notice);
+}
+
 } // namespace
 
 void Importa_txt(const QString &path, const FileImportHooks &hooks)
 {
     DayFile file;
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        const OutsideFile read = readOutsideFile(path, DayFileMaxBytes, &bytes);
+        if (read == OutsideFile::TooLarge)
+            tell(hooks, ImportNotices::fileTooLarge(path, DayFileMaxBytes));
+        if (read != OutsideFile::Read)
             return;
-        file = readDayFile(f);
+        file = readDayFile(bytes);
     }
     if (!file.day.isValid() || !dayWanted(file.day, hooks))
         return;
@@ -40,9 +54,16 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks)
         rows << DayQuoteRow{line.company, file.day, line.anterior, line.ultimo, line.dif,
                             line.volumen, line.maximo, line.minimo, line.efect};
     importDayRows(file.day, formatDate(file.day, QStringLiteral("dddd, dd-mmmm-yyyy")), rows,
-                  CompanyText::TickerThenShortName, hooks, [&file] {
-                      for (int i = 0; i < file.badLines; ++i)
+                  CompanyText::TickerThenShortName, hooks, [&] {
+                      const int beeps = std::min(file.badLines, ImportNotices::LinesToldOneByOne);
+                      for (int i = 0; i < beeps; ++i)
                           services().beep();
+                      const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
+                      if (file.badLines > beeps)
+                          tell(hooks, name + ImportNotices::moreLinesWithErrors(file.badLines - beeps));
+                      if (file.cutAtLineLimit)
+                          tell(hooks, name + QStringLiteral("pasa de %1 líneas y las demás no se han leído")
+                                                 .arg(ImportNotices::countText(DayFileMaxLines)));
                   });
 }
 
@@ -61,25 +82,43 @@ QString fileInFolder(const QString &folder, const QString &name)
     return QString();
 }
 
-void ImportarTicker(const QString &folder)
+void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
 {
     const QString path = fileInFolder(folder, QStringLiteral("tickers.txt"));
     if (path.isEmpty())
         return;
-    QList<TickerPair> pairs;
+    TickerList list;
     {
-        QFile f(path);
-        if (!f.open(QIODevice::ReadOnly))
+        QByteArray bytes;
+        const OutsideFile read = readOutsideFile(path, TickerListMaxBytes, &bytes);
+        // A list past its cap stays unread in its folder, as one that does
+        // not open.
+        if (read == OutsideFile::TooLarge)
+            tell(hooks, ImportNotices::fileTooLarge(path, TickerListMaxBytes));
+        if (read != OutsideFile::Read)
             return;
-        pairs = readTickerList(f);
+        list = readTickerList(bytes);
     }
     Database &db = gDB();
     Transaction transaction(db);
-    for (const TickerPair &pair : pairs)
-        db.exec(kSetTicker, {pair.ticker, pair.shortName});
+    Statement &setTicker = db.cached(kSetTicker);
+    for (const TickerPair &pair : std::as_const(list.pairs)) {
+        setTicker.reset();
+        setTicker.bindText(1, pair.ticker);
+        setTicker.bindText(2, pair.shortName);
+        setTicker.exec();
+    }
     transaction.commit();
     OpenCompanies();
     QFile::remove(path);
+    const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
+    const qsizetype each = std::min<qsizetype>(list.refused.size(), ImportNotices::LinesToldOneByOne);
+    for (qsizetype i = 0; i < each; ++i)
+        tell(hooks, name + QStringLiteral("el ticker de %1 pasa de %2 caracteres y no se ha guardado")
+                               .arg(shownOnOneLine(list.refused.at(i), ShownLength::CompanyName))
+                               .arg(TickerMaxChars));
+    if (list.refused.size() > each)
+        tell(hooks, name + ImportNotices::moreLinesWithErrors(list.refused.size() - each));
 }
 
 void GuardarImporta(const QString &programFolder, const QString &folder)

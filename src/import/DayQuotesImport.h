@@ -20,6 +20,10 @@ struct FileImportHooks {
     // The day being imported, as the window shows it.
     std::function<void(const QString &dayText)> showProgress;
     std::function<void()> processEvents;
+    // Tells the user of a file or of lines passed over (a file past its cap,
+    // more bad lines than are signalled one by one, a ticker refused), on
+    // one line naming the file; the window shows them once the import ends.
+    std::function<void(const QString &notice)> tell;
 };
 
 // One quote row to be, with the text that names its company. Values are

@@ -163,6 +163,16 @@ TEST_F(NewsTab, AFailedFetchShowsItsStatusAndOpensNothing)
     }
 }
 
+// A page longer than a download may be is not taken: the list says why.
+TEST_F(NewsTab, APagePastTheDownloadsCapIsNamedWithTheCap)
+{
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 1024);
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage + QByteArray(1024, ' '));
+    p->Yahoono->setChecked(true);
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No disponible: la página pasa de 1 KB"}));
+    EXPECT_EQ(p->Yahoourl->count(), 0);
+}
+
 TEST_F(NewsTab, AnUntickedBoxFetchesNothing)
 {
     server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage);
