@@ -113,6 +113,7 @@ TickerList readTickerList(const QByteArray &bytes)
             return i + 2;
         return i < size ? i + 1 : i;
     };
+    TickerList list;
     qsizetype i = 0;
     while (i < size) {
         while (i < size && isBlank(text.at(i)))
@@ -123,6 +124,10 @@ TickerList readTickerList(const QByteArray &bytes)
         if (isLineEnd(text.at(i))) {
             ++i;
             continue;
+        }
+        if (fields.size() == 2 * TickerListMaxPairs) {
+            list.cut = true;
+            break;
         }
         if (text.at(i) == QLatin1Char('"')) {
             const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
@@ -137,7 +142,6 @@ TickerList readTickerList(const QByteArray &bytes)
         fields << text.mid(i, end - i).trimmed();
         i = skipDelimiter(end);
     }
-    TickerList list;
     for (qsizetype f = 0; f + 1 < fields.size(); f += 2) {
         // Cleaned as any text from outside, and read no further than one
         // character past the longest ticker: a field of megabytes costs no

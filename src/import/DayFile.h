@@ -62,6 +62,9 @@ struct TickerPair {
 // The most bytes of a ticker list that are read: a real one is a pair per
 // listed company, a few kilobytes; a larger list is not read at all.
 inline constexpr qint64 TickerListMaxBytes = 1 << 20;
+// The most pairs of a ticker list that are read: a real one holds a pair
+// per listed company, a few hundred.
+inline constexpr qsizetype TickerListMaxPairs = 5000;
 // The longest ticker that is stored. A ticker is a few letters (the
 // add-company box takes five); one longer than this is no ticker.
 inline constexpr qsizetype TickerMaxChars = 20;
@@ -73,8 +76,10 @@ struct TickerList {
     // The pairs passed over for a ticker longer than TickerMaxChars; their
     // short names as read.
     QStringList refused;
+    // True when the list went on past TickerListMaxPairs pairs.
+    bool cut = false;
 };
 
-// Reads a ticker list from its bytes; a last short name without its ticker
-// is dropped.
+// Reads a ticker list from its bytes, up to TickerListMaxPairs pairs; a
+// last short name without its ticker is dropped.
 TickerList readTickerList(const QByteArray &bytes);

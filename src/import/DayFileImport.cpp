@@ -15,21 +15,55 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMap>
 #include <algorithm>
 
 namespace {
 
 const QString kMemoryFile = QStringLiteral("importa.de");
 
-// The first company of the short name gets the ticker.
-const QString kSetTicker = QStringLiteral(
-    "UPDATE Codigo_Empresas SET ABREVIATURA3 = ? WHERE Codigo = "
-    "(SELECT Codigo FROM Codigo_Empresas WHERE ABREVIATURA11 = ? ORDER BY Codigo LIMIT 1)");
+const QString kShortNames = QStringLiteral(
+    "SELECT Codigo, ABREVIATURA11 FROM Codigo_Empresas WHERE ABREVIATURA11 IS NOT NULL ORDER BY Codigo");
+const QString kSetTicker = QStringLiteral("UPDATE Codigo_Empresas SET ABREVIATURA3 = ? WHERE Codigo = ?");
+
+// The ticker each company gets from the pairs: the first company (by code)
+// whose short name is the pair's, letter case aside as the table compares
+// it, and of the pairs that name a company the last. The short names are
+// looked up in one pass: a list of many thousand pairs, each compared with
+// every short name of the table, would hold the window for seconds.
+QMap<qint64, QString> tickersByCompany(Database &db, const QList<TickerPair> &pairs)
+{
+    QHash<QString, qint64> companyOf;
+    Statement names = db.prepare(kShortNames);
+    while (names.step()) {
+        const QString key = names.text(1).toCaseFolded();
+        if (!companyOf.contains(key))
+            companyOf.insert(key, names.int64(0));
+    }
+    QMap<qint64, QString> tickers;
+    for (const TickerPair &pair : pairs) {
+        const auto it = companyOf.constFind(pair.shortName.toCaseFolded());
+        if (it != companyOf.constEnd())
+            tickers.insert(it.value(), pair.ticker);
+    }
+    return tickers;
+}
 
 void tell(const FileImportHooks &hooks, const QString &notice)
 {
     if (hooks.tell)
         hooks.tell(notice);
+}
+
+// The bytes of a file of the folder when it holds at most `maxBytes`; a
+// larger one is told and not read. False when there is nothing to read.
+bool readWithinCap(const QString &path, qint64 maxBytes, const FileImportHooks &hooks, QByteArray *bytes)
+{
+    const OutsideFile read = readOutsideFile(path, maxBytes, bytes);
+    if (read == OutsideFile::TooLarge)
+        tell(hooks, ImportNotices::fileTooLarge(path, maxBytes));
+    return read == OutsideFile::Read;
 }
 
 } // namespace
@@ -39,10 +73,7 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks)
     DayFile file;
     {
         QByteArray bytes;
-        const OutsideFile read = readOutsideFile(path, DayFileMaxBytes, &bytes);
-        if (read == OutsideFile::TooLarge)
-            tell(hooks, ImportNotices::fileTooLarge(path, DayFileMaxBytes));
-        if (read != OutsideFile::Read)
+        if (!readWithinCap(path, DayFileMaxBytes, hooks, &bytes))
             return;
         file = readDayFile(bytes);
     }
@@ -89,23 +120,21 @@ void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
         return;
     TickerList list;
     {
-        QByteArray bytes;
-        const OutsideFile read = readOutsideFile(path, TickerListMaxBytes, &bytes);
         // A list past its cap stays unread in its folder, as one that does
         // not open.
-        if (read == OutsideFile::TooLarge)
-            tell(hooks, ImportNotices::fileTooLarge(path, TickerListMaxBytes));
-        if (read != OutsideFile::Read)
+        QByteArray bytes;
+        if (!readWithinCap(path, TickerListMaxBytes, hooks, &bytes))
             return;
         list = readTickerList(bytes);
     }
     Database &db = gDB();
     Transaction transaction(db);
     Statement &setTicker = db.cached(kSetTicker);
-    for (const TickerPair &pair : std::as_const(list.pairs)) {
+    const QMap<qint64, QString> tickers = tickersByCompany(db, list.pairs);
+    for (auto it = tickers.cbegin(); it != tickers.cend(); ++it) {
         setTicker.reset();
-        setTicker.bindText(1, pair.ticker);
-        setTicker.bindText(2, pair.shortName);
+        setTicker.bindText(1, it.value());
+        setTicker.bindInt64(2, it.key());
         setTicker.exec();
     }
     transaction.commit();
@@ -119,6 +148,9 @@ void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
                                .arg(TickerMaxChars));
     if (list.refused.size() > each)
         tell(hooks, name + ImportNotices::moreLinesWithErrors(list.refused.size() - each));
+    if (list.cut)
+        tell(hooks, name + QStringLiteral("pasa de %1 pares y los demás no se han leído")
+                               .arg(ImportNotices::countText(TickerListMaxPairs)));
 }
 
 void GuardarImporta(const QString &programFolder, const QString &folder)

@@ -21,9 +21,10 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks);
 // Applies the folder's tickers.txt: each short name that a company has gets
 // the ticker that follows it, in one transaction; the file is deleted once
 // the tickers are committed. Nothing happens without the file; a list past
-// TickerListMaxBytes is told and left unread in its folder. A ticker longer
-// than TickerMaxChars is not stored and is told (the first few by their
-// short names, the rest with their count).
+// TickerListMaxBytes is told and left unread in its folder; the pairs past
+// TickerListMaxPairs are told and not read. A ticker longer than
+// TickerMaxChars is not stored and is told (the first few by their short
+// names, the rest with their count).
 void ImportarTicker(const QString &folder, const FileImportHooks &hooks = {});
 
 // The file of a folder whose name is `name` in any letter case; "" when the

@@ -166,3 +166,25 @@ TEST(TickerList, TickersAreCleanedAndOverlongOnesRefused)
     EXPECT_EQ(pairs, QStringList({"A=RE P", "B=X Y Z", "C=" + QString::fromLatin1(twenty)}));
     EXPECT_EQ(list.refused, QStringList({"D", "E"}));
 }
+
+// A list is read up to its most pairs; blank lines after them cut nothing.
+TEST(TickerList, ReadsUpToItsMostPairs)
+{
+    QByteArray pairs;
+    for (qsizetype i = 0; i < TickerListMaxPairs; ++i)
+        pairs += "N" + QByteArray::number(i) + ",T\r\n";
+    const struct {
+        QByteArray after;
+        bool cut;
+    } cases[] = {
+        {"\r\n  \r\n", false},
+        {"MAS,M\r\n", true},
+        {"SOLO\r\n", true},
+    };
+    for (const auto &c : cases) {
+        const TickerList list = readTickerList(pairs + c.after);
+        EXPECT_EQ(list.pairs.size(), TickerListMaxPairs) << c.after.constData();
+        EXPECT_EQ(list.pairs.last().shortName, QStringLiteral("N%1").arg(TickerListMaxPairs - 1));
+        EXPECT_EQ(list.cut, c.cut) << c.after.constData();
+    }
+}
