@@ -5,7 +5,6 @@
 
 #include "import/DayFile.h"
 
-#include <QBuffer>
 #include <cstdint>
 
 namespace {
@@ -25,15 +24,14 @@ qsizetype lineCount(const QByteArray &bytes)
 
 void readAsDayFile(const QByteArray &bytes)
 {
-    QBuffer device;
-    device.setData(bytes);
-    check(device.open(QIODevice::ReadOnly), "the buffer does not open");
-    const DayFile file = readDayFile(device);
+    const DayFile file = readDayFile(bytes);
     if (!file.day.isValid()) {
         check(file.lines.isEmpty() && file.badLines == 0, "company lines read from a file without a day");
         return;
     }
-    check(file.lines.size() <= 100000, "more company lines than the limit");
+    check(file.lines.size() + file.badLines <= DayFileMaxLines, "more lines read than the limit");
+    check(!file.cutAtLineLimit || file.lines.size() + file.badLines == DayFileMaxLines,
+          "a file cut short of the limit");
     // The first line is the day's; every other line is a company or a bad one.
     check(file.lines.size() + file.badLines < lineCount(bytes), "more lines read than the file holds");
     for (const DayFileLine &line : file.lines) {
@@ -44,15 +42,16 @@ void readAsDayFile(const QByteArray &bytes)
 
 void readAsTickerList(const QByteArray &bytes)
 {
-    QBuffer device;
-    device.setData(bytes);
-    check(device.open(QIODevice::ReadOnly), "the buffer does not open");
-    const QList<TickerPair> pairs = readTickerList(device);
+    const TickerList list = readTickerList(bytes);
     // Every field takes at least one byte of the text (its delimiter or a
     // character of its own).
-    check(pairs.size() * 2 <= bytes.size(), "more fields than bytes");
-    for (const TickerPair &pair : pairs)
+    check((list.pairs.size() + list.refused.size()) * 2 <= bytes.size(), "more fields than bytes");
+    for (const TickerPair &pair : list.pairs) {
         check(pair.shortName.size() + pair.ticker.size() <= bytes.size(), "a field longer than the list");
+        check(pair.ticker.size() <= TickerMaxChars, "a ticker longer than a ticker can be");
+        for (QChar c : pair.ticker)
+            check(c.category() != QChar::Other_Control, "a control character kept in a ticker");
+    }
 }
 
 } // namespace

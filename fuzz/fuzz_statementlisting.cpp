@@ -6,6 +6,7 @@
 // as buys and sales into the program's database, emptied again afterwards.
 #include "FuzzProgram.h"
 
+#include "import/ImportNotices.h"
 #include "import/StatementListing.h"
 #include "import/StatementMarker.h"
 #include "import/StatementPosting.h"
@@ -38,7 +39,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     fuzzprogram::writeInput(path, data + 1, size - 1);
 
     ListingRead read;
-    check(readListingFile(path, &read), "a listing file cannot be read");
+    check(readListingFile(path, &read) == OutsideFile::Read, "a listing file cannot be read");
+    check(read.messages.size() <= ImportNotices::LinesToldOneByOne + 2, "a box for every bad line");
     if (statement)
         check(read.headerSeen != read.messages.endsWith(QStringLiteral("FICHERO NO VALIDO : EXTRACTO.SCL")),
               "a statement file without a header is not told apart");
@@ -48,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         company = QStringLiteral("SANTANDER");
         check(appendMarkerLine(path, company), "the marker line cannot be appended");
         ListingRead again;
-        check(readListingFile(path, &again), "a marked listing cannot be read");
+        check(readListingFile(path, &again) == OutsideFile::Read, "a marked listing cannot be read");
         check(again.markerSeen && again.markerCompany == company, "the marker appended is not read back");
         check(again.rows == read.rows, "the marker changed the rows read");
     }

@@ -70,19 +70,6 @@ DayFetch fetchDay(const QDate &day, const QString &path, const BeforeAttempt &be
 
 namespace {
 
-// A number of bytes as a user reads it: whole megabytes or kilobytes where
-// it is one.
-QString sizeText(qint64 bytes)
-{
-    constexpr qint64 kilo = 1024, mega = 1024 * kilo;
-    const auto count = [](qint64 n) { return formatNumber(double(n), QStringLiteral("###,###,###,##0")); };
-    if (bytes % mega == 0)
-        return count(bytes / mega) + QStringLiteral(" MB");
-    if (bytes % kilo == 0)
-        return count(bytes / kilo) + QStringLiteral(" KB");
-    return count(bytes) + QStringLiteral(" bytes");
-}
-
 // "servicio 1", "servicios 1 y 3", "servicios 1, 2 y 3".
 QString servicesText(const QList<int> &services)
 {

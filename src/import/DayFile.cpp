@@ -3,85 +3,78 @@
 #include "platform/TextFile.h"
 #include "text/RegionalNumbers.h"
 #include "text/TypedDate.h"
+#include "text/TextConversions.h"
 #include "import/WebDayFile.h"
 
 #include <QByteArrayView>
-#include <QIODevice>
 #include <algorithm>
 
 namespace {
 
 // A company line is some eighty characters; anything this long is not one.
-constexpr int kMaxLineBytes = 4096;
-constexpr int kMaxLines = 100000;
+constexpr qsizetype kMaxLineBytes = 4096;
 
-// The next line of the device, ending in CR, LF or CRLF. False at the end of
-// the device. A line longer than kMaxLineBytes is read to its end but comes
-// back marked as overlong, with its text dropped.
-bool nextLine(QIODevice &device, QByteArray *line, bool *overlong)
+// One line of the bytes: where it starts and how long it is, its end (CR,
+// LF or CRLF) left out.
+struct LineSpan {
+    qsizetype start = 0;
+    qsizetype size = 0;
+    bool overlong() const { return size > kMaxLineBytes; }
+};
+
+// The lines of a day file, from the first up to `maxLines` after it; `cut`
+// tells whether more followed.
+QList<LineSpan> lineSpans(const QByteArray &bytes, qsizetype maxLines, bool *cut)
 {
-    line->clear();
-    *overlong = false;
-    char c = 0;
-    bool any = false;
-    while (device.getChar(&c)) {
-        any = true;
-        if (c == '\n')
-            return true;
-        if (c == '\r') {
-            char n = 0;
-            if (device.peek(&n, 1) == 1 && n == '\n')
-                device.getChar(&n);
-            return true;
+    QList<LineSpan> spans;
+    *cut = false;
+    const qsizetype size = bytes.size();
+    qsizetype start = 0;
+    while (start < size) {
+        if (spans.size() == maxLines + 1) {
+            *cut = true;
+            break;
         }
-        if (line->size() < kMaxLineBytes)
-            line->append(c);
-        else
-            *overlong = true;
+        qsizetype end = start;
+        while (end < size && bytes.at(end) != '\r' && bytes.at(end) != '\n')
+            ++end;
+        spans << LineSpan{start, end - start};
+        start = end + 1;
+        if (end + 1 < size && bytes.at(end) == '\r' && bytes.at(end + 1) == '\n')
+            ++start;
     }
-    return any;
+    return spans;
 }
 
 double numberField(const QString &line, int n) { return SafeVal(Enlacolumna(line, n)); }
 
-// Whether the device's lines, from where it stands, are all UTF-8 (a
-// byte-order mark included); the device is put back where it stood. Lines
-// too long to be read do not count. A device that cannot go back is taken
-// for windows-1252 without being read.
-bool linesAreUtf8(QIODevice &device)
-{
-    if (device.isSequential())
-        return false;
-    const qint64 start = device.pos();
-    QByteArray bytes;
-    bool overlong = false;
-    bool utf8 = true;
-    while (utf8 && nextLine(device, &bytes, &overlong))
-        utf8 = overlong || QByteArrayView(bytes).isValidUtf8();
-    return device.seek(start) && utf8;
-}
-
 } // namespace
 
-DayFile readDayFile(QIODevice &device)
+DayFile readDayFile(const QByteArray &bytes)
 {
     DayFile file;
-    const bool utf8 = linesAreUtf8(device);
-    auto decode = [utf8](const QByteArray &bytes) { return utf8 ? decodeUtf8(bytes) : decodeWindows1252(bytes); };
-    QByteArray bytes;
-    bool overlong = false;
-    if (!nextLine(device, &bytes, &overlong) || overlong)
-        return file;
-    QString first = decode(bytes);
+    const QList<LineSpan> spans = lineSpans(bytes, DayFileMaxLines, &file.cutAtLineLimit);
+    if (spans.isEmpty() || spans.first().overlong())
+        return {};
+    auto view = [&bytes](const LineSpan &l) { return QByteArrayView(bytes).sliced(l.start, l.size); };
+    // UTF-8 when every line that can be read is; an overlong line, never
+    // read, does not count.
+    const bool utf8 = std::all_of(spans.cbegin(), spans.cend(),
+                                  [&](const LineSpan &l) { return l.overlong() || view(l).isValidUtf8(); });
+    auto decode = [&](const LineSpan &l) {
+        const QByteArray line = view(l).toByteArray();
+        return utf8 ? decodeUtf8(line) : decodeWindows1252(line);
+    };
+    QString first = decode(spans.first());
     // Only the lower-case mark is the program's own; "TP" is no mark.
     if (first.startsWith(QLatin1String("tp")))
         first.remove(0, 2);
     file.day = readTypedDate(first.trimmed());
     if (!file.day.isValid())
-        return file;
-    while (file.lines.size() < kMaxLines && nextLine(device, &bytes, &overlong)) {
-        const QString line = decode(bytes);
-        if (overlong || CuantasComas(line) != 7) {
+        return {};
+    for (qsizetype i = 1; i < spans.size(); ++i) {
+        const QString line = spans.at(i).overlong() ? QString() : decode(spans.at(i));
+        if (spans.at(i).overlong() || CuantasComas(line) != 7) {
             ++file.badLines;
             continue;
         }
@@ -105,17 +98,8 @@ DayFile readDayFile(QIODevice &device)
     return file;
 }
 
-QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes)
+TickerList readTickerList(const QByteArray &bytes)
 {
-    // Read in small parts: a read of the whole cap would take a megabyte of
-    // memory for a list of a few lines.
-    QByteArray bytes;
-    while (bytes.size() < maxBytes) {
-        const QByteArray part = device.read(std::min<qint64>(4096, maxBytes - bytes.size()));
-        if (part.isEmpty())
-            break;
-        bytes += part;
-    }
     const QString text = decodeUtf8OrWindows1252(bytes);
     QStringList fields;
     const qsizetype size = text.size();
@@ -129,6 +113,7 @@ QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes)
             return i + 2;
         return i < size ? i + 1 : i;
     };
+    TickerList list;
     qsizetype i = 0;
     while (i < size) {
         while (i < size && isBlank(text.at(i)))
@@ -139,6 +124,10 @@ QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes)
         if (isLineEnd(text.at(i))) {
             ++i;
             continue;
+        }
+        if (fields.size() == 2 * TickerListMaxPairs) {
+            list.cut = true;
+            break;
         }
         if (text.at(i) == QLatin1Char('"')) {
             const qsizetype close = text.indexOf(QLatin1Char('"'), i + 1);
@@ -153,8 +142,15 @@ QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes)
         fields << text.mid(i, end - i).trimmed();
         i = skipDelimiter(end);
     }
-    QList<TickerPair> pairs;
-    for (qsizetype f = 0; f + 1 < fields.size(); f += 2)
-        pairs << TickerPair{fields.at(f), fields.at(f + 1)};
-    return pairs;
+    for (qsizetype f = 0; f + 1 < fields.size(); f += 2) {
+        // Cleaned as any text from outside, and read no further than one
+        // character past the longest ticker: a field of megabytes costs no
+        // more than a short one.
+        const QString ticker = shownOnOneLine(fields.at(f + 1), TickerMaxChars + 1);
+        if (ticker.size() > TickerMaxChars)
+            list.refused << fields.at(f);
+        else
+            list.pairs << TickerPair{fields.at(f), ticker};
+    }
+    return list;
 }

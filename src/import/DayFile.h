@@ -1,6 +1,7 @@
 // Reading the program's own closing-price day file and the ticker list that
-// may travel with it. Both read bytes from a device and nothing else: no
-// database, no dialog; storing what they read is DayFileImport's part.
+// may travel with it. Both read bytes and nothing else: no file, no
+// database, no dialog; reading the file within its cap and storing what it
+// holds is DayFileImport's part.
 //
 // Day file: the first line names the day ("tp" may stand in front of the
 // date); every further line is one company,
@@ -15,8 +16,7 @@
 #include <QDate>
 #include <QList>
 #include <QString>
-
-class QIODevice;
+#include <QStringList>
 
 // One company line of a day file, with the values of its quote row.
 struct DayFileLine {
@@ -38,23 +38,48 @@ struct DayFile {
     // The company lines in file order.
     QList<DayFileLine> lines;
     // Lines passed over for another number of fields than eight (a blank
-    // line, an overlong line included); each one is signalled to the user.
+    // line, an overlong line included).
     int badLines = 0;
+    // True when the file went on past the most lines that are read.
+    bool cutAtLineLimit = false;
 };
 
-// Reads a day file. Reading stops after 100,000 company lines. The device
-// is read twice, first to tell its encoding, so it should be a file or a
-// buffer; one that cannot be read twice is read as windows-1252.
-DayFile readDayFile(QIODevice &device);
+// The most bytes of a day file that are read: a real one is a line of some
+// eighty bytes per listed company, a few hundred lines; a larger file is not
+// read at all.
+inline constexpr qint64 DayFileMaxBytes = 4 * 1024 * 1024;
+// The most lines after the first that are read, bad lines included.
+inline constexpr int DayFileMaxLines = 100000;
+
+// Reads a day file from its bytes.
+DayFile readDayFile(const QByteArray &bytes);
 
 struct TickerPair {
     QString shortName;
     QString ticker;
 };
 
-// The most bytes of a ticker list that are read: the first megabyte.
+// The most bytes of a ticker list that are read: a real one is a pair per
+// listed company, a few kilobytes; a larger list is not read at all.
 inline constexpr qint64 TickerListMaxBytes = 1 << 20;
+// The most pairs of a ticker list that are read: a real one holds a pair
+// per listed company, a few hundred.
+inline constexpr qsizetype TickerListMaxPairs = 5000;
+// The longest ticker that is stored. A ticker is a few letters (the
+// add-company box takes five); one longer than this is no ticker.
+inline constexpr qsizetype TickerMaxChars = 20;
 
-// Reads a ticker list; a last short name without its ticker is dropped.
-// At most the first `maxBytes` are read.
-QList<TickerPair> readTickerList(QIODevice &device, qint64 maxBytes = TickerListMaxBytes);
+struct TickerList {
+    // The pairs in list order, each ticker on one line (line breaks and tabs
+    // as blanks, other control characters out).
+    QList<TickerPair> pairs;
+    // The pairs passed over for a ticker longer than TickerMaxChars; their
+    // short names as read.
+    QStringList refused;
+    // True when the list went on past TickerListMaxPairs pairs.
+    bool cut = false;
+};
+
+// Reads a ticker list from its bytes, up to TickerListMaxPairs pairs; a
+// last short name without its ticker is dropped.
+TickerList readTickerList(const QByteArray &bytes);

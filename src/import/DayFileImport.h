@@ -7,19 +7,26 @@
 
 #include <QString>
 
-// Imports the day file at `path`. A file whose first line holds no date, or
-// whose day is stored already (the overwrite option unticked), is passed over
-// unchanged. Each line with another number of fields than eight beeps and
-// adds nothing. The companies are found by ticker, then by short name, and
-// created when unknown; the day's rows go in in one transaction. The file
-// stays where it is. A day that cannot be stored goes to hooks.notStored (a
-// DatabaseError is raised without that hook).
+// Imports the day file at `path`, read once and only when it holds at most
+// DayFileMaxBytes (a larger one is told and passed over). A file whose first
+// line holds no date, or whose day is stored already (the overwrite option
+// unticked), is passed over unchanged. A line with another number of fields
+// than eight adds nothing: the first few beep, the rest are told once with
+// their count, and all count toward the lines read. The companies are found
+// by ticker, then by short name, and created when unknown; the day's rows go
+// in in one transaction. The file stays where it is. A day that cannot be
+// stored goes to hooks.notStored (a DatabaseError is raised without that
+// hook).
 void Importa_txt(const QString &path, const FileImportHooks &hooks);
 
 // Applies the folder's tickers.txt: each short name that a company has gets
 // the ticker that follows it, in one transaction; the file is deleted once
-// the tickers are committed. Nothing happens without the file.
-void ImportarTicker(const QString &folder);
+// the tickers are committed. Nothing happens without the file; a list past
+// TickerListMaxBytes is told and left unread in its folder; the pairs past
+// TickerListMaxPairs are told and not read. A ticker longer than
+// TickerMaxChars is not stored and is told (the first few by their short
+// names, the rest with their count).
+void ImportarTicker(const QString &folder, const FileImportHooks &hooks = {});
 
 // The file of a folder whose name is `name` in any letter case; "" when the
 // folder has none. A link is no file of the folder.

@@ -26,6 +26,10 @@ struct FileImportHooks {
     // failure that stopped it (a database that stayed locked past its wait,
     // say); the import goes on with the next day.
     std::function<void(const QDate &day, const DatabaseError &failure)> notStored;
+    // Tells the user of a file or of lines passed over (a file past its cap,
+    // more bad lines than are signalled one by one, a ticker refused), on
+    // one line naming the file; the window shows them once the import ends.
+    std::function<void(const QString &notice)> tell;
 };
 
 // One quote row to be, with the text that names its company. Values are

@@ -2,6 +2,8 @@
 
 #include "import/DayFileImport.h"
 #include "import/DbfTable.h"
+#include "import/ImportNotices.h"
+#include "platform/OutsideFile.h"
 #include "text/SpanishDates.h"
 #include "text/TypedDate.h"
 
@@ -137,7 +139,10 @@ QString leadingNumber(const QString &fileName)
 void importDayTable(const QString &path, const FileImportHooks &hooks)
 {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
+    const OutsideFile opened = openOutsideFile(f, DayTableMaxBytes);
+    if (opened == OutsideFile::TooLarge && hooks.tell)
+        hooks.tell(ImportNotices::fileTooLarge(path, DayTableMaxBytes));
+    if (opened != OutsideFile::Read)
         return;
     DbfTable table;
     if (!table.open(&f) || !table.next())

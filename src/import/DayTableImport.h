@@ -11,14 +11,20 @@ enum class ImportKind {
     TXT,   // the .TXT day files of the folder itself
 };
 
-// Imports one dBASE day table: the day is the first record's Fecha; with the
-// overwrite option unticked a day already stored is passed over. Records
-// without a Valor add nothing; the company is found by its short name (the
-// first 11 characters of Valor) and created when unknown; the close comes
-// from the table's third column. One transaction for the table. A table that
-// does not read, or whose first record has no date, adds nothing. A day
-// that cannot be stored goes to hooks.notStored (a DatabaseError is raised
-// without that hook).
+// The most bytes of a dBASE day table that are read: a real one holds a
+// record of some hundred bytes per listed company, a few hundred records; a
+// larger file is not read at all.
+inline constexpr qint64 DayTableMaxBytes = 8 * 1024 * 1024;
+
+// Imports one dBASE day table when it holds at most DayTableMaxBytes (a
+// larger one is told and passed over): the day is the first record's Fecha;
+// with the overwrite option unticked a day already stored is passed over.
+// Records without a Valor add nothing; the company is found by its short
+// name (the first 11 characters of Valor) and created when unknown; the
+// close comes from the table's third column. One transaction for the table.
+// A table that does not read, or whose first record has no date, adds
+// nothing. A day that cannot be stored goes to hooks.notStored (a
+// DatabaseError is raised without that hook).
 void importDayTable(const QString &path, const FileImportHooks &hooks);
 
 // Walks `folder`. DBASE: the entries of each folder whose names have no

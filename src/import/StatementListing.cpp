@@ -1,5 +1,6 @@
 #include "import/StatementListing.h"
 
+#include "import/ImportNotices.h"
 #include "import/StatementMarker.h"
 #include "platform/TextFile.h"
 #include "text/RegionalNumbers.h"
@@ -73,7 +74,7 @@ void readDataLine(const QString &line, StatementKind kind, ListingRead &read)
     }
     if (auto row = layoutRow(words, kind))
         read.rows.push_back(*row);
-    else
+    else if (++read.lineErrors <= ImportNotices::LinesToldOneByOne)
         read.messages << QStringLiteral("Linea error : ") + shownOnOneLine(line, ShownLength::ListingLine);
 }
 
@@ -114,19 +115,23 @@ ListingRead readListingLines(const QStringList &lines, StatementKind kind, const
         }
         readDataLine(lines.at(i), kind, read);
     }
+    if (read.lineErrors > ImportNotices::LinesToldOneByOne)
+        read.messages << ImportNotices::moreLinesWithErrors(read.lineErrors - ImportNotices::LinesToldOneByOne);
     if (kind == StatementKind::Statement && !read.headerSeen)
         read.messages << QStringLiteral("FICHERO NO VALIDO : ") + shownOnOneLine(fileName, ShownLength::FileName);
     return read;
 }
 
-bool readListingFile(const QString &path, ListingRead *read)
+OutsideFile readListingFile(const QString &path, ListingRead *read)
 {
     const std::optional<StatementKind> kind = statementKindOf(path);
-    QStringList lines;
-    if (!kind || !readTextLines(path, &lines))
-        return false;
-    *read = readListingLines(lines, *kind, QFileInfo(path).fileName());
-    return true;
+    if (!kind)
+        return OutsideFile::Unreadable;
+    QByteArray bytes;
+    const OutsideFile status = readOutsideFile(path, StatementListingMaxBytes, &bytes);
+    if (status == OutsideFile::Read)
+        *read = readListingLines(splitLines(decodeWindows1252(bytes)), *kind, QFileInfo(path).fileName());
+    return status;
 }
 
 QStringList statementFiles(const QString &folder)

@@ -5,6 +5,8 @@
 // is to see (in file order) and the company named by a marker line.
 #pragma once
 
+#include "platform/OutsideFile.h"
+
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -30,10 +32,14 @@ struct StatementRow {
 
 struct ListingRead {
     std::vector<StatementRow> rows;
-    // "Linea error : " lines, then "FICHERO NO VALIDO : " when a statement
-    // file had no header; shown one box each, in this order. The line and
-    // the name they quote are put on one line and cut (ShownLengths.h).
+    // "Linea error : " lines for the first few lines that fit no layout and
+    // "... y N líneas más con error" for the rest, then "FICHERO NO VALIDO : "
+    // when a statement file had no header; shown one box each, in this
+    // order. The line and the name they quote are put on one line and cut
+    // (ShownLengths.h).
     QStringList messages;
+    // The lines that fit no layout, told or not.
+    int lineErrors = 0;
     bool headerSeen = false;
     // A marker line after the header was read; `markerCompany` holds the
     // company of the last one, its underscores back to blanks.
@@ -52,9 +58,16 @@ std::optional<StatementKind> statementKindOf(const QString &fileName);
 
 // Reads the lines of one listing; `fileName` names it in its messages.
 ListingRead readListingLines(const QStringList &lines, StatementKind kind, const QString &fileName);
-// Reads a listing file in windows-1252, its kind taken from its extension.
-// False when the file cannot be read or is of neither kind.
-bool readListingFile(const QString &path, ListingRead *read);
+// The most bytes of a listing that are read: a real one holds a line of a
+// few hundred bytes per operation, some hundreds of lines; a larger file is
+// not read at all.
+inline constexpr qint64 StatementListingMaxBytes = 1024 * 1024;
+
+// Reads a listing file in windows-1252, its kind taken from its extension,
+// when it holds at most StatementListingMaxBytes. Unreadable when the file
+// cannot be read or is of neither kind; `read` is left as it was unless the
+// file was read.
+OutsideFile readListingFile(const QString &path, ListingRead *read);
 
 // The listings of a folder as full paths: the ".SCL" files by name, then the
 // ".TXT" files by name (extensions in any letter case); plain files only,

@@ -269,3 +269,14 @@ double SafeVal(const QString &text)
     double v = 0;
     return parseC(c, &v) ? v : 0;
 }
+
+QString sizeText(qint64 bytes)
+{
+    constexpr qint64 kilo = 1024, mega = 1024 * kilo;
+    const auto count = [](qint64 n) { return formatNumber(double(n), QStringLiteral("###,###,###,##0")); };
+    if (bytes % mega == 0)
+        return count(bytes / mega) + QStringLiteral(" MB");
+    if (bytes % kilo == 0)
+        return count(bytes / kilo) + QStringLiteral(" KB");
+    return count(bytes) + QStringLiteral(" bytes");
+}

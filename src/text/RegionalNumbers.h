@@ -38,6 +38,11 @@ QString numberText(T v) { return integerText(qint64(v)); }
 //   formatNumber(12, "#####.## ")        -> "12, "
 QString formatNumber(double v, const QString &pattern);
 
+// A number of bytes as a user reads it: whole megabytes or kilobytes where
+// it is one, grouped by thousands: 16777216 -> "16 MB", 2048 -> "2 KB",
+// 1500 -> "1.500 bytes".
+QString sizeText(qint64 bytes);
+
 // The regional reading: the text as a number with a decimal comma and points
 // between thousands (each point followed by exactly three digits), an
 // optional sign and exponent, blanks around it; 0 for anything else, the

@@ -106,12 +106,13 @@ QString cutWithMark(const QString &text, qsizetype maxChars)
 namespace {
 
 // Whether a character of a text from outside shows on one line as it is,
-// goes, or ends a line there.
-enum class OnOneLine { Kept, Dropped, LineBreak };
+// goes, or shows as one blank (a line break, a tab).
+enum class OnOneLine { Kept, Dropped, Blank };
 
 OnOneLine onOneLine(QChar c)
 {
     switch (c.unicode()) {
+    case u'\t':
     case u'\n':
     case u'\r':
     case 0x000B: // vertical tab
@@ -119,7 +120,7 @@ OnOneLine onOneLine(QChar c)
     case 0x0085: // next line
     case 0x2028: // line separator
     case 0x2029: // paragraph separator
-        return OnOneLine::LineBreak;
+        return OnOneLine::Blank;
     default: break;
     }
     switch (c.category()) {
@@ -142,7 +143,7 @@ QString shownOnOneLine(const QString &text, qsizetype maxChars)
         switch (onOneLine(c)) {
         case OnOneLine::Kept: shown += c; break;
         case OnOneLine::Dropped: break;
-        case OnOneLine::LineBreak:
+        case OnOneLine::Blank:
             if (c == u'\r' && i + 1 < text.size() && text.at(i + 1) == u'\n')
                 ++i;
             shown += u' ';

@@ -27,9 +27,10 @@ QString cutWithMark(const QString &text, qsizetype maxChars);
 
 // A text from outside made to show on one line of a view, and short enough
 // for the view to lay it out at once: each line break (CR LF, CR, LF,
-// vertical tab, form feed, U+0085, U+2028, U+2029) becomes one blank; the
-// other control characters (tab among them) and the format characters (the
-// bidirectional overrides that would show a name reversed) are taken out;
+// vertical tab, form feed, U+0085, U+2028, U+2029) and each tab becomes one
+// blank, so the words on either side stay apart; the other control
+// characters and the format characters (the bidirectional overrides that
+// would show a name reversed) are taken out;
 // then it is cut at `maxChars` as cutWithMark cuts. The caps for each kind
 // of text are in ShownLengths.h.
 QString shownOnOneLine(const QString &text, qsizetype maxChars);

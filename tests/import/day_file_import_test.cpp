@@ -137,6 +137,24 @@ TEST_F(DayFileImportTest, TickerListSetsTickersAndIsDeletedOnceCommitted)
     ImportarTicker(folder.file(QStringLiteral("nowhere")));
 }
 
+// A short name is compared as the company table compares it, letter case
+// aside; the first company of a short name gets the ticker, and of the
+// pairs that name a company the last counts.
+TEST_F(DayFileImportTest, TickerListMatchesShortNamesAsTheTableDoes)
+{
+    gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11) VALUES "
+                              "(9, 'REPSOL BIS', 'REPSOL'), (10, 'CAMPOFRÍO', 'Campofrío')"));
+    writeBytes(folder.file(QStringLiteral("tickers.txt")),
+               "repsol,R1\r\nTELEFONICA,T1\r\nRePsOl,R2\r\nCAMPOFR\xc3\x8dO,CPF\r\nSANTANDER ,S1\r\nNADIE,N1\r\n");
+    ImportarTicker(folder.path());
+    QStringList tickers;
+    Statement st = gDB().prepare(
+        QStringLiteral("SELECT Codigo, ifnull(ABREVIATURA3, 'null') FROM Codigo_Empresas ORDER BY Codigo"));
+    while (st.step())
+        tickers << st.text(0) + QLatin1Char('=') + st.text(1);
+    EXPECT_EQ(tickers, QStringList({"1=T1", "2=S1", "3=R2", "7=ITX", "9=null", "10=CPF"}));
+}
+
 // Files saved by other programs come in UTF-8, with a byte-order mark or
 // without, or in windows-1252: an accented short name finds its company in
 // each, and no company is made from the bytes of another encoding.

@@ -4,18 +4,11 @@
 #include "import/DayFile.h"
 #include "support/QStringPrinter.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 namespace {
 
-DayFile read(const QByteArray &bytes)
-{
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return readDayFile(buffer);
-}
+DayFile read(const QByteArray &bytes) { return readDayFile(bytes); }
 
 QString lineText(const DayFileLine &l)
 {
@@ -86,6 +79,28 @@ TEST(DayFile, OverlongLineIsPassedOverAndReadingGoesOn)
     EXPECT_EQ(file.badLines, 1);
 }
 
+// Every line after the first counts toward the lines read, a bad one too:
+// a file of blank lines cannot hide a company line past the limit.
+TEST(DayFile, BadLinesCountTowardTheLineLimit)
+{
+    const struct {
+        int blanks;
+        int companies;
+        bool cut;
+    } cases[] = {
+        {DayFileMaxLines - 1, 1, false},
+        {DayFileMaxLines, 0, true},
+    };
+    for (const auto &c : cases) {
+        QByteArray bytes = "02/01/2006\n";
+        bytes += QByteArray(c.blanks, '\n') + "TEF,1,2,3,4,5,6,7\n";
+        const DayFile file = read(bytes);
+        EXPECT_EQ(file.lines.size(), c.companies) << c.blanks;
+        EXPECT_EQ(file.badLines, c.blanks) << c.blanks;
+        EXPECT_EQ(file.cutAtLineLimit, c.cut) << c.blanks;
+    }
+}
+
 // The whole file decides: UTF-8 when every line is UTF-8, windows-1252 as
 // soon as one is not; the first 11 characters are counted after decoding.
 TEST(DayFile, ReadAsUtf8OnlyWhenTheWholeFileIsUtf8)
@@ -130,34 +145,46 @@ TEST(TickerList, PairsOfFields)
         {"windows-1252", "ENAG\xC1S,ENG\r\n", {"ENAGÁS=ENG"}},
     };
     for (const auto &c : cases) {
-        QBuffer buffer;
-        buffer.setData(c.bytes);
-        buffer.open(QIODevice::ReadOnly);
         QStringList pairs;
-        for (const TickerPair &p : readTickerList(buffer))
+        for (const TickerPair &p : readTickerList(c.bytes).pairs)
             pairs << p.shortName + QLatin1Char('=') + p.ticker;
         EXPECT_EQ(pairs, c.pairs) << c.name;
     }
 }
 
-TEST(TickerList, ReadsItsCapOfBytesOnly)
+// A ticker comes on one line, without control characters, and no longer
+// than a ticker can be; a longer one is refused by its short name.
+TEST(TickerList, TickersAreCleanedAndOverlongOnesRefused)
 {
-    // A first pair, padding to the end of a cap of some kilobytes (more
-    // than one part of the reading), a pair across that end and one wholly
-    // beyond it.
-    const qint64 cap = 5000;
-    QByteArray bytes = "REPSOL,REP\n";
-    bytes += QByteArray(cap - bytes.size() - 3, ' ') + "\nTE";
-    bytes += "LEFONICA,TEF\nIBERDROLA,IBE\n";
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
+    const QByteArray twenty(TickerMaxChars, 'T');
+    const TickerList list = readTickerList(QByteArray("A,\"R\x1b" "E\r\nP") + '\0' + "\"\r\nB,\"X\tY\x0bZ\"\r\nC," +
+                                           twenty + "\r\nD," + twenty + "U\r\nE,\"" + QByteArray(1'000'000, 'M') +
+                                           "\"\r\n");
     QStringList pairs;
-    for (const TickerPair &p : readTickerList(buffer, cap))
+    for (const TickerPair &p : list.pairs)
         pairs << p.shortName + QLatin1Char('=') + p.ticker;
-    // "TE" ends the text read: it stands alone, without a ticker.
-    EXPECT_EQ(pairs, QStringList{QStringLiteral("REPSOL=REP")});
-    EXPECT_EQ(buffer.pos(), cap);
-    // The program reads the first megabyte.
-    EXPECT_EQ(TickerListMaxBytes, 1 << 20);
+    EXPECT_EQ(pairs, QStringList({"A=RE P", "B=X Y Z", "C=" + QString::fromLatin1(twenty)}));
+    EXPECT_EQ(list.refused, QStringList({"D", "E"}));
+}
+
+// A list is read up to its most pairs; blank lines after them cut nothing.
+TEST(TickerList, ReadsUpToItsMostPairs)
+{
+    QByteArray pairs;
+    for (qsizetype i = 0; i < TickerListMaxPairs; ++i)
+        pairs += "N" + QByteArray::number(i) + ",T\r\n";
+    const struct {
+        QByteArray after;
+        bool cut;
+    } cases[] = {
+        {"\r\n  \r\n", false},
+        {"MAS,M\r\n", true},
+        {"SOLO\r\n", true},
+    };
+    for (const auto &c : cases) {
+        const TickerList list = readTickerList(pairs + c.after);
+        EXPECT_EQ(list.pairs.size(), TickerListMaxPairs) << c.after.constData();
+        EXPECT_EQ(list.pairs.last().shortName, QStringLiteral("N%1").arg(TickerListMaxPairs - 1));
+        EXPECT_EQ(list.cut, c.cut) << c.after.constData();
+    }
 }

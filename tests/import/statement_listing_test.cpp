@@ -223,13 +223,13 @@ TEST_F(StatementFiles, AListingIsReadInWindows1252WithCarriageReturnLineEnds)
     const QString path = write(QStringLiteral("p.TXT"),
                                "  Fecha operaci\xf3n Tipo\r09/01/2006 SUBSCRIPCI\xd3N 4 EUR 40,00 0,00 40,00\r");
     ListingRead read;
-    ASSERT_TRUE(readListingFile(path, &read));
+    ASSERT_EQ(readListingFile(path, &read), OutsideFile::Read);
     ASSERT_EQ(read.rows.size(), 1u);
     EXPECT_EQ(read.rows[0].operacion, QStringLiteral("SUBSCRIPCIÓN"));
     EXPECT_EQ(read.rows[0].precio, QStringLiteral("10,00"));
 
-    EXPECT_FALSE(readListingFile(dir.filePath(QStringLiteral("falta.TXT")), &read));
-    EXPECT_FALSE(readListingFile(write(QStringLiteral("otra.doc"), "x"), &read));
+    EXPECT_EQ(readListingFile(dir.filePath(QStringLiteral("falta.TXT")), &read), OutsideFile::Unreadable);
+    EXPECT_EQ(readListingFile(write(QStringLiteral("otra.doc"), "x"), &read), OutsideFile::Unreadable);
 }
 
 TEST_F(StatementFiles, TheMarkerIsAppendedAfterTheLastByteAndReadBack)
@@ -242,14 +242,14 @@ TEST_F(StatementFiles, TheMarkerIsAppendedAfterTheLastByteAndReadBack)
     ASSERT_TRUE(appendMarkerLine(path, QStringLiteral("BANCO X")));
     EXPECT_EQ(bytes(QStringLiteral("p.TXT")), listing + "\r\ncodigoTP BANCO_X\r\n");
     ListingRead read;
-    ASSERT_TRUE(readListingFile(path, &read));
+    ASSERT_EQ(readListingFile(path, &read), OutsideFile::Read);
     EXPECT_TRUE(read.markerSeen);
     EXPECT_EQ(read.markerCompany, QStringLiteral("BANCO X"));
     EXPECT_EQ(read.rows.size(), 1u);
 
     // An underscore of the short name itself comes back as a blank.
     ASSERT_TRUE(appendMarkerLine(path, QStringLiteral("A_B")));
-    ASSERT_TRUE(readListingFile(path, &read));
+    ASSERT_EQ(readListingFile(path, &read), OutsideFile::Read);
     EXPECT_EQ(read.markerCompany, QStringLiteral("A B"));
 
     // A listing that is gone is not created again.

@@ -78,8 +78,9 @@ TEST(TextConversions, TextsFromOutsideShowOnOneLineAndCut)
         const char16_t *shown;
     } cases[] = {
         {u"ni\u00f1o 10.txt", 255, u"ni\u00f1o 10.txt"},
-        // Each line break is one blank, CR LF included; tabs and escapes go.
-        {u"a\tb\r\nc\x1b[31md\x7f", 255, u"ab c[31md"},
+        // Each line break and each tab is one blank, CR LF included; escapes go.
+        {u"a\tb\r\nc\x1b[31md\x7f", 255, u"a b c[31md"},
+        {u"17/12/2023\tCompra\t\t20", 255, u"17/12/2023 Compra  20"},
         {u"1\r2\n3\r\n4\n\r5\x0b" u"6\x0c" u"7\u0085" u"8\u2028" u"9\u2029", 255, u"1 2 3 4  5 6 7 8 9 "},
         {u"\x81\x8d\u009dsin", 255, u"sin"},
         // With its override this name would read "123456exe.txt".

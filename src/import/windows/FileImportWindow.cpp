@@ -9,6 +9,7 @@
 #include "core/windows/UserDataDialog.h"
 #include "import/DayFileImport.h"
 #include "import/DayTableImport.h"
+#include "import/ImportNotices.h"
 #include "import/MailDayFiles.h"
 #include "import/windows/MailImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
@@ -36,6 +37,9 @@ constexpr int kHeight = 4050;
 const QString kImportando = QStringLiteral("Importando");
 // The days not stored that the box names one by one; a screenful.
 constexpr int kNamedDays = 10;
+// The notices of one import that its closing box lists one by one: as many
+// lines as the box shows at once.
+constexpr qsizetype kNoticeLines = 20;
 // Where the full data history lies on the program's own site.
 const QString kHistoryPath = QStringLiteral("/datos/2002/todo.exe");
 
@@ -192,10 +196,16 @@ void FileImportWindow::runImport()
         if (notStored_.size() < kNamedDays)
             notStored_ << day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ") + failure.userText();
     };
-    ImportarTicker(folder);
+    // What the import passed over is told in one box at its end.
+    ImportNotices::NoticeList notices(kNoticeLines);
+    hooks.tell = [&notices](const QString &notice) { notices.add(notice); };
+    ImportarTicker(folder, hooks);
     GuardarImporta(programFolder_, typed);
     Importar_(folder, ImportKind::DBASE, hooks);
     Importar_(folder, ImportKind::TXT, hooks);
+    if (!notices.isEmpty())
+        services().msgBox(notices.text(), int(Msg::OKOnly) + int(Msg::Exclamation),
+                          QStringLiteral("Atención"));
     tellDaysNotStored();
 }
 

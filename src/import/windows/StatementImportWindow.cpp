@@ -269,8 +269,14 @@ void StatementImportWindow::readFile(const QString &path)
     Valor->setText(name);
     Combo1->setText(QString());
     ListingRead read;
-    if (!readListingFile(path, &read))
-        Mostrar(QStringLiteral("no se puede leer :") + name);
+    switch (readListingFile(path, &read)) {
+    case OutsideFile::Read: break;
+    case OutsideFile::Unreadable: Mostrar(QStringLiteral("no se puede leer :") + name); break;
+    case OutsideFile::TooLarge:
+        Mostrar(QStringLiteral("no se puede leer :") + name + QStringLiteral(" (pasa de ") +
+                sizeText(StatementListingMaxBytes) + QLatin1Char(')'));
+        break;
+    }
     for (int r = 0; r < int(read.rows.size()); ++r)
         grid->setRow(r, read.rows[size_t(r)]);
     if (read.markerSeen) {

@@ -7,9 +7,11 @@
 #include "core/Globals.h"
 #include "core/SlotGuard.h"
 #include "online/NewsFetch.h"
+#include "platform/HttpDownload.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "text/Colors.h"
+#include "text/RegionalNumbers.h"
 #include "text/ShownLengths.h"
 #include "text/TextConversions.h"
 #include "widgets/FormLayout.h"
@@ -86,6 +88,9 @@ void MainWindow::Yahoo_Click()
             switch (News::downloadNewsPage(g().programFolder, address)) {
             case News::Download::Rewritten: obtenernoticias(); break;
             case News::Download::Missing: YahooNoticias->addItem(QStringLiteral("No disponible")); break;
+            case News::Download::TooLarge:
+                YahooNoticias->addItem(QStringLiteral("No disponible: la página pasa de ") + sizeText(downloadMaxBytes()));
+                break;
             case News::Download::Failed: YahooNoticias->addItem(QStringLiteral("No Disponible")); break;
             }
         });

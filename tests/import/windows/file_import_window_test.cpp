@@ -2,6 +2,8 @@
 // holding day tables and day files, the mail route, the links, and the
 // current trading date set whichever way it closes.
 #include "core/windows/FolderPicker.h"
+#include "import/DayFile.h"
+#include "import/DayTableImport.h"
 #include "import/Pop3Settings.h"
 #include "import/windows/FileImportWindow.h"
 #include "import/windows/MailImportWindow.h"
@@ -110,6 +112,73 @@ TEST_F(FileImportWindowTest, ImportsTablesThenDayFilesAndSetsTheTradingDate)
     EXPECT_FALSE(QFile::exists(datos + QStringLiteral("/tickers.txt")));
     EXPECT_EQ(bytesOf(folder.file(QStringLiteral("importa.de"))), datos.toUtf8() + "\r\n");
     EXPECT_EQ(currentDate(), QStringLiteral("2006-01-09"));
+}
+
+// A file past the cap of its kind is not read: the import names it with
+// the cap in one box at its end, which lists as many as it shows at once
+// and counts the rest.
+TEST_F(FileImportWindowTest, FilesPastTheirCapsAreToldInOneBoxAndNotRead)
+{
+    const auto grow = [](const QString &path, qint64 size) {
+        QFile f(path);
+        ASSERT_TRUE(f.resize(size)) << path.toStdString();
+    };
+    grow(datos + QStringLiteral("/tickers.txt"), TickerListMaxBytes + 1);
+    grow(datos + QStringLiteral("/1.dbf"), DayTableMaxBytes + 1);
+    QStringList expected = {QStringLiteral("tickers.txt: pasa de 1 MB y no se ha leído"),
+                            QStringLiteral("1.dbf: pasa de 8 MB y no se ha leído")};
+    for (int i = 1; i <= 21; ++i) {
+        const QString name = QStringLiteral("grande%1.txt").arg(i, 2, 10, QLatin1Char('0'));
+        writeBytes(datos + QLatin1Char('/') + name, "10/01/2006\r\nTEF,1,2,3,4,5,6,7\r\n");
+        grow(datos + QLatin1Char('/') + name, i == 1 ? DayFileMaxBytes : DayFileMaxBytes + 1);
+        if (i > 1 && expected.size() < 20)
+            expected << name + QStringLiteral(": pasa de 4 MB y no se ha leído");
+    }
+    expected << QStringLiteral("... y 2 avisos más");
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        clickWidget(w.Aceptar1);
+    });
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt.split(QStringLiteral("\r\n")), expected);
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+    EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/tickers.txt"))) << "a list not read is not deleted";
+    EXPECT_TRUE(rows(QStringLiteral("Fecha = '2006-01-03'")).isEmpty());
+    // A file of the cap itself is read.
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-10'")), QStringList{QStringLiteral("1 2006-01-10 1 2 3 4 5 6 7")});
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")).size(), 1);
+}
+
+// A day file of blank lines beeps a few times and counts the rest; its bad
+// lines count toward the lines read, so a company line past the limit is
+// not stored. A ticker is stored on one line without control characters,
+// and one longer than a ticker can be is refused, the first few by name.
+TEST_F(FileImportWindowTest, BadLinesAndRefusedTickersAreToldOnceWithTheirCount)
+{
+    QByteArray tickers = "REPSOL,\"R\x1b" "EP\"\r\n";
+    for (int i = 1; i <= 7; ++i)
+        tickers += "NOMBRE" + QByteArray::number(i) + "," + QByteArray(TickerMaxChars + i, 'T') + "\r\n";
+    writeBytes(datos + QStringLiteral("/tickers.txt"), tickers);
+    writeBytes(datos + QStringLiteral("/blancos.txt"),
+               "11/01/2006\r\n" + QByteArray(DayFileMaxLines, '\n') + "TEF,1,2,3,4,5,6,7\r\n");
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(datos);
+        clickWidget(w.Aceptar1);
+    });
+    EXPECT_EQ(fake->beeps, 5);
+    QStringList expected;
+    for (int i = 1; i <= 5; ++i)
+        expected << QStringLiteral("tickers.txt: el ticker de NOMBRE%1 pasa de 20 caracteres y no se ha guardado").arg(i);
+    expected << QStringLiteral("tickers.txt: ... y 2 líneas más con error")
+             << QStringLiteral("blancos.txt: ... y 99.995 líneas más con error")
+             << QStringLiteral("blancos.txt: pasa de 100.000 líneas y las demás no se han leído");
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt.split(QStringLiteral("\r\n")), expected);
+    EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), 3);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE length(ABREVIATURA3) > 20")).toInt(), 0);
+    EXPECT_TRUE(rows(QStringLiteral("Fecha = '2006-01-11'")).isEmpty());
+    EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), QStringList{QStringLiteral("3 2006-01-09 1 21 2 3 22 20 4")});
 }
 
 TEST_F(FileImportWindowTest, ClosingSetsTheNewestTradingDate)

@@ -143,7 +143,7 @@ TEST_F(MailImportWindowTest, AForgedMailWritesNoFileButADayFileAndTheLogNamesThe
     EXPECT_EQ(QDir(folder.path()).entryList({QStringLiteral("x*")}, QDir::Files), QStringList{});
     const QString notSaved = QStringLiteral("Adjunto no guardado (no es un fichero de día): ");
     const QStringList expected = {notSaved + "notas.txt", notSaved + "../x.txt", notSaved + "123456.txt.exe",
-                                  notSaved + "061214.TXT", notSaved + "06[2J1215.txt"};
+                                  notSaved + "061214.TXT", notSaved + "06[2J1215 .txt"};
     EXPECT_EQ(window.log(), expected);
     EXPECT_EQ(boxes(), QStringList{expected.join(QStringLiteral("\r\n"))});
     EXPECT_EQ(window.correo->text(), QStringLiteral("<b>Cierres</b> 15-12-2006"));

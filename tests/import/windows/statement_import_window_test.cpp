@@ -228,6 +228,30 @@ TEST_F(ImportarOpTest, TheReadingsMessagesComeOneBoxEachAndTheFileStillWaits)
     EXPECT_EQ(w.Combo1->Text(), QString());
 }
 
+// A listing of ten thousand bad lines asks for a few boxes and counts the
+// rest in one; a listing past its cap is named in the log and not read.
+TEST_F(ImportarOpTest, ManyBadLinesMakeAFewBoxesAndAListingPastItsCapIsNotRead)
+{
+    QStringList lines = {kTxtHeader};
+    for (int i = 0; i < 10000; ++i)
+        lines << QStringLiteral("17/12/2023\tCompra\t%1").arg(i);
+    write(QStringLiteral("a.TXT"), encodeLines(lines));
+    QFile big(write(QStringLiteral("b.TXT"), encodeLines({kTxtHeader, "02/01/2006 COMPRA 10 EUR 50,00 0,00 50,00"})));
+    ASSERT_TRUE(big.resize(StatementListingMaxBytes + 1));
+    proceed();
+    // Each tab shows as a blank, so the words of a refused line stay apart.
+    EXPECT_EQ(prompts(), QStringList({"Linea error : 17/12/2023 Compra 0", "Linea error : 17/12/2023 Compra 1",
+                                      "Linea error : 17/12/2023 Compra 2", "Linea error : 17/12/2023 Compra 3",
+                                      "Linea error : 17/12/2023 Compra 4", "... y 9.995 líneas más con error"}));
+    w.ImportarOp->setChecked(false);
+    confirm();
+    EXPECT_EQ(log().last(), QStringLiteral("no se puede leer :b.TXT (pasa de 1 MB)"));
+    EXPECT_EQ(fake->boxes.size(), 6u);
+    EXPECT_EQ(w.grid->rowCount(), 1);
+    EXPECT_EQ(w.grid->row(0), StatementRow{});
+    EXPECT_TRUE(w.waitingFile().endsWith(QStringLiteral("b.TXT")));
+}
+
 // Whoever made a listing wrote its name and its lines: the name in the log,
 // the label and a message, a line quoted in a message, the words in the
 // grid and the company of a marker line reach the window on one line and

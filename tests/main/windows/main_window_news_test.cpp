@@ -121,7 +121,7 @@ TEST_F(NewsTab, LongAndBrokenTitlesAreListedOnOneLineAndCut)
     p->Yahoono->setChecked(true);
     EXPECT_EQ(rows(p->YahooNoticias),
               QStringList({QString(ShownLength::Headline - 1, QLatin1Char('t')) + QChar(0x2026),
-                           "uno dos tres cuatro cinco seissiete"}));
+                           "uno dos tres cuatro cinco seis siete"}));
     EXPECT_EQ(rows(p->Yahoourl), QStringList({"https://noticias.example/1.html", "https://noticias.example/2.html"}));
 }
 
@@ -161,6 +161,16 @@ TEST_F(NewsTab, AFailedFetchShowsItsStatusAndOpensNothing)
         }
         EXPECT_TRUE(fake->opened.empty()) << c.name;
     }
+}
+
+// A page longer than a download may be is not taken: the list says why.
+TEST_F(NewsTab, APagePastTheDownloadsCapIsNamedWithTheCap)
+{
+    Settings::setValue(QString::fromLatin1(DownloadSettings::MaxBytes), 1024);
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), kPage + QByteArray(1024, ' '));
+    p->Yahoono->setChecked(true);
+    EXPECT_EQ(rows(p->YahooNoticias), QStringList({"Conectando...", "No disponible: la página pasa de 1 KB"}));
+    EXPECT_EQ(p->Yahoourl->count(), 0);
 }
 
 TEST_F(NewsTab, AnUntickedBoxFetchesNothing)
