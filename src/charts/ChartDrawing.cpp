@@ -24,6 +24,10 @@ constexpr double kNoLow = 1E16;
 constexpr int kClose = 1, kHigh = 2, kLow = 3, kFirstAverage = 4, kSecondAverage = 7, kDayAverage = 8;
 constexpr int kPriceSets = 8;
 
+// The series boxes, by their numbers in ChartOptions::Check2.
+constexpr size_t kHighBox = 1, kLowBox = 2, kCloseBox = 3, kFirstAverageBox = 4, kSecondAverageBox = 5,
+                 kDayAverageBox = 6;
+
 // The sets in the order each point stores them.
 constexpr std::array<int, 6> kFilledSets = {kClose, kHigh, kLow, kFirstAverage, kDayAverage, kSecondAverage};
 
@@ -113,21 +117,23 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
 {
     ChartPanel &turnover = panels_.GraficaVolumen;
     ChartPanel &indicator = panels_.GraficaIndicador;
-    const auto &check = options_.Check2;
-    const double period1 = SafeCDbl(options_.Mediat1);
-    const double period2 = SafeCDbl(options_.Mediat2);
+    // The series boxes' values, 1 ticked and 0 not, as factors of their sets.
+    const auto &shown = options_.Check2;
+    // The lengths in days of the two exponential averages.
+    const double firstPeriod = SafeCDbl(options_.Mediat1);
+    const double secondPeriod = SafeCDbl(options_.Mediat2);
     // The indicator is chosen by the number its text starts with (an empty
     // text, or one that does not start with a number, is MACD); a hidden
     // panel computes none.
     const double indicatorKind = options_.indicatorVisible ? SafeVal(options_.TipoIndicador) : -1;
 
-    MovingAverage first, second;
+    MovingAverage firstAverager, secondAverager;
     RollingExtremes extremes;
     Indicators &indicators = panels_.indicadores;
     Indicators::MomentumHistory momentum{};
-    double m = 0;
-    double i = 1;
-    double F = 1;
+    double momentumSpan = 0;  // the points behind the momentum, up to 14
+    double point = 1;         // the number of the point being filled
+    double splitFactor = 1;   // the product of the split ratios found so far
     double previousClose = 0;
     int previousMonth = 0;
     // The previous point's month as day numbers, from its first day to the
@@ -204,42 +210,42 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
             break;
 
         const QDate date = rows.Fecha[r];
-        const double T = rows.Efect[r] * 1000;
-        double V = rows.Volumen[r];
-        const double A = rows.Anterior[r];
-        double C, H, L;
+        const double dayTurnover = rows.Efect[r] * 1000;  // in euros
+        double volume = rows.Volumen[r];
+        const double statedPrevious = rows.Anterior[r];
+        double close, high, low;
         if (options_.Splits) {
-            if (A != 0 && previousClose != 0 && A != previousClose) {
-                double ratio = previousClose / A;
+            if (statedPrevious != 0 && previousClose != 0 && statedPrevious != previousClose) {
+                double ratio = previousClose / statedPrevious;
                 if (ratio > 0.97 && ratio < 1.3)
                     ratio = 1;
                 if (ratio != 1)
                     result.Noticias += splitNote(date, ratio);
-                F *= ratio;
+                splitFactor *= ratio;
             }
-            C = rows.Ultimo[r] * F;
-            H = rows.Maximo[r] * F;
-            L = rows.minimo[r] * F;
-            V = V / F;
+            close = rows.Ultimo[r] * splitFactor;
+            high = rows.Maximo[r] * splitFactor;
+            low = rows.minimo[r] * splitFactor;
+            volume = volume / splitFactor;
         } else {
-            C = rows.Ultimo[r];
-            H = rows.Maximo[r];
-            L = rows.minimo[r];
+            close = rows.Ultimo[r];
+            high = rows.Maximo[r];
+            low = rows.minimo[r];
         }
         previousClose = rows.Ultimo[r];
 
-        double M;
-        if (V == 0) {
-            M = C;
-            H = C;
-            L = C;
+        double dayAverage;  // the day's average price
+        if (volume == 0) {
+            dayAverage = close;
+            high = close;
+            low = close;
         } else {
-            M = T / V;
+            dayAverage = dayTurnover / volume;
         }
-        if (H == 0)
-            H = C;
-        if (L == 0)
-            L = C;
+        if (high == 0)
+            high = close;
+        if (low == 0)
+            low = close;
 
         put(dates, date);
         // The month is worked out only when the day leaves the previous
@@ -256,46 +262,46 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
         previousMonth = month;
         // Both exponential averages run at every point, so a box ticked
         // again shows the same curve.
-        const double E1 = first.next(C, period1, AverageRule::Exponential);
-        const double E2 = second.next(C, period2, AverageRule::Exponential);
-        put(sets[kClose], C * check[3]);
-        put(sets[kHigh], H * check[1]);
-        put(sets[kLow], L * check[2]);
-        put(sets[kFirstAverage], E1 * check[4]);
-        put(sets[kDayAverage], M * check[6]);
-        put(sets[kSecondAverage], E2 * check[5]);
+        const double firstAverage = firstAverager.next(close, firstPeriod, AverageRule::Exponential);
+        const double secondAverage = secondAverager.next(close, secondPeriod, AverageRule::Exponential);
+        put(sets[kClose], close * shown[kCloseBox]);
+        put(sets[kHigh], high * shown[kHighBox]);
+        put(sets[kLow], low * shown[kLowBox]);
+        put(sets[kFirstAverage], firstAverage * shown[kFirstAverageBox]);
+        put(sets[kDayAverage], dayAverage * shown[kDayAverageBox]);
+        put(sets[kSecondAverage], secondAverage * shown[kSecondAverageBox]);
 
         if (indicatorKind == 0) {
-            const auto [line, signal] = indicators.macdPoint(E2, E1, i);
+            const auto [line, signal] = indicators.macdPoint(secondAverage, firstAverage, point);
             put(indicatorValues[0], line);
             put(indicatorValues[1], signal);
         } else if (indicatorKind == 1) {
-            put(indicatorValues[0], indicators.rsiPoint(rows.Dif[r], i));
+            put(indicatorValues[0], indicators.rsiPoint(rows.Dif[r], point));
             put(indicatorValues[1], 30);
             put(indicatorValues[2], 70);
         } else if (indicatorKind == 2) {
-            put(indicatorValues[0], Indicators::momentumPoint(C, m, momentum));
-            if (m < 14)
-                m += 1;
+            put(indicatorValues[0], Indicators::momentumPoint(close, momentumSpan, momentum));
+            if (momentumSpan < 14)
+                momentumSpan += 1;
         } else if (indicatorKind == 3) {
-            const auto [k, d] = indicators.stochasticPoint(C, extremes.Maxi(H, 5), extremes.Min(L, 5), i);
+            const auto [k, d] = indicators.stochasticPoint(close, extremes.Maxi(high, 5), extremes.Min(low, 5), point);
             put(indicatorValues[0], k);
             put(indicatorValues[1], 20);
             put(indicatorValues[2], 80);
             put(indicatorValues[3], d);
         }
 
-        put(turnoverValues, T / 1000);
+        put(turnoverValues, dayTurnover / 1000);
 
         if (!anyDrawn_)
-            firstDrawnClose_ = C;
+            firstDrawnClose_ = close;
         anyDrawn_ = true;
-        lastDrawnClose_ = C;
-        if (maximo_ < H)
-            maximo_ = H;
-        if (minimo_ > L)
-            minimo_ = L;
-        i += 1;
+        lastDrawnClose_ = close;
+        if (maximo_ < high)
+            maximo_ = high;
+        if (minimo_ > low)
+            minimo_ = low;
+        point += 1;
         ++w;
         ++r;
     }
@@ -313,14 +319,14 @@ void ChartDrawing::fillPoints(QuoteSeries &series, ChartResult &result)
     for (ChartPanel *g : {&panels_.GraficaPrecios, &turnover, &indicator})
         g->NumPoints(numPoints_);
 
-    result.splitFactor = F;
+    result.splitFactor = splitFactor;
     // The price sets are brought to the newest price level.
     std::array<std::vector<double>, kFilledSets.size()> priceValues;
     for (size_t j = 0; j < kFilledSets.size(); ++j) {
         priceValues[j] = std::move(sets[size_t(kFilledSets[j])]);
-        if (F != 1)
+        if (splitFactor != 1)
             for (double &v : priceValues[j])
-                v = v / F;
+                v = v / splitFactor;
     }
     panels_.GraficaPrecios.fillPoints(dates.size(), dates, marks, kFilledSets, priceValues);
     // The turnover and indicator panels' points carry no dates.

@@ -22,8 +22,12 @@ struct ChartOptions {
     // average, second average, day's average price), used as factors of
     // their sets; index 0 is unused.
     std::array<double, 7> Check2{};
-    QString Mediat1 = QStringLiteral("30");  // period of the first average
-    QString Mediat2 = QStringLiteral("9");   // period of the second average
+    // The lengths in days of the two moving averages, the curves of the
+    // boxes "30 días" (the first) and "9 días" (the second). Both averages
+    // are exponential: each close moves one 2 / (length + 1) of the way
+    // towards it (AverageRule::Exponential); they also make the MACD.
+    QString Mediat1 = QStringLiteral("30");  // length of the first average
+    QString Mediat2 = QStringLiteral("9");   // length of the second average
     double Candle = 0;                       // 1 draws the prices as candles
     bool Splits = false;                     // neutralise splits
     QString TipoIndicador = QStringLiteral("0");  // "0" MACD, "1" RSI, "2" momentum, "3" stochastic

@@ -393,10 +393,16 @@ double ChartPanel::QuePrecio(double x) const
 
 double ChartPanel::QueNum(const QDate &date) const
 {
+    const int i = firstPointOn(date);
+    return i ? 1000.0 * i / numPoints_ : 0;
+}
+
+int ChartPanel::firstPointOn(const QDate &date) const
+{
     const int points = lastIndex(numPoints_, int(dates_.size()) - 1);
     for (int i = 1; i <= points; ++i)
         if (dates_[i] >= date)
-            return 1000.0 * i / numPoints_;
+            return i;
     return 0;
 }
 
@@ -477,10 +483,16 @@ void ChartPanel::Dibujar()
     yAxisMax_ = 0;
 }
 
-void ChartPanel::drawVerticalMark(DrawSurface &s, int p, double a)
+void ChartPanel::drawMonthLines(DrawSurface &s, int last, double a)
 {
-    if (marks_[p])
-        s.Line(p * a, yAxisMax_, p * a, yAxisMin_, colourOf(gridColour_ + 3158064));
+    // In one batch of one colour, so that every point drawn after lies over them.
+    s.setDrawWidth(1);
+    std::vector<QLineF> marks;
+    for (int p = 1; p <= last; ++p)
+        if (marks_[p])
+            marks.emplace_back(p * a, yAxisMax_, p * a, yAxisMin_);
+    if (!marks.empty())
+        s.Lines(marks, colourOf(gridColour_ + 3158064));
 }
 
 namespace {
@@ -592,7 +604,7 @@ void ChartPanel::drawSet(DrawSurface &s, int k, int first, int last, double a, c
 
 void ChartPanel::drawBars(DrawSurface &s)
 {
-    const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
+    const double a = pointSpacing();
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
     std::array<QColor, kSets + 1> fill, outline, fore;
@@ -682,7 +694,7 @@ void ChartPanel::drawCrowdedBars(DrawSurface &s, int last, int sets, double a,
 
 void ChartPanel::drawCandles(DrawSurface &s)
 {
-    const double a = numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1;
+    const double a = pointSpacing();
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
     if (last < 1)
@@ -696,15 +708,19 @@ void ChartPanel::drawCandles(DrawSurface &s)
     const std::vector<double> &low = values_[3];
     const std::vector<double> &other = values_[8];
 
+    // The month lines go behind the candles, as behind the lines: a line
+    // drawn after its month's first candle would hide it where both fall in
+    // one pixel column.
+    drawMonthLines(s, last, a);
+
     // With more candles than pixel columns, a candle that the later candles
-    // and month lines hide wholly is left out. Its wick's square ends may
-    // reach a row further, so a row more is asked for; only what is surely
-    // painted (the bodies, wicks and month lines short of their ends) covers.
+    // hide wholly is left out. Its wick's square ends may reach a row
+    // further, so a row more is asked for; only what is surely painted (the
+    // bodies, and the wicks short of their ends) covers.
     std::vector<char> shown(size_t(last) + 1, 1);
     if (columnReduction_ && crowded(s, last)) {
         const PixelMap map(s);
         ColumnCover cover(s.pixelSize().width(), s.pixelSize().height());
-        const auto [markTop, markBottom] = map.rows(yAxisMax_, yAxisMin_);
         for (int p = last; p >= 1; --p) {
             const int q = p + 1;
             if (finite(high[q], low[q]) && finite(other[q], close[q])) {
@@ -720,15 +736,11 @@ void ChartPanel::drawCandles(DrawSurface &s)
                 for (int c = c1; c <= c2; ++c)
                     cover.add(c, bodyTop, bodyBottom);
             }
-            // The month line is drawn before its candle.
-            if (marks_[p])
-                cover.add(map.column(p * a), markTop + 1, markBottom - 1);
         }
     }
     for (int p = 1; p <= last; ++p) {
         const int q = p + 1;
         s.setDrawWidth(1);
-        drawVerticalMark(s, p, a);
         if (!shown[size_t(p)])
             continue;
         const QColor body = other[q] > close[q] ? fall : rise;
@@ -748,20 +760,14 @@ void ChartPanel::drawCandles(DrawSurface &s)
 
 void ChartPanel::drawLines(DrawSurface &s)
 {
-    const double a = 1000 / (numPoints_ - 1);
+    const double a = pointSpacing();
     const int last = lastIndex(numPoints_ - 1, int(dates_.size()) - 2);
     const int sets = lastIndex(numSets_, kSets);
     if (last < 1)
         return;
     const SetStyles style = setStyles(colours_, widths_, sets);
-    // The month lines go behind the sets, in one batch of one colour.
-    s.setDrawWidth(1);
-    std::vector<QLineF> marks;
-    for (int p = 1; p <= last; ++p)
-        if (marks_[p])
-            marks.emplace_back(p * a, yAxisMax_, p * a, yAxisMin_);
-    if (!marks.empty())
-        s.Lines(marks, colourOf(gridColour_ + 3158064));
+    // The month lines go behind the sets.
+    drawMonthLines(s, last, a);
     SetColumns columns;
     for (int k = 1; k <= sets; ++k) {
         s.setForeColor(style.fore[k]);

@@ -102,8 +102,14 @@ public:
     QDate Quefecha(double x) const;
     double QuePrecio(double x) const;
     // 1000 * i / NumPoints for the first point i dated on or after the date;
-    // 0 when none is.
+    // 0 when none is. The drawing places its points otherwise (pointX).
     double QueNum(const QDate &date) const;
+    // The first point dated on or after the date; 0 when none is.
+    int firstPointOn(const QDate &date) const;
+    // Where lines, bars and candles draw point p across the plotting area:
+    // (p - 1) * 1000 / (NumPoints - 1), the first point at 0 and the last
+    // at 1000; 0 for a panel of one point.
+    double pointX(int point) const { return (point - 1) * pointSpacing(); }
     void Vertical();
     void ColorCuadricula(double colour) { gridColour_ = colour; }
     void Width(double v);
@@ -183,8 +189,11 @@ private:
     void drawCrowdedBars(DrawSurface &s, int last, int sets, double a, const std::array<QColor, kSets + 1> &outline);
     void drawCandles(DrawSurface &s);
     void drawLines(DrawSurface &s);
-    // Shared by lines and candles: the month line before point p + 1.
-    void drawVerticalMark(DrawSurface &s, int p, double a);
+    // Shared by lines and candles, before anything else of the points: the
+    // month lines, the mark of point p standing at point p + 1's place.
+    void drawMonthLines(DrawSurface &s, int last, double a);
+    // The distance between two points' places, 1 for a panel of one point.
+    double pointSpacing() const { return numPoints_ > 1 ? 1000 / (numPoints_ - 1) : 1; }
     // Set k from point `first` to point `last` + 1 (segments first to last)
     // in the set's pen, the colour and the surface's pen width: segment by
     // segment, or column by column when the points outnumber the columns.

@@ -26,7 +26,9 @@ TradeMarker &TradeMarkers::add(const TradeOperation &op, const ChartPanel &price
 {
     TradeMarker &m = items_.emplace_back();
     m.index = ++numMarcas_;
-    m.x = prices.QueNum(op.fecha);
+    // A marker stands at its day's own place on the drawing.
+    m.point = prices.firstPointOn(op.fecha);
+    m.x = m.point ? prices.pointX(m.point) : 0;
     m.sale = op.operacionNum == SaleOperation;
     m.caption = caption(op);
     m.tooltip = op.descripcion;
@@ -45,7 +47,7 @@ void TradeMarkers::placeCompany(const std::vector<TradeOperation> &rows, const C
         m.rising = !m.sale;
         // A buy dated after the last day drawn has x = 0: its stick stands
         // at the edge, its label stays hidden.
-        m.labelShown = m.sale || m.x > 0;
+        m.labelShown = m.sale || m.point > 0;
     }
 }
 
@@ -58,7 +60,8 @@ void TradeMarkers::placePortfolio(const std::vector<TradeOperation> &rows, const
         if (!marked(op))
             continue;
         TradeMarker &m = add(op, prices);
-        m.value = prices.QuePrecio(m.x);
+        // The charted value of its day; 0 after the last day drawn.
+        m.value = m.point ? prices.storedValue(1, m.point) : 0;
         m.rising = true;
         m.caption += (shortName ? shortName(op.valor) : QString()) + QStringLiteral(" ");
     }

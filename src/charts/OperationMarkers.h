@@ -15,7 +15,10 @@ class ChartPanel;
 
 struct TradeMarker {
     int index = 0;          // element number, 1 on; later elements lie in front
-    double x = 0;           // horizontal position in the panel's scale
+    int point = 0;          // the operation's day among the points drawn: the first
+                            // on or after its date, 0 when none is that late
+    double x = 0;           // horizontal position in the panel's scale: where the
+                            // chart draws the point, 0 without one
     double value = 0;       // where the stick starts, in the panel's stored units
     bool rising = true;     // the stick rises from `value` and the label sits on top;
                             // otherwise it hangs down and the label hangs below it
@@ -33,7 +36,7 @@ public:
     // the count is kept, the next placing resets it.
     void clear() { items_.clear(); }
     // The operations of one company: buys stand on their price with the
-    // label on top, shown only when the day is within the chart (x above 0);
+    // label on top, shown only when a point drawn is on or after their day;
     // sales hang from their price with the label below. Prices go through
     // the logarithmic scale when it is on. Rows of another code, or without
     // a date, get no marker and use no number.

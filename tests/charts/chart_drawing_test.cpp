@@ -7,6 +7,7 @@
 #include "charts/LogScale.h"
 #include "charts/ChartScale.h"
 #include "charts/MovingAverage.h"
+#include "charts/OperationMarkers.h"
 #include "charts/RollingExtremes.h"
 #include "charts/QuoteSeriesLoader.h"
 #include "charts/QuoteSeries.h"
@@ -806,6 +807,96 @@ TEST_F(ChartDrawingTest, EachTurnoverBarStandsUnderItsDaysPrice)
             ASSERT_TRUE(closeX && barX) << "day " << k + 1;
             EXPECT_NEAR(*barX, *closeX, 1e-6) << "the bar of day " << k + 1 << " stands beside its close";
         }
+    }
+}
+
+TEST_F(ChartDrawingTest, EachOperationMarkerStandsAtItsDaysPlace)
+{
+    // 40 weekdays closing at 10, 11, ...: a buy on the fourth newest day and
+    // a sale on the second newest, shown over the newest 5, 15 and all days.
+    const std::vector<Quote> quotes = rising(40);
+    add(7, quotes);
+    const Quote &bought = quotes[36], &sold = quotes[38];
+    std::vector<TradeOperation> operations(2);
+    operations[0].operacionNum = BuyOperation;
+    operations[0].cantidad = 200;
+    operations[0].fecha = bought.fecha;
+    operations[0].precio = bought.ultimo;
+    operations[1].operacionNum = SaleOperation;
+    operations[1].cantidad = -200;
+    operations[1].fecha = sold.fecha;
+    operations[1].precio = sold.ultimo;
+
+    const QColor closeColour = colorFromNumber(qint64(panels.GraficaPrecios.ColorLinea(1)));
+    for (const double days : {5.0, 15.0, 0.0}) {
+        SCOPED_TRACE(testing::Message() << days << " days");
+        prices.primitives.clear();
+        options.MaximoDias = days;
+        draw(7);
+        TradeMarkers markers;
+        markers.placeCompany(operations, panels.GraficaPrecios, false);
+        ASSERT_EQ(markers.items().size(), 2u);
+        for (const TradeMarker &m : markers.items()) {
+            // Where the close line passes through the day's close.
+            const double close = m.sale ? sold.ultimo : bought.ultimo;
+            std::optional<double> dayX;
+            for (const Prim &l : prices.of(Prim::Line))
+                if (l.color == closeColour && l.b.y() == close)
+                    dayX = l.b.x();
+            ASSERT_TRUE(dayX) << m.caption.toStdString();
+            EXPECT_DOUBLE_EQ(m.x, *dayX) << m.caption.toStdString();
+            EXPECT_TRUE(m.labelShown) << m.caption.toStdString();
+        }
+    }
+}
+
+TEST_F(ChartDrawingTest, TheMinimumsCandleIsDrawnOverEveryMonthLine)
+{
+    // 700 weekdays from 4 January 2016 in candles over every day, on the
+    // price panel of a window of 800 x 600: more days than pixel columns.
+    // The lowest low is on the first trading day of October 2017.
+    std::vector<Quote> quotes = choppy(700);
+    const QDate first(2016, 1, 4);
+    QDate d = first;
+    for (Quote &q : quotes) {
+        while (d.dayOfWeek() > 5)
+            d = d.addDays(1);
+        q.fecha = d;
+        d = d.addDays(1);
+    }
+    const auto lowest = std::find_if(quotes.begin(), quotes.end(),
+                                     [](const Quote &q) { return q.fecha >= QDate(2017, 10, 1); });
+    ASSERT_EQ(lowest->fecha, QDate(2017, 10, 2));
+    lowest->minimo = 5;
+    add(12, quotes);
+    options.Candle = 1;
+    const QColor monthColour = colorFromNumber(qint64(panels.GraficaPrecios.ColorCuadricula()) + 3158064);
+    for (const bool logarithmic : {false, true}) {
+        SCOPED_TRACE(logarithmic ? "logarithmic" : "linear");
+        Globals::state().logaritmica = logarithmic;
+        RecordingSurface picture(QSize(590, 222));
+        panels.GraficaPrecios.Picture(&picture);
+        const ChartResult r = draw(12);
+        ASSERT_EQ(r.points, 700);
+        ASSERT_EQ(r.MinimoGrafica, 5);
+        const double low = ToLogScale(5, logarithmic);
+
+        size_t lastMonthLine = 0, months = 0;
+        std::optional<size_t> wick;
+        for (size_t k = 0; k < picture.primitives.size(); ++k) {
+            const Prim &p = picture.primitives[k];
+            if (p.kind != Prim::Line || p.a.x() != p.b.x())
+                continue;
+            if (p.color == monthColour) {
+                lastMonthLine = k;
+                ++months;
+            } else if (p.color == paletteColor(0) && std::min(p.a.y(), p.b.y()) == low) {
+                wick = k;
+            }
+        }
+        ASSERT_GE(months, 30u);
+        ASSERT_TRUE(wick) << "the minimum's candle is drawn";
+        EXPECT_GT(*wick, lastMonthLine) << "a month line is drawn over the minimum's candle";
     }
 }
 

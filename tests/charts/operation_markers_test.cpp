@@ -84,11 +84,12 @@ TEST_F(Markers, ACompanysBuysStandOnTheirPriceAndItsSalesHangFromIt)
                           op(6, 5, SaleOperation, -25, QDate(2006, 2, 1), 15, "venta posterior"),
                           op(7, 5, BuyOperation, 1, QDate(), 3, "sin fecha")},
                          prices, false);
+    // Each at its day's place on the drawing: point i of 4 at (i - 1) * 1000 / 3.
     expectMarkers(markers, {
-                               {1, 500, 10.5, true, true, false, " C 200 ", "Compra 200 <b>TEF</b>"},
-                               {2, 750, 12, false, true, true, " V 150 ", "Venta 150"},
-                               // Before the first day: on the first point.
-                               {3, 250, 9, true, true, false, " C 50 ", "antigua"},
+                               {1, 1000.0 / 3, 10.5, true, true, false, " C 200 ", "Compra 200 <b>TEF</b>"},
+                               {2, 2000.0 / 3, 12, false, true, true, " V 150 ", "Venta 150"},
+                               // Before the first day: on the first point, its label shown.
+                               {3, 0, 9, true, true, false, " C 50 ", "antigua"},
                                // After the last day: at x = 0, a buy's label hidden, a sale's shown.
                                {4, 0, 14, true, false, false, " C 25 ", "posterior"},
                                {5, 0, 15, false, true, true, " V 25 ", "venta posterior"},
@@ -119,8 +120,8 @@ TEST_F(Markers, ThePortfoliosMarkersStandOnTheChartedValueAndNameTheCompany)
                             op(3, 5, BuyOperation, 25, QDate(2006, 2, 1), 14, "posterior")},
                            prices, shortName);
     expectMarkers(markers, {
-                               {1, 500, 11, true, true, false, " C 200 TELEFONICA ", "Compra"},
-                               {2, 750, 12, true, true, true, " V 150  ", "Venta"},
+                               {1, 1000.0 / 3, 11, true, true, false, " C 200 TELEFONICA ", "Compra"},
+                               {2, 2000.0 / 3, 12, true, true, true, " V 150  ", "Venta"},
                                {3, 0, 0, true, true, false, " C 25 TELEFONICA ", "posterior"},
                            });
 }
@@ -143,7 +144,7 @@ TEST_F(Markers, AClickedLabelComesToTheFrontAndTheRemovalTakesEverything)
     EXPECT_TRUE(copy.labelShown);
     EXPECT_EQ(copy.caption, QStringLiteral(" C 200 "));
     EXPECT_TRUE(copy.tooltip.isEmpty()) << "the copy carries no tooltip";
-    EXPECT_DOUBLE_EQ(copy.x, 500);
+    EXPECT_DOUBLE_EQ(copy.x, 1000.0 / 3);
     EXPECT_DOUBLE_EQ(copy.value, 10.5);
 
     // The copy clicked again moves to the front once more; the label gone

@@ -22,16 +22,23 @@
 #include <QPlainTextEdit>
 #include <QTimer>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
+
+// The size of the figures' texts, and the smallest a row of them is written
+// in where the window leaves it too little room.
+constexpr double kFigurePoints = 8.25;
+constexpr double kFigureFloorPoints = 6;
 
 QLabel *figureLabel(QWidget *parent, const QString &name, const QRect &twips, bool bold = false)
 {
     auto *label = new QLabel(parent);
     label->setObjectName(name);
     QFont font(QStringLiteral("DejaVu Sans"));
-    font.setPointSizeF(8.25);
+    font.setPointSizeF(kFigurePoints);
     font.setBold(bold);
     label->setFont(font);
     label->setGeometry(twipsRect(twips.x(), twips.y(), twips.width(), twips.height()));
@@ -62,6 +69,104 @@ void showFigure(QLabel *label, const ChartLabel &figure)
 
 int valueOf(const QCheckBox *box) { return box->isChecked() ? 1 : 0; }
 
+// The room kept between two figures of one row, in pixels.
+constexpr int kFigureGap = 6;
+
+// A figure's designed left edge as a share of the price panel's width from
+// the panel's left edge, noted while both stand at their designed places, so
+// that the figure keeps its place at every scale of the window.
+void noteDesignedPlace(QLabel *label, const QWidget *picture)
+{
+    label->setProperty("pictureShare", double(label->x() - picture->x()) / std::max(1, picture->width()));
+}
+
+int designedLeft(const QLabel *label, const QWidget *picture)
+{
+    return picture->x() + int(std::lround(label->property("pictureShare").toDouble() * picture->width()));
+}
+
+// The figures of one row, left to right, each wanted at a left edge, placed
+// between `left` and `right` (window pixels): each stands at its wanted place
+// unless the one before reaches it, then a gap after that one; where the row
+// then passes `right`, it is pushed back left, each figure keeping the gap
+// from the next. A row of figures sized to their captions that is wider than
+// the room is written smaller, half a point a step, down to a legible size;
+// one wider still starts at `left`.
+struct RowFigure {
+    QLabel *label;
+    int wanted;
+};
+
+void setFigurePoints(const std::vector<RowFigure> &row, double points)
+{
+    for (const RowFigure &f : row) {
+        QFont font = f.label->font();
+        font.setPointSizeF(points);
+        f.label->setFont(font);
+        if (f.label->property("autoSize").toBool())
+            f.label->adjustSize();
+    }
+}
+
+void placeRow(const std::vector<RowFigure> &row, int left, int right)
+{
+    auto rowWidth = [&row] {
+        int width = 0;
+        for (const RowFigure &f : row)
+            width += f.label->width();
+        return width + kFigureGap * int(row.size() - 1);
+    };
+    const bool sizedToCaptions =
+        std::all_of(row.begin(), row.end(), [](const RowFigure &f) { return f.label->property("autoSize").toBool(); });
+    setFigurePoints(row, kFigurePoints);
+    for (double points = kFigurePoints - 0.5; sizedToCaptions && rowWidth() > right - left && points >= kFigureFloorPoints;
+         points -= 0.5)
+        setFigurePoints(row, points);
+
+    std::vector<int> at(row.size());
+    int from = left;
+    for (size_t k = 0; k < row.size(); ++k) {
+        at[k] = std::max(row[k].wanted, from);
+        from = at[k] + row[k].label->width() + kFigureGap;
+    }
+    int until = right;
+    for (size_t k = row.size(); k-- > 0;) {
+        at[k] = std::min(at[k], until - row[k].label->width());
+        until = at[k] - kFigureGap;
+    }
+    if (!at.empty() && at.front() < left) {
+        from = left;
+        for (size_t k = 0; k < row.size(); ++k) {
+            at[k] = from;
+            from += row[k].label->width() + kFigureGap;
+        }
+    }
+    for (size_t k = 0; k < row.size(); ++k)
+        row[k].label->move(at[k], row[k].label->y());
+}
+
+// Places the figures around the chart for the captions just written.
+void placeChartFigures(MainWindow &w)
+{
+    // The figures keep their designed places as far as their texts let
+    // them: none covers another, and none leaves the price panel's width.
+    const int pictureLeft = w.Picture1->x();
+    const int pictureRight = w.Picture1->x() + w.Picture1->width();
+    auto dayX = [&w](double x) { return w.Picture1->x() + int(std::lround(w.Picture1->toPixels(QPointF(x, 0)).x())); };
+    auto wanted = [&w](QLabel *l) { return RowFigure{l, designedLeft(l, w.Picture1)}; };
+
+    // Beside the scale boxes, up to the zoom labels; the drawing time after them.
+    placeRow({wanted(w.Ultimo_Cierre), wanted(w.porciento), wanted(w.Porciento_2), wanted(w.Etiqueta_Porcentaje_total)},
+             w.Logaritmica->x() + w.Logaritmica->width() + kFigureGap, w.Lupa_Mas->x() - kFigureGap);
+    placeRow({wanted(w.Tiempot)}, w.Lupa_menos->x() + w.Lupa_menos->width() + kFigureGap, pictureRight);
+    // Over the price panel.
+    placeRow({wanted(w.Etiqueta_Maximo)}, pictureLeft, pictureRight);
+    // Under the plotting area: the first date from the first day on, the
+    // last one ending at the newest day, the lowest price between them.
+    placeRow({{w.Fecha_Inicio, dayX(0) + 1}, wanted(w.Etiqueta_Minimo), {w.Fecha_Fin, dayX(1000) - w.Fecha_Fin->width()}},
+             pictureLeft, dayX(1000));
+}
+
 } // namespace
 
 void MainWindow::buildChart()
@@ -83,6 +188,9 @@ void MainWindow::buildChart()
     Fecha_Fin = figureLabel(this, QStringLiteral("Fecha_Fin"), QRect(9360, 5145, 1200, 240));
     for (QLabel *l : {Etiqueta_Maximo, Etiqueta_Minimo, Fecha_Inicio, Fecha_Fin})
         l->raise();
+    for (QLabel *l : {Ultimo_Cierre, porciento, Porciento_2, Etiqueta_Porcentaje_total, Tiempot, Etiqueta_Maximo,
+                      Etiqueta_Minimo})
+        noteDesignedPlace(l, Picture1);
 }
 
 ChartPanel &MainWindow::GraficaPrecios() { return charts_->GraficaPrecios; }
@@ -169,10 +277,8 @@ void MainWindow::DibujarGrafica()
         Titulo_Change();
     if (ControlConFoco && ControlConFoco->isEnabled())
         ControlConFoco->setFocus();
+    // The dates under the chart: the window's first day and the newest day.
     setCaption(Fecha_Inicio, result.Fecha_Inicio);
-    // The first day's date stands under the first day, as designed, also
-    // where wide figures of the price axis move the plotting area right.
-    Fecha_Inicio->move(Picture1->x() + int(std::lround(Picture1->toPixels(QPointF(0, 0)).x())) + 1, Fecha_Inicio->y());
     setCaption(Fecha_Fin, result.Fecha_Fin);
     setCaption(Etiqueta_Porcentaje_total, result.Etiqueta_Porcentaje_total);
     setCaption(Etiqueta_Maximo, result.Etiqueta_Maximo);
@@ -180,6 +286,10 @@ void MainWindow::DibujarGrafica()
     FechaDibujada = result.hasRows && result.lastDate.isValid() ? std::optional(result.lastDate) : std::nullopt;
     guarded(ErrorPlace::ChartTradeMarks, [this] { DrawTradeMarkers(); });
     setCaption(Tiempot, secondsText(double(services().elapsedMs() - started) / 1000));
+    // The dates follow the plotting area, which wide figures of the price
+    // axis move right: the first under the first day, the last ending under
+    // the newest day.
+    placeChartFigures(*this);
 }
 
 void MainWindow::Candle_Click()

@@ -119,10 +119,10 @@ TEST_F(ChartInteraction, MarkersArePaintedOverThePanelAndFollowTheBoxAndTheCompa
     EXPECT_EQ(buy.caption, QStringLiteral(" C 200 "));
     EXPECT_EQ(sale.caption, QStringLiteral(" V 100 "));
 
-    // The stick stands on the price; the buy's label on top of it, the
-    // sale's below.
+    // The stick stands on the price at its day's place (the second of three
+    // days, in the middle); the buy's label on top of it, the sale's below.
     const QLineF stick = w.MarcasPrecio->stickLine(buy);
-    EXPECT_EQ(stick.p1(), w.Picture1->toPixels(QPointF(2000.0 / 3, 20.5)));
+    EXPECT_EQ(stick.p1(), w.Picture1->toPixels(QPointF(500, 20.5)));
     const QRect buyLabel = w.MarcasPrecio->labelRect(buy);
     const QRect saleLabel = w.MarcasPrecio->labelRect(sale);
     EXPECT_LT(buyLabel.bottom(), stick.p1().y());

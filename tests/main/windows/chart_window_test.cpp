@@ -60,16 +60,17 @@ protected:
                      {code, QString::fromLatin1(day), anterior, close, high, low, dif, volume, turnover});
     }
     // Draws the company named, with the series boxes ticked as given.
-    void chart(const QString &name)
+    void chart(const QString &name) { chart(w, name); }
+    static void chart(MainWindow &window, const QString &name)
     {
-        w.Cargando = true;
+        window.Cargando = true;
         {
             // The box's own change handler draws as well; these tests draw once, themselves.
-            const QSignalBlocker quiet(w.Text1);
-            w.Text1->setText(name);
+            const QSignalBlocker quiet(window.Text1);
+            window.Text1->setText(name);
         }
-        w.Cargando = false;
-        w.DibujarGrafica();
+        window.Cargando = false;
+        window.DibujarGrafica();
     }
     QColor colourOf(QLabel *label) { return label->palette().color(QPalette::WindowText); }
 
@@ -306,6 +307,61 @@ TEST_F(ChartWindowTest, OneDrawingPerChangeOfTheSeriesBoxes)
             EXPECT_EQ(w.Check2[i]->isChecked(), c.after[size_t(i)]) << c.name << ", box " << i;
         EXPECT_FALSE(w.Cargando) << c.name;
         EXPECT_EQ(w.GraficaPrecios().graphtype(), 6 + (c.after[0] ? 1 : 0)) << c.name;
+    }
+}
+
+TEST_F(ChartWindowTest, TheFiguresAroundTheChartStandApartOnEveryScreen)
+{
+    // A portfolio of eight digits (its newest day 99.999.999,99 and +1,0 %)
+    // and a company of two-digit prices, on each screen as the load scales
+    // the window to it. The dates stand under the first and the newest day;
+    // no figure covers another or a box or zoom label of its row, and none
+    // leaves the window.
+    g().user = 3;
+    g().userName = QStringLiteral("ana");
+    quote(PortfolioCodeBase + 3, "2006-01-04", 0, 250, 250, 250, 0, 10, 2.5);
+    quote(PortfolioCodeBase + 3, "2006-01-05", 250, 99009900.98, 99009900.98, 99009900.98, 0, 10, 990099.0098);
+    quote(PortfolioCodeBase + 3, "2006-01-06", 99009900.98, 99999999.99, 99999999.99, 99999999.99, 1, 10, 999999.9999);
+    const QSize screens[] = {{640, 480}, {800, 600}, {1280, 1024}, {1920, 1080}};
+    for (const QSize &screen : screens) {
+        for (const char *name : {"TOLVENA ana", "Telefónica"}) {
+            const bool portfolio = QString::fromUtf8(name).startsWith(QStringLiteral("TOLVENA"));
+            SCOPED_TRACE(testing::Message() << screen.width() << "x" << screen.height() << ", " << name);
+            CountingPrincipal window;
+            window.DefinirGraficas();
+            window.ControlConFoco = window.List1;
+            window.Check2[3]->setChecked(true);
+            window.resize(screen);
+            ScaleFormControls(&window, 0);
+            chart(window, QString::fromUtf8(name));
+            if (portfolio) {
+                ASSERT_EQ(window.Ultimo_Cierre->text(), QStringLiteral("99999999,99 €"));
+                ASSERT_EQ(window.porciento->text(), QStringLiteral("+1,0 %"));
+                ASSERT_EQ(window.Etiqueta_Maximo->text(), QStringLiteral("99999999,99 €"));
+            }
+
+            auto dayX = [&window](double x) { return window.Picture1->x() + window.Picture1->toPixels(QPointF(x, 0)).x(); };
+            EXPECT_NEAR(window.Fecha_Inicio->x(), dayX(0), 1.5);
+            EXPECT_NEAR(window.Fecha_Fin->x() + window.Fecha_Fin->width(), dayX(1000), 1.5);
+
+            const std::vector<QWidget *> figures = {
+                window.Ultimo_Cierre, window.porciento, window.Porciento_2, window.Etiqueta_Porcentaje_total,
+                window.Tiempot, window.Etiqueta_Maximo, window.Etiqueta_Minimo, window.Fecha_Inicio, window.Fecha_Fin};
+            for (QWidget *f : figures) {
+                const auto *label = static_cast<QLabel *>(f);
+                ASSERT_FALSE(label->text().isEmpty()) << f->objectName().toStdString();
+                EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << f->objectName().toStdString();
+                EXPECT_TRUE(window.rect().contains(f->geometry())) << f->objectName().toStdString() << " leaves the window";
+            }
+            std::vector<QWidget *> row = figures;
+            for (QWidget *box : std::initializer_list<QWidget *>{window.Splita[0], window.Logaritmica, window.Lupa_Mas,
+                                                                window.Lupa_menos})
+                row.push_back(box);
+            for (size_t a = 0; a < figures.size(); ++a)
+                for (size_t b = a + 1; b < row.size(); ++b)
+                    EXPECT_FALSE(figures[a]->geometry().intersects(row[b]->geometry()))
+                        << figures[a]->objectName().toStdString() << " covers " << row[b]->objectName().toStdString();
+        }
     }
 }
 
