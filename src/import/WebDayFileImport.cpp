@@ -4,6 +4,7 @@
 #include "core/Globals.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
+#include "text/RegionalNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -49,10 +50,8 @@ bool dayHasQuotes(const QDate &day)
 void resolveCompanies(WebDayFile &file, const CompanyAsker &ask)
 {
     for (WebDayLine &line : file.lines) {
-        if (ask && mayBeCreated(line.ticker)) {
-            ask(line.ticker);
+        if (ask && mayBeCreated(line.ticker) && ask(line.ticker))
             OpenCompanies();
-        }
         line.company = companyOf(line.ticker);
     }
 }
@@ -86,7 +85,7 @@ bool storeWebDay(const WebDayFile &file, const QDate &day)
     return true;
 }
 
-bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask)
+bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask, QString *why)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -98,5 +97,8 @@ bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker 
     resolveCompanies(file, ask);
     const bool stored = storeWebDay(file, day);
     QFile::remove(path);
+    if (why && stored && file.tooManyLines)
+        *why = QStringLiteral("más de ") + formatNumber(WebDayFileMaxLines, QStringLiteral("###,###,##0")) +
+               QStringLiteral(" líneas");
     return stored && file.wholeFile;
 }
