@@ -5,6 +5,7 @@
 #include "import/WebDayFileImport.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
+#include "platform/Recordset.h"
 #include "text/TextConversions.h"
 
 #include <QHash>
@@ -19,18 +20,71 @@ const QString kInsert = QStringLiteral(
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kDeleteDay = QStringLiteral("DELETE FROM bolsa WHERE Fecha = ?");
 
-// A short name stored with blanks around it (a company created from a padded
-// text) still answers to the bare name.
-qint64 findPaddedShortName(const QString &bare)
-{
-    Recordset &rs = g().empresas;
-    const int index = rs.fieldIndex(QStringLiteral("ABREVIATURA11"));
-    const bool found = rs.FindFirst([&](const Recordset &r) {
-        const QVariant v = r.field(index);
-        return !v.isNull() && equalsNoCase(trimBlanks(v.toString()), bare);
-    });
-    return found ? rs.field(QStringLiteral("Codigo")).toLongLong() : 0;
-}
+// The companies that a day's texts name. The shared company recordset is
+// read once into maps by folded ticker, short name and short name without
+// blanks around it, so a day naming thousands of companies costs one pass
+// over the recordset, not one per text. The first company of a key counts, as
+// in a search of the recordset from its start.
+class DayCompanies {
+public:
+    explicit DayCompanies(CompanyText kind) : kind_(kind)
+    {
+        Recordset &rs = g().empresas;
+        const int code = rs.fieldIndex(QStringLiteral("Codigo"));
+        const int ticker = rs.fieldIndex(QStringLiteral("ABREVIATURA3"));
+        const int shortName = rs.fieldIndex(QStringLiteral("ABREVIATURA11"));
+        // A search that matches nothing visits every live row and leaves the
+        // recordset's position as it was.
+        rs.FindFirst([&](const Recordset &r) {
+            remember(r.field(code).toLongLong(), r.field(ticker), r.field(shortName));
+            return false;
+        });
+    }
+
+    // The company the text names: trimmed of blanks, found as a ticker (with
+    // TickerThenShortName), then as a short name, also against short names
+    // stored with blanks around them; when none has it, a new company named
+    // by the untrimmed text. 0 for a blank text and for a text that names a
+    // portfolio series: such a row is skipped.
+    qint64 codeFor(const QString &text)
+    {
+        const QString bare = trimBlanks(text);
+        if (bare.isEmpty() || bare.left(7).toUpper() == QLatin1String("TOLVENA"))
+            return 0;
+        const QString key = foldCase(bare);
+        qint64 code = kind_ == CompanyText::TickerThenShortName ? tickers_.value(key) : 0;
+        if (code == 0)
+            code = shortNames_.value(key);
+        if (code == 0)
+            code = paddedShortNames_.value(key);
+        if (code == 0) {
+            code = NewCompanyCode(text);
+            remember(code, QVariant(), text);
+        }
+        return code >= PortfolioCodeBase ? 0 : code;
+    }
+
+private:
+    // The first company of a key stays.
+    static void keepFirst(QHash<QString, qint64> &codes, const QString &key, qint64 code)
+    {
+        if (!codes.contains(key))
+            codes.insert(key, code);
+    }
+
+    void remember(qint64 code, const QVariant &ticker, const QVariant &shortName)
+    {
+        if (!ticker.isNull())
+            keepFirst(tickers_, foldCase(ticker.toString()), code);
+        if (!shortName.isNull()) {
+            keepFirst(shortNames_, foldCase(shortName.toString()), code);
+            keepFirst(paddedShortNames_, foldCase(trimBlanks(shortName.toString())), code);
+        }
+    }
+
+    CompanyText kind_;
+    QHash<QString, qint64> tickers_, shortNames_, paddedShortNames_;
+};
 
 QVariant dateValue(const QVariant &v)
 {
@@ -61,23 +115,6 @@ QVariant numberValue(const QVariant &v)
 
 } // namespace
 
-qint64 companyForText(const QString &text, CompanyText kind)
-{
-    const QString bare = trimBlanks(text);
-    if (bare.isEmpty())
-        return 0;
-    if (!g().empresas.isOpen())
-        OpenCompanies();
-    qint64 code = kind == CompanyText::TickerThenShortName ? FindCompanyCode(bare, ByTicker) : 0;
-    if (code == 0)
-        code = FindCompanyCode(bare, ByShortName);
-    if (code == 0)
-        code = findPaddedShortName(bare);
-    if (code == 0)
-        code = NewCompanyCode(text);
-    return code >= PortfolioCodeBase ? 0 : code;
-}
-
 bool dayWanted(const QDate &day, const FileImportHooks &hooks)
 {
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
@@ -92,19 +129,31 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         hooks.processEvents();
     if (beforeRows)
         beforeRows();
-    // Companies first, outside the transaction: a company once created stays
-    // in the shared recordset, so it must not be undone by a rollback.
+    // Companies first, in a transaction of their own: a company once created
+    // stays in the shared recordset, so it must not be undone by a rollback
+    // of the rows.
+    Database &db = gDB();
+    if (!g().empresas.isOpen())
+        OpenCompanies();
     QList<qint64> codes;
     codes.reserve(rows.size());
-    QHash<QString, qint64> known;
-    for (const DayQuoteRow &row : rows) {
-        auto it = known.constFind(row.company);
-        if (it == known.constEnd())
-            it = known.insert(row.company, companyForText(row.company, kind));
-        codes << it.value();
+    try {
+        Transaction created(db);
+        DayCompanies companies(kind);
+        QHash<QString, qint64> known;
+        for (const DayQuoteRow &row : rows) {
+            auto it = known.constFind(row.company);
+            if (it == known.constEnd())
+                it = known.insert(row.company, companies.codeFor(row.company));
+            codes << it.value();
+        }
+        created.commit();
+    } catch (...) {
+        // The companies rolled back leave the shared recordset too.
+        OpenCompanies();
+        throw;
     }
 
-    Database &db = gDB();
     Transaction transaction(db);
     int deleted = 0;
     if (hooks.sobre && hooks.sobre())
