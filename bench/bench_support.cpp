@@ -61,6 +61,47 @@ void insertQuotes(Database &db, const std::vector<QuoteRow> &rows)
     }
 }
 
+QuoteRow webDayRow(const QDate &day, qint64 code)
+{
+    const double close = 10.0 + double(code) + day.day() * 0.01;
+    const double volume = 1000.0 + double(code);
+    return {code, day, 0, close, 0, volume, close * 1.02, close * 0.98, close * volume / 1000};
+}
+
+QByteArray webDayFile(const QDate &day, int companies)
+{
+    QByteArray file;
+    const QByteArray stamp = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    for (int code = 1; code <= companies; ++code) {
+        const QuoteRow r = webDayRow(day, code);
+        file += 'T' + QByteArray::number(code) + ',' + stamp + ',' + QByteArray::number(r.ultimo) + ',' +
+                QByteArray::number(r.maximo) + ',' + QByteArray::number(r.minimo) + ',' +
+                QByteArray::number(r.ultimo) + ',' + QByteArray::number(r.volumen) + "\r\n";
+    }
+    return file;
+}
+
+void insertTickerCompanies(Database &db, int companies)
+{
+    Statement &company = db.cached(QStringLiteral(
+        "INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"));
+    for (int code = 1; code <= companies; ++code) {
+        company.reset();
+        company.bindAll({code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP%1").arg(code),
+                         QStringLiteral("T%1").arg(code)});
+        company.exec();
+    }
+}
+
+QList<QDate> weekdaysFrom(const QDate &first, int count)
+{
+    QList<QDate> days;
+    for (QDate d = first; days.size() < count; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            days << d;
+    return days;
+}
+
 void ensureApplication()
 {
     if (QApplication::instance())

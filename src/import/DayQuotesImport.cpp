@@ -1,11 +1,11 @@
 #include "import/DayQuotesImport.h"
 
+#include "core/CompanyIndex.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/WebDayFileImport.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
-#include "platform/Recordset.h"
 #include "text/TextConversions.h"
 
 #include <QHash>
@@ -20,26 +20,12 @@ const QString kInsert = QStringLiteral(
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kDeleteDay = QStringLiteral("DELETE FROM bolsa WHERE Fecha = ?");
 
-// The companies that a day's texts name. The shared company recordset is
-// read once into maps by folded ticker, short name and short name without
-// blanks around it, so a day naming thousands of companies costs one pass
-// over the recordset, not one per text. The first company of a key counts, as
-// in a search of the recordset from its start.
+// The companies that a day's texts name, found through an index of the
+// company recordset read once for the day, so that a day naming thousands of
+// companies costs one pass over the recordset, not one per text.
 class DayCompanies {
 public:
-    explicit DayCompanies(CompanyText kind) : kind_(kind)
-    {
-        Recordset &rs = g().empresas;
-        const int code = rs.fieldIndex(QStringLiteral("Codigo"));
-        const int ticker = rs.fieldIndex(QStringLiteral("ABREVIATURA3"));
-        const int shortName = rs.fieldIndex(QStringLiteral("ABREVIATURA11"));
-        // A search that matches nothing visits every live row and leaves the
-        // recordset's position as it was.
-        rs.FindFirst([&](const Recordset &r) {
-            remember(r.field(code).toLongLong(), r.field(ticker), r.field(shortName));
-            return false;
-        });
-    }
+    explicit DayCompanies(CompanyText kind) : kind_(kind) {}
 
     // The company the text names: trimmed of blanks, found as a ticker (with
     // TickerThenShortName), then as a short name, also against short names
@@ -51,39 +37,21 @@ public:
         const QString bare = trimBlanks(text);
         if (bare.isEmpty() || bare.left(7).toUpper() == QLatin1String("TOLVENA"))
             return 0;
-        const QString key = foldCase(bare);
-        qint64 code = kind_ == CompanyText::TickerThenShortName ? tickers_.value(key) : 0;
+        qint64 code = kind_ == CompanyText::TickerThenShortName ? index_.byTicker(bare) : 0;
         if (code == 0)
-            code = shortNames_.value(key);
+            code = index_.byShortName(bare);
         if (code == 0)
-            code = paddedShortNames_.value(key);
+            code = index_.byTrimmedShortName(bare);
         if (code == 0) {
             code = NewCompanyCode(text);
-            remember(code, QVariant(), text);
+            index_.add(code, QVariant(), text);
         }
         return code >= PortfolioCodeBase ? 0 : code;
     }
 
 private:
-    // The first company of a key stays.
-    static void keepFirst(QHash<QString, qint64> &codes, const QString &key, qint64 code)
-    {
-        if (!codes.contains(key))
-            codes.insert(key, code);
-    }
-
-    void remember(qint64 code, const QVariant &ticker, const QVariant &shortName)
-    {
-        if (!ticker.isNull())
-            keepFirst(tickers_, foldCase(ticker.toString()), code);
-        if (!shortName.isNull()) {
-            keepFirst(shortNames_, foldCase(shortName.toString()), code);
-            keepFirst(paddedShortNames_, foldCase(trimBlanks(shortName.toString())), code);
-        }
-    }
-
     CompanyText kind_;
-    QHash<QString, qint64> tickers_, shortNames_, paddedShortNames_;
+    CompanyIndex index_;
 };
 
 QVariant dateValue(const QVariant &v)

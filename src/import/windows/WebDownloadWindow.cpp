@@ -116,6 +116,11 @@ QListWidget *dayList(QWidget *parent, const char *name, const QRect &geometry)
     auto *l = new QListWidget(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
+    // A run adds a day at a time to lists of thousands, and every addition
+    // lays the list out again: with one size for every entry that takes no
+    // measuring of each entry's text. An entry wider than the list is cut
+    // with "..." (a failed day's tooltip holds its whole text).
+    l->setUniformItemSizes(true);
     return l;
 }
 
