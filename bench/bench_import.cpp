@@ -142,28 +142,16 @@ void BM_ImportDayFiles250_Raw(benchmark::State &state)
     HistoryFolder history;
     sqlite3 *db = history.folder().db().handle();
     const ImportSet &set = importSet();
-    const char *insert = "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
-                         "VALUES (?, ?, 0, ?, ?, ?, ?, ?)";
     for (auto _ : state) {
         state.PauseTiming();
         history.forgetImportedDays();
         state.ResumeTiming();
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, insert, -1, &st, nullptr);
+        sqlite3_stmt *st = bench::prepareWebRowInsert(db);
         for (int i = 0; i < kImportDays; ++i) {
             const std::string date = set.days.at(i).toString(Qt::ISODate).toStdString();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (const DayRow &r : set.rows[size_t(i)]) {
-                sqlite3_reset(st);
-                sqlite3_bind_int64(st, 1, r.valor);
-                sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_double(st, 3, r.ultimo);
-                sqlite3_bind_double(st, 4, r.volumen);
-                sqlite3_bind_double(st, 5, r.maximo);
-                sqlite3_bind_double(st, 6, r.minimo);
-                sqlite3_bind_double(st, 7, r.ultimo * r.volumen / 1000);
-                sqlite3_step(st);
-            }
+            for (const DayRow &r : set.rows[size_t(i)])
+                bench::insertWebRow(st, date, r.valor, r.ultimo, r.volumen, r.maximo, r.minimo);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_finalize(st);
@@ -249,28 +237,17 @@ void BM_WebImportPass_Raw(benchmark::State &state)
 {
     FirstStartFolder first(state.range(0) != 0);
     sqlite3 *db = first.folder().db().handle();
-    const char *insert = "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
-                         "VALUES (?, ?, 0, ?, ?, ?, ?, ?)";
     for (auto _ : state) {
         state.PauseTiming();
         first.forgetImportedDays();
         state.ResumeTiming();
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, insert, -1, &st, nullptr);
+        sqlite3_stmt *st = bench::prepareWebRowInsert(db);
         for (const QDate &day : FirstStartFolder::days()) {
             const std::string date = day.toString(Qt::ISODate).toStdString();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
             for (int code = 1; code <= kPassCompanies; ++code) {
                 const bench::QuoteRow r = bench::webDayRow(day, code);
-                sqlite3_reset(st);
-                sqlite3_bind_int64(st, 1, r.valor);
-                sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_double(st, 3, r.ultimo);
-                sqlite3_bind_double(st, 4, r.volumen);
-                sqlite3_bind_double(st, 5, r.maximo);
-                sqlite3_bind_double(st, 6, r.minimo);
-                sqlite3_bind_double(st, 7, r.efect);
-                sqlite3_step(st);
+                bench::insertWebRow(st, date, r.valor, r.ultimo, r.volumen, r.maximo, r.minimo);
             }
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }

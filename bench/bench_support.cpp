@@ -93,6 +93,30 @@ void insertTickerCompanies(Database &db, int companies)
     }
 }
 
+sqlite3_stmt *prepareWebRowInsert(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
+                       "VALUES (?, ?, 0, ?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    return st;
+}
+
+void insertWebRow(sqlite3_stmt *st, const std::string &date, qint64 valor, double ultimo, double volumen,
+                  double maximo, double minimo)
+{
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, valor);
+    sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 3, ultimo);
+    sqlite3_bind_double(st, 4, volumen);
+    sqlite3_bind_double(st, 5, maximo);
+    sqlite3_bind_double(st, 6, minimo);
+    sqlite3_bind_double(st, 7, ultimo * volumen / 1000);
+    sqlite3_step(st);
+}
+
 QList<QDate> weekdaysFrom(const QDate &first, int count)
 {
     QList<QDate> days;

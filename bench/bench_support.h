@@ -9,6 +9,8 @@
 #include <QList>
 #include <QTemporaryDir>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -38,6 +40,12 @@ QuoteRow webDayRow(const QDate &day, qint64 code);
 // Companies 1 to `companies` with the tickers `webDayFile` writes (the
 // caller holds the transaction).
 void insertTickerCompanies(Database &db, int companies);
+
+// The raw engine's statement that adds a quote row as the web download
+// writes it, and one row through it (date as ISO text; turnover computed).
+sqlite3_stmt *prepareWebRowInsert(sqlite3 *db);
+void insertWebRow(sqlite3_stmt *st, const std::string &date, qint64 valor, double ultimo, double volumen,
+                  double maximo, double minimo);
 
 // `count` weekdays from `first` on.
 QList<QDate> weekdaysFrom(const QDate &first, int count);
