@@ -2,10 +2,18 @@
 // ten years of quotes: through Importa_txt_inet (file reading, ticker
 // look-ups, presence test, one transaction per file, file deleted) against
 // the same rows inserted with the raw engine API, one transaction per file.
+// And the web download window's import pass over 2,000 days of 130
+// companies, into an empty quotes table and into one of a million rows,
+// beside raw inserts of the same rows into the same tables. Each day commits
+// once on either side, so on a slow disk the syncs weigh alike on both; the
+// folders are made under TMPDIR, and TMPDIR=/dev/shm leaves the disk out.
 #include "bench_support.h"
 
 #include "core/Globals.h"
 #include "import/WebDayFileImport.h"
+#include "import/windows/WebDownloadWindow.h"
+
+#include <QListWidget>
 
 #include <QDir>
 #include <QFile>
@@ -134,28 +142,16 @@ void BM_ImportDayFiles250_Raw(benchmark::State &state)
     HistoryFolder history;
     sqlite3 *db = history.folder().db().handle();
     const ImportSet &set = importSet();
-    const char *insert = "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
-                         "VALUES (?, ?, 0, ?, ?, ?, ?, ?)";
     for (auto _ : state) {
         state.PauseTiming();
         history.forgetImportedDays();
         state.ResumeTiming();
-        sqlite3_stmt *st = nullptr;
-        sqlite3_prepare_v2(db, insert, -1, &st, nullptr);
+        sqlite3_stmt *st = bench::prepareWebRowInsert(db);
         for (int i = 0; i < kImportDays; ++i) {
             const std::string date = set.days.at(i).toString(Qt::ISODate).toStdString();
             sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
-            for (const DayRow &r : set.rows[size_t(i)]) {
-                sqlite3_reset(st);
-                sqlite3_bind_int64(st, 1, r.valor);
-                sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
-                sqlite3_bind_double(st, 3, r.ultimo);
-                sqlite3_bind_double(st, 4, r.volumen);
-                sqlite3_bind_double(st, 5, r.maximo);
-                sqlite3_bind_double(st, 6, r.minimo);
-                sqlite3_bind_double(st, 7, r.ultimo * r.volumen / 1000);
-                sqlite3_step(st);
-            }
+            for (const DayRow &r : set.rows[size_t(i)])
+                bench::insertWebRow(st, date, r.valor, r.ultimo, r.volumen, r.maximo, r.minimo);
             sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
         }
         sqlite3_finalize(st);
@@ -163,5 +159,103 @@ void BM_ImportDayFiles250_Raw(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * kImportDays * kCompanies);
 }
 BENCHMARK(BM_ImportDayFiles250_Raw)->Unit(benchmark::kMillisecond);
+
+// The first start's import pass: 2,000 days of 130 companies, into an empty
+// quotes table (range 0) or into one that holds a million rows of the days
+// before them (range 1).
+constexpr int kPassCompanies = 130;
+constexpr int kPassDays = 2000;
+constexpr int kMillionDays = 7693; // x 130 companies: 1,000,090 rows
+
+class FirstStartFolder {
+public:
+    explicit FirstStartFolder(bool million)
+    {
+        Database &db = folder_.db();
+        Transaction t(db);
+        bench::insertTickerCompanies(db, kPassCompanies);
+        if (million)
+            bench::insertQuotes(db, bench::makeQuotes(kPassCompanies, kMillionDays));
+        t.commit();
+        QDir(folder_.path()).mkdir(QStringLiteral("txt"));
+    }
+
+    static const QList<QDate> &days()
+    {
+        static const QList<QDate> d = bench::weekdaysFrom(QDate(2026, 12, 1), kPassDays);
+        return d;
+    }
+
+    bench::BenchFolder &folder() { return folder_; }
+
+    void forgetImportedDays() { folder_.db().exec(QStringLiteral("DELETE FROM bolsa WHERE Fecha >= ?"), {days().front()}); }
+
+    void writeDayFiles()
+    {
+        for (const QDate &day : days()) {
+            QFile f(QDir(folder_.path()).filePath(QStringLiteral("txt/") + day.toString(QStringLiteral("ddMMyy")) +
+                                                  QStringLiteral(".txt")));
+            f.open(QIODevice::WriteOnly);
+            f.write(bench::webDayFile(day, kPassCompanies));
+        }
+    }
+
+private:
+    bench::BenchFolder folder_;
+};
+
+void BM_WebImportPass(benchmark::State &state)
+{
+    bench::ensureApplication();
+    FirstStartFolder first(state.range(0) != 0);
+    Globals::reset();
+    g().db = Database::open(first.folder().databasePath(), bench::BenchFolder::key());
+    g().empresas = Recordset::table(gDB(), QStringLiteral("Codigo_Empresas"));
+    for (auto _ : state) {
+        state.PauseTiming();
+        first.forgetImportedDays();
+        first.writeDayFiles();
+        {
+            WebDownloadWindow window(first.folder().path());
+            window.show();
+            state.ResumeTiming();
+            window.importFetchedDays(FirstStartFolder::days());
+            state.PauseTiming();
+            if (window.Ok->count() != kPassDays)
+                state.SkipWithError("a day was not imported");
+        }
+        state.ResumeTiming();
+    }
+    Globals::reset();
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPassDays);
+    state.counters["rows"] = double(kPassDays) * kPassCompanies;
+}
+BENCHMARK(BM_WebImportPass)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same rows with the raw engine API, one transaction per day.
+void BM_WebImportPass_Raw(benchmark::State &state)
+{
+    FirstStartFolder first(state.range(0) != 0);
+    sqlite3 *db = first.folder().db().handle();
+    for (auto _ : state) {
+        state.PauseTiming();
+        first.forgetImportedDays();
+        state.ResumeTiming();
+        sqlite3_stmt *st = bench::prepareWebRowInsert(db);
+        for (const QDate &day : FirstStartFolder::days()) {
+            const std::string date = day.toString(Qt::ISODate).toStdString();
+            sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+            for (int code = 1; code <= kPassCompanies; ++code) {
+                const bench::QuoteRow r = bench::webDayRow(day, code);
+                bench::insertWebRow(st, date, r.valor, r.ultimo, r.volumen, r.maximo, r.minimo);
+            }
+            sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        }
+        sqlite3_finalize(st);
+    }
+    state.SetItemsProcessed(int64_t(state.iterations()) * kPassDays);
+    state.counters["rows"] = double(kPassDays) * kPassCompanies;
+}
+BENCHMARK(BM_WebImportPass_Raw)->Arg(0)->Arg(1)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

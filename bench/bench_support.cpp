@@ -61,6 +61,71 @@ void insertQuotes(Database &db, const std::vector<QuoteRow> &rows)
     }
 }
 
+QuoteRow webDayRow(const QDate &day, qint64 code)
+{
+    const double close = 10.0 + double(code) + day.day() * 0.01;
+    const double volume = 1000.0 + double(code);
+    return {code, day, 0, close, 0, volume, close * 1.02, close * 0.98, close * volume / 1000};
+}
+
+QByteArray webDayFile(const QDate &day, int companies)
+{
+    QByteArray file;
+    const QByteArray stamp = day.toString(QStringLiteral("yyyyMMdd")).toLatin1();
+    for (int code = 1; code <= companies; ++code) {
+        const QuoteRow r = webDayRow(day, code);
+        file += 'T' + QByteArray::number(code) + ',' + stamp + ',' + QByteArray::number(r.ultimo) + ',' +
+                QByteArray::number(r.maximo) + ',' + QByteArray::number(r.minimo) + ',' +
+                QByteArray::number(r.ultimo) + ',' + QByteArray::number(r.volumen) + "\r\n";
+    }
+    return file;
+}
+
+void insertTickerCompanies(Database &db, int companies)
+{
+    Statement &company = db.cached(QStringLiteral(
+        "INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES (?, ?, ?, ?)"));
+    for (int code = 1; code <= companies; ++code) {
+        company.reset();
+        company.bindAll({code, QStringLiteral("EMPRESA %1").arg(code), QStringLiteral("EMP%1").arg(code),
+                         QStringLiteral("T%1").arg(code)});
+        company.exec();
+    }
+}
+
+sqlite3_stmt *prepareWebRowInsert(sqlite3 *db)
+{
+    sqlite3_stmt *st = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Volumen, Maximo, minimo, Efect) "
+                       "VALUES (?, ?, 0, ?, ?, ?, ?, ?)",
+                       -1, &st, nullptr);
+    return st;
+}
+
+void insertWebRow(sqlite3_stmt *st, const std::string &date, qint64 valor, double ultimo, double volumen,
+                  double maximo, double minimo)
+{
+    sqlite3_reset(st);
+    sqlite3_bind_int64(st, 1, valor);
+    sqlite3_bind_text(st, 2, date.c_str(), int(date.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_double(st, 3, ultimo);
+    sqlite3_bind_double(st, 4, volumen);
+    sqlite3_bind_double(st, 5, maximo);
+    sqlite3_bind_double(st, 6, minimo);
+    sqlite3_bind_double(st, 7, ultimo * volumen / 1000);
+    sqlite3_step(st);
+}
+
+QList<QDate> weekdaysFrom(const QDate &first, int count)
+{
+    QList<QDate> days;
+    for (QDate d = first; days.size() < count; d = d.addDays(1))
+        if (d.dayOfWeek() <= 5)
+            days << d;
+    return days;
+}
+
 void ensureApplication()
 {
     if (QApplication::instance())

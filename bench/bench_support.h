@@ -4,9 +4,13 @@
 
 #include "platform/Database.h"
 
+#include <QByteArray>
 #include <QDate>
+#include <QList>
 #include <QTemporaryDir>
 #include <memory>
+#include <sqlite3.h>
+#include <string>
 #include <vector>
 
 namespace bench {
@@ -27,6 +31,24 @@ void insertCompanies(Database &db, qint64 first, qint64 last);
 // Inserts the rows into bolsa through our layer, with one prepared
 // statement reused (the caller holds the transaction).
 void insertQuotes(Database &db, const std::vector<QuoteRow> &rows);
+
+// A web day file of `day`: one line per company 1 to `companies`, ticker
+// "T" and the code, the values of `webDayRow`.
+QByteArray webDayFile(const QDate &day, int companies);
+// The quote row that line of `webDayFile` gives for company `code`.
+QuoteRow webDayRow(const QDate &day, qint64 code);
+// Companies 1 to `companies` with the tickers `webDayFile` writes (the
+// caller holds the transaction).
+void insertTickerCompanies(Database &db, int companies);
+
+// The raw engine's statement that adds a quote row as the web download
+// writes it, and one row through it (date as ISO text; turnover computed).
+sqlite3_stmt *prepareWebRowInsert(sqlite3 *db);
+void insertWebRow(sqlite3_stmt *st, const std::string &date, qint64 valor, double ultimo, double volumen,
+                  double maximo, double minimo);
+
+// `count` weekdays from `first` on.
+QList<QDate> weekdaysFrom(const QDate &first, int count);
 
 // Widgets need an application; the benchmark main makes none, so the first
 // benchmark that needs one makes a headless one for the rest of the run.

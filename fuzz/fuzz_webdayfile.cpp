@@ -30,7 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const WebDayFile read = readWebDayFile(dayFile, kDay);
     // An unknown ticker is offered for creation; the fuzzer's user declines
     // every time.
-    const bool whole = Importa_txt_inet(dayFile, kDay, [](const QString &) {});
+    const bool whole = Importa_txt_inet(dayFile, kDay, [](const QString &) { return true; });
     check(whole == read.wholeFile, "the import and the reading disagree on the file's end");
     // The import deletes the file once its rows are committed.
     check(!QFile::exists(dayFile), "the imported day file is still there");

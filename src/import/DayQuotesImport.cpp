@@ -1,5 +1,6 @@
 #include "import/DayQuotesImport.h"
 
+#include "core/CompanyIndex.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/WebDayFileImport.h"
@@ -19,18 +20,39 @@ const QString kInsert = QStringLiteral(
     "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)");
 const QString kDeleteDay = QStringLiteral("DELETE FROM bolsa WHERE Fecha = ?");
 
-// A short name stored with blanks around it (a company created from a padded
-// text) still answers to the bare name.
-qint64 findPaddedShortName(const QString &bare)
-{
-    Recordset &rs = g().empresas;
-    const int index = rs.fieldIndex(QStringLiteral("ABREVIATURA11"));
-    const bool found = rs.FindFirst([&](const Recordset &r) {
-        const QVariant v = r.field(index);
-        return !v.isNull() && equalsNoCase(trimBlanks(v.toString()), bare);
-    });
-    return found ? rs.field(QStringLiteral("Codigo")).toLongLong() : 0;
-}
+// The companies that a day's texts name, found through an index of the
+// company recordset read once for the day, so that a day naming thousands of
+// companies costs one pass over the recordset, not one per text.
+class DayCompanies {
+public:
+    explicit DayCompanies(CompanyText kind) : kind_(kind) {}
+
+    // The company the text names: trimmed of blanks, found as a ticker (with
+    // TickerThenShortName), then as a short name, also against short names
+    // stored with blanks around them; when none has it, a new company named
+    // by the untrimmed text. 0 for a blank text and for a text that names a
+    // portfolio series: such a row is skipped.
+    qint64 codeFor(const QString &text)
+    {
+        const QString bare = trimBlanks(text);
+        if (bare.isEmpty() || bare.left(7).toUpper() == QLatin1String("TOLVENA"))
+            return 0;
+        qint64 code = kind_ == CompanyText::TickerThenShortName ? index_.byTicker(bare) : 0;
+        if (code == 0)
+            code = index_.byShortName(bare);
+        if (code == 0)
+            code = index_.byTrimmedShortName(bare);
+        if (code == 0) {
+            code = NewCompanyCode(text);
+            index_.add(code, QVariant(), text);
+        }
+        return code >= PortfolioCodeBase ? 0 : code;
+    }
+
+private:
+    CompanyText kind_;
+    CompanyIndex index_;
+};
 
 QVariant dateValue(const QVariant &v)
 {
@@ -61,23 +83,6 @@ QVariant numberValue(const QVariant &v)
 
 } // namespace
 
-qint64 companyForText(const QString &text, CompanyText kind)
-{
-    const QString bare = trimBlanks(text);
-    if (bare.isEmpty())
-        return 0;
-    if (!g().empresas.isOpen())
-        OpenCompanies();
-    qint64 code = kind == CompanyText::TickerThenShortName ? FindCompanyCode(bare, ByTicker) : 0;
-    if (code == 0)
-        code = FindCompanyCode(bare, ByShortName);
-    if (code == 0)
-        code = findPaddedShortName(bare);
-    if (code == 0)
-        code = NewCompanyCode(text);
-    return code >= PortfolioCodeBase ? 0 : code;
-}
-
 bool dayWanted(const QDate &day, const FileImportHooks &hooks)
 {
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
@@ -107,19 +112,31 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         hooks.processEvents();
     if (beforeRows)
         beforeRows();
-    // Companies first, outside the transaction: a company once created stays
-    // in the shared recordset, so it must not be undone by a rollback.
+    // Companies first, in a transaction of their own: a company once created
+    // stays in the shared recordset, so it must not be undone by a rollback
+    // of the rows.
+    Database &db = gDB();
+    if (!g().empresas.isOpen())
+        OpenCompanies();
     QList<qint64> codes;
     codes.reserve(rows.size());
-    QHash<QString, qint64> known;
-    for (const DayQuoteRow &row : rows) {
-        auto it = known.constFind(row.company);
-        if (it == known.constEnd())
-            it = known.insert(row.company, companyForText(row.company, kind));
-        codes << it.value();
+    try {
+        Transaction created(db);
+        DayCompanies companies(kind);
+        QHash<QString, qint64> known;
+        for (const DayQuoteRow &row : rows) {
+            auto it = known.constFind(row.company);
+            if (it == known.constEnd())
+                it = known.insert(row.company, companies.codeFor(row.company));
+            codes << it.value();
+        }
+        created.commit();
+    } catch (...) {
+        // The companies rolled back leave the shared recordset too.
+        OpenCompanies();
+        throw;
     }
 
-    Database &db = gDB();
     Transaction transaction(db);
     int deleted = 0;
     if (hooks.sobre && hooks.sobre())

@@ -41,13 +41,6 @@ struct DayQuoteRow {
 
 enum class CompanyText { TickerThenShortName, ShortName };
 
-// The company a text names: trimmed of blanks, looked up as a ticker (with
-// TickerThenShortName), then as a short name, also against short names stored
-// with blanks around them; when none has it, a new company named by the
-// untrimmed text. 0 for a blank text and for a text that names a portfolio
-// series: such a row is skipped.
-qint64 companyForText(const QString &text, CompanyText kind);
-
 // True when the day must be imported: the overwrite option is ticked, or no
 // quote row of any company has the day.
 bool dayWanted(const QDate &day, const FileImportHooks &hooks);
@@ -55,7 +48,12 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 // Imports the rows of `day`: shows `progressText`, lets pending events run,
 // finds or creates the rows' companies, then in one transaction deletes the
 // day's rows when the overwrite option is ticked (else gives up when the day
-// has rows by now) and adds the rows. The first row of a company and date
+// has rows by now) and adds the rows. A row's company is found by its text
+// trimmed of blanks: as a ticker (with TickerThenShortName), then as a short
+// name, also against short names stored with blanks around them; when none
+// has it, a new company named by the untrimmed text, all of the day's new
+// companies in one transaction. A blank text, or one that names a portfolio
+// series, skips the row. The first row of a company and date
 // counts; a row that the quotes table refuses (no date, a second row) is
 // passed over. `beforeRows` runs once the progress is shown (the day file
 // signals its bad lines there). Returns the rows added. A database failure

@@ -12,9 +12,6 @@ namespace {
 // A day file line is some fifty characters; anything this long is not one,
 // and reading stops there as at any other malformed line.
 constexpr int kMaxLineBytes = 4096;
-// A day file holds a line per listed company, a few hundred; the lines are
-// kept in memory until they are stored, so reading stops at this many.
-constexpr int kMaxLines = 100000;
 
 // Lines of a file ending in CR, LF or CRLF, read a block at a time so that a
 // file of any size or content is taken in bounded pieces.
@@ -110,8 +107,14 @@ WebDayFile readWebDayFile(const QString &path, const QDate &day)
             file.wholeFile = true;
             return file;
         }
-        if (r == DayFileLines::TooLong || CuantasComas(line) != 6 || file.lines.size() == kMaxLines)
+        if (r == DayFileLines::TooLong || CuantasComas(line) != 6)
             return file;
+        // A day file holds a line per listed company, a few hundred; the
+        // lines are kept in memory until they are stored.
+        if (file.lines.size() == WebDayFileMaxLines) {
+            file.tooManyLines = true;
+            return file;
+        }
         if (trimBlanks(Enlacolumna(line, 2)) != dayDigits)
             return file;
         WebDayLine data;

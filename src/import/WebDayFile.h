@@ -24,6 +24,9 @@ struct WebDayLine {
     qint64 company = 0;
 };
 
+// The most data lines a web day file may have; the lines past it are not read.
+inline constexpr int WebDayFileMaxLines = 100000;
+
 struct WebDayFile {
     // The data lines in file order, up to the first line that stops the
     // reading (another number of fields, another date, an overlong line, a
@@ -32,6 +35,8 @@ struct WebDayFile {
     // True when the file was read to its end; false when a line stopped the
     // reading or the file could not be opened.
     bool wholeFile = false;
+    // True when the reading stopped at the line limit.
+    bool tooManyLines = false;
 };
 
 // Reads the file at `path` as the day file of `day`.

@@ -1,13 +1,16 @@
 #include "import/WebDayFileImport.h"
 
+#include "core/CompanyIndex.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
+#include "text/RegionalNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <memory>
 
 namespace {
 
@@ -17,21 +20,25 @@ const QString kInsert = QStringLiteral(
     "VALUES (?, ?, 0, ?, ?, ?, ?, ?)");
 const QString kDayPresent = QStringLiteral("SELECT 1 FROM bolsa WHERE Fecha = ? LIMIT 1");
 
-// The company of a ticker, 0 when there is none to write to. Codes from 34000
-// up are the users' portfolio series, never a listed company: a file line
-// must not write into them.
-qint64 companyOf(const QString &ticker)
+// A ticker that names the users' portfolio series (codes from 34000 up),
+// never a listed company: a file line must not write into them, and it is
+// never offered for creation.
+bool namesPortfolio(const QString &ticker) { return ticker.left(7).toUpper() == QLatin1String("TOLVENA"); }
+
+// The company of a ticker, 0 when there is none to write to.
+qint64 companyOf(const CompanyIndex &companies, const QString &ticker)
 {
-    if (ticker.isEmpty())
+    if (ticker.isEmpty() || namesPortfolio(ticker))
         return 0;
-    const qint64 code = FindCompanyCode(ticker, ByTicker);
+    const qint64 code = companies.byTicker(ticker);
     return code >= PortfolioCodeBase ? 0 : code;
 }
 
-bool mayBeCreated(const QString &ticker)
+bool mayBeCreated(const CompanyIndex &companies, const QString &ticker)
 {
     // An empty ticker names nothing; ".D" tickers are never offered.
-    return !ticker.isEmpty() && !ticker.endsWith(QLatin1String(".D")) && FindCompanyCode(ticker, ByTicker) == 0;
+    return !ticker.isEmpty() && !ticker.endsWith(QLatin1String(".D")) && !namesPortfolio(ticker) &&
+           companies.byTicker(ticker) == 0;
 }
 
 } // namespace
@@ -48,12 +55,17 @@ bool dayHasQuotes(const QDate &day)
 
 void resolveCompanies(WebDayFile &file, const CompanyAsker &ask)
 {
+    if (!g().empresas.isOpen())
+        OpenCompanies();
+    // The tickers of a file are looked up through an index of the company
+    // recordset, read again only after the user was asked.
+    auto companies = std::make_unique<CompanyIndex>();
     for (WebDayLine &line : file.lines) {
-        if (ask && mayBeCreated(line.ticker)) {
-            ask(line.ticker);
+        if (ask && mayBeCreated(*companies, line.ticker) && ask(line.ticker)) {
             OpenCompanies();
+            companies = std::make_unique<CompanyIndex>();
         }
-        line.company = companyOf(line.ticker);
+        line.company = companyOf(*companies, line.ticker);
     }
 }
 
@@ -86,7 +98,7 @@ bool storeWebDay(const WebDayFile &file, const QDate &day)
     return true;
 }
 
-bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask)
+bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask, QString *why)
 {
     if (!QFileInfo(path).isFile())
         return false;
@@ -98,5 +110,8 @@ bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker 
     resolveCompanies(file, ask);
     const bool stored = storeWebDay(file, day);
     QFile::remove(path);
+    if (why && stored && file.tooManyLines)
+        *why = QStringLiteral("más de ") + formatNumber(WebDayFileMaxLines, QStringLiteral("###,###,##0")) +
+               QStringLiteral(" líneas");
     return stored && file.wholeFile;
 }

@@ -11,9 +11,10 @@
 #include <functional>
 
 // Asks the user to create the company of a ticker that the company table
-// lacks. The window shows the add-company dialog with the ticker preset;
-// afterwards the ticker is looked up again.
-using CompanyAsker = std::function<void(const QString &ticker)>;
+// lacks. The window shows the add-company dialog with the ticker preset and
+// returns true; afterwards the ticker is looked up again. False when the user
+// was not asked (the line is skipped without a new look-up).
+using CompanyAsker = std::function<bool(const QString &ticker)>;
 
 // True when the quotes table holds a row of any company on `day`.
 bool dayHasQuotes(const QDate &day);
@@ -21,7 +22,7 @@ bool dayHasQuotes(const QDate &day);
 // Sets the company of every line, in file order. A line whose ticker is not
 // in the company table (and is not empty and does not end in ".D") is first
 // offered to `ask`, once per such line, and looked up again on the reopened
-// company table; a line still without a company, or with a portfolio code,
+// company table when the user was asked; a line still without a company, or with a portfolio code,
 // keeps 0 and is skipped. Runs outside any transaction: nothing is held
 // while the user reads a dialog.
 void resolveCompanies(WebDayFile &file, const CompanyAsker &ask);
@@ -37,5 +38,6 @@ bool storeWebDay(const WebDayFile &file, const QDate &day);
 // has quotes (the file is deleted unread, nobody is asked), or when a line has
 // another number of fields or another date (the rows before it are stored).
 // The file is deleted only once its rows are committed; a database failure
-// keeps it and raises DatabaseError.
-bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask);
+// keeps it and raises DatabaseError. When the reading stopped at the line
+// limit, `why` (when given) receives the reason to show with the day.
+bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask, QString *why = nullptr);

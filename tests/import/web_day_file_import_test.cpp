@@ -35,6 +35,7 @@ protected:
                 gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) "
                                           "VALUES (?, ?, ?, ?)"),
                            {nextCode++, ticker, ticker, createAs});
+            return true;
         };
     }
     bool import(const QString &path) { return Importa_txt_inet(path, kDay, asker()); }
@@ -178,7 +179,7 @@ TEST_F(WebDayFileTest, UnknownTickersAreAskedFirstInFileOrder)
                                  "NEW,20060109,1,4,1,4,500\n");
     EXPECT_TRUE(Importa_txt_inet(path, kDay, [&](const QString &ticker) {
         rowsWhenAsked = int(rows().size());
-        ask(ticker);
+        return ask(ticker);
     }));
     EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
     EXPECT_FALSE(askedInTransaction);

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
@@ -115,6 +116,11 @@ QListWidget *dayList(QWidget *parent, const char *name, const QRect &geometry)
     auto *l = new QListWidget(parent);
     l->setObjectName(QString::fromLatin1(name));
     l->setGeometry(geometry);
+    // A run adds a day at a time to lists of thousands, and every addition
+    // lays the list out again: with one size for every entry that takes no
+    // measuring of each entry's text. An entry wider than the list is cut
+    // with "..." (a failed day's tooltip holds its whole text).
+    l->setUniformItemSizes(true);
     return l;
 }
 
@@ -240,8 +246,8 @@ void WebDownloadWindow::Command1_Click()
         close();
         return;
     case Phase::Fetching:
-        // The transfer under way ends now; the run goes on to import what
-        // was delivered before it.
+        // The transfer under way ends now, and with it the run: the days
+        // delivered before it are not imported.
         stopRequested_ = true;
         AbortDownload();
         break;
@@ -287,6 +293,22 @@ void WebDownloadWindow::Command2_Click()
 
 void WebDownloadWindow::Label4_Click() { setFixedHeight(Limitebajo->Y1() + 1); }
 
+void WebDownloadWindow::importFetchedDays(const QList<QDate> &days)
+{
+    if (isRunning() || !startRun())
+        return;
+    fillDayList(days);
+    phase_ = Phase::Importing;
+    setStatus(kImporting);
+    const int imported = importPass(List1->count());
+    if (stopRequested_)
+        removeUnimportedFiles(imported, List1->count());
+    else
+        setStatus(kFinished);
+    DIA->clear();
+    finishRun();
+}
+
 bool WebDownloadWindow::startRun()
 {
     // The days are downloaded into txt and read back from there: nothing
@@ -301,6 +323,8 @@ bool WebDownloadWindow::startRun()
     phase_ = Phase::Fetching;
     stopRequested_ = false;
     failureReasons_.clear();
+    askedInRun_ = 0;
+    notAsked_.clear();
     busy_ = std::make_unique<BusyCursor>();
     setStatus(kConnecting);
     return true;
@@ -334,11 +358,22 @@ void WebDownloadWindow::runPasses()
     fillPhaseBar(sape2);
     setStatus(kFetching);
     const int fetched = fetchPass();
+    if (stopRequested_) {
+        removeUnimportedFiles(0, fetched);
+        DIA->clear();
+        finishRun();
+        return;
+    }
 
     phase_ = Phase::Importing;
-    stopRequested_ = false;
     setStatus(kImporting);
-    importPass(fetched);
+    const int imported = importPass(fetched);
+    if (stopRequested_) {
+        removeUnimportedFiles(imported, fetched);
+        DIA->clear();
+        finishRun();
+        return;
+    }
 
     int undelivered = 0;
     for (int i = 0; i < n; ++i)
@@ -404,11 +439,13 @@ void WebDownloadWindow::addFailedDay(const QDate &day, const QString &why)
 }
 
 // Pass 2: the delivered days of the first `fetched` entries into the quotes
-// table, a day at a time; stopping leaves the days not yet imported out.
-void WebDownloadWindow::importPass(int fetched)
+// table, a day at a time. Returns the number of entries dealt with, fewer
+// than `fetched` when the user stopped the run: the days not yet imported are
+// left out.
+int WebDownloadWindow::importPass(int fetched)
 {
     const int n = List1->count();
-    for (int i = 0; i < fetched && !stopRequested_; ++i) {
+    for (int i = 0; i < fetched; ++i) {
         QListWidgetItem *entry = List1->item(i);
         if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
             continue;
@@ -416,30 +453,68 @@ void WebDownloadWindow::importPass(int fetched)
         setProgress(i + 1, n);
         DIA->setText(entry->text());
         QCoreApplication::processEvents();
+        if (stopRequested_)
+            return i;
         bool imported = false;
+        QString why;
         // A day that cannot be stored is rolled back and its file kept; the
         // user hears why and the run goes on.
         guarded(ErrorPlace::WebDownloadDay, [&] {
-            imported = Importa_txt_inet(Net::dayFilePath(programFolder_, day), day,
-                                        [this](const QString &ticker) { askForCompany(ticker); });
+            imported = Importa_txt_inet(
+                Net::dayFilePath(programFolder_, day), day,
+                [this](const QString &ticker) { return askForCompany(ticker); }, &why);
         });
         if (imported)
             Ok->addItem(Net::dayText(day));
         else
-            addFailedDay(day, QString());
+            addFailedDay(day, why);
+    }
+    return fetched;
+}
+
+// A stopped run leaves no file behind of the days it fetched and did not
+// import: entries `from` to `to` (excluded) of the day list.
+void WebDownloadWindow::removeUnimportedFiles(int from, int to)
+{
+    for (int i = from; i < to; ++i) {
+        const QListWidgetItem *entry = List1->item(i);
+        if (entry->data(Qt::UserRole).toInt() != kNotDelivered)
+            QFile::remove(Net::dayFilePath(programFolder_, Net::readTypedDate(entry->text())));
     }
 }
 
-void WebDownloadWindow::askForCompany(const QString &ticker)
+// A run shows the add-company dialog for the first few unknown tickers only:
+// a file naming many would otherwise hold the user in dialog after dialog,
+// with CANCELAR out of reach. The tickers passed over are told once when the
+// run ends.
+bool WebDownloadWindow::askForCompany(const QString &ticker)
 {
+    if (askedInRun_ >= kAskedPerRun) {
+        notAsked_.insert(ticker.toUpper());
+        return false;
+    }
+    ++askedInRun_;
     AddCompanyDialog dialog(this);
     dialog.ABREVIATURA3->setText(ticker);
     services().showModal(&dialog);
+    return true;
+}
+
+void WebDownloadWindow::tellTickersNotAsked()
+{
+    if (notAsked_.isEmpty())
+        return;
+    const QString text = QStringLiteral("... y %1 tickers más que no están en la tabla de empresas: no se ha "
+                                        "preguntado por ellos y sus cotizaciones no se han importado.")
+                             .arg(notAsked_.size());
+    notAsked_.clear();
+    services().msgBox(text, int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
 }
 
 void WebDownloadWindow::finishRun()
 {
     busy_.reset();
+    tellTickersNotAsked();
     Command1->setText(QStringLiteral("Aceptar"));
     phase_ = Phase::Idle;
     if (closeWhenDone_)

@@ -8,6 +8,7 @@
 
 #include <QDate>
 #include <QDialog>
+#include <QSet>
 #include <QStringList>
 #include <memory>
 
@@ -38,12 +39,17 @@ public:
     void Form_Load();
     // The run with the automatic day list.
     void Importando();
-    // Closes the window; during a run, stops it first: the transfer under way
-    // is aborted and its day left out, the days delivered before it are
-    // imported, and the window closes when the run has ended.
+    // Closes the window; during a run, stops it first and the window closes
+    // when the run has ended. A stop while the days are fetched aborts the
+    // transfer under way and imports none of the days; a stop while they are
+    // imported keeps the days imported before it. Either way the files of
+    // the days fetched and not imported are removed.
     void Command1_Click();
     void Command2_Click();
     void Label4_Click();
+    // The second pass of a run alone, over the day files of `days` that lie
+    // in txt already: each is imported and listed as a run lists it.
+    void importFetchedDays(const QList<QDate> &days);
 
     bool isRunning() const { return phase_ != Phase::Idle; }
 
@@ -68,9 +74,11 @@ private:
     void fillDayList(const QList<QDate> &days);
     void runPasses();
     int fetchPass();
-    void importPass(int fetched);
+    int importPass(int fetched);
+    void removeUnimportedFiles(int from, int to);
     void addFailedDay(const QDate &day, const QString &why);
-    void askForCompany(const QString &ticker);
+    bool askForCompany(const QString &ticker);
+    void tellTickersNotAsked();
     void setStatus(const QString &text);
     void setProgress(int done, int total);
     void fillPhaseBar(QFrame *bar);
@@ -84,4 +92,9 @@ private:
     bool closeWhenDone_ = false;
     // Why transfers of this run failed, each reason once.
     QStringList failureReasons_;
+    // The add-company dialogs one run may show.
+    static constexpr int kAskedPerRun = 3;
+    int askedInRun_ = 0;
+    // The unknown tickers of this run past those dialogs, in capitals.
+    QSet<QString> notAsked_;
 };

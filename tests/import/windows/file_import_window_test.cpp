@@ -21,6 +21,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -179,6 +180,35 @@ TEST_F(FileImportWindowTest, BadLinesAndRefusedTickersAreToldOnceWithTheirCount)
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE length(ABREVIATURA3) > 20")).toInt(), 0);
     EXPECT_TRUE(rows(QStringLiteral("Fecha = '2006-01-11'")).isEmpty());
     EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-09'")), QStringList{QStringLiteral("3 2006-01-09 1 21 2 3 22 20 4")});
+}
+
+// A day file naming hundreds of new companies creates them all in one
+// transaction beside the one of its rows, and a company named twice in
+// another letter case or with blanks around it is created once.
+TEST_F(FileImportWindowTest, ADayOfManyNewCompaniesCreatesThemInOneTransaction)
+{
+    constexpr int kNew = 300;
+    const QString many = subfolder(QStringLiteral("muchas"));
+    QByteArray day = "09/01/2006\r\n";
+    for (int i = 0; i < kNew; ++i)
+        day += "NUEVA" + QByteArray::number(i) + ",1,2,3,4,5,6,7\r\n";
+    day += " nueva7 ,9,9,9,9,9,9,9\r\nTEF,1,2,3,4,5,6,7\r\n";
+    writeBytes(many + QStringLiteral("/d.txt"), day);
+    int commits = 0;
+    open([&](FileImportWindow &w) {
+        w.Text1->setText(many);
+        sqlite3_commit_hook(
+            gDB().handle(), [](void *count) { ++*static_cast<int *>(count); return 0; }, &commits);
+        clickWidget(w.Aceptar1);
+        sqlite3_commit_hook(gDB().handle(), nullptr, nullptr);
+    });
+    // The companies, the rows, and the trading date set as the window closes.
+    EXPECT_LE(commits, 3);
+    EXPECT_EQ(newCompanies().size(), kNew);
+    EXPECT_EQ(newCompanies().at(7), QStringLiteral("15 [NUEVA7] [NUEVA7]"));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa WHERE Fecha = '2006-01-09'")).toInt(), kNew + 1);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT Ultimo FROM bolsa WHERE Valor = 15")).toDouble(), 2.0);
+    EXPECT_EQ(g().empresas.RecordCount(), 4 + kNew);
 }
 
 TEST_F(FileImportWindowTest, ClosingSetsTheNewestTradingDate)

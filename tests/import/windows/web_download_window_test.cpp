@@ -378,40 +378,47 @@ TEST_F(ImportinetTest, StatusNamesTheDayAndServiceOfEachTransfer)
     EXPECT_EQ(w.Label1->text(), kFinished);
 }
 
-// CANCELAR during a transfer aborts it at once: nothing of that day is kept,
-// no other service and no later day is asked, the day delivered before it is
-// imported, and the window closes when the run has ended.
-TEST_F(ImportinetTest, CancelAbortsTheTransferUnderWayAndKeepsTheDaysDone)
+// CANCELAR during the download of many days ends the run with the transfer
+// under way: no other service and no later day is asked, none of the days
+// delivered before it is imported, their files are removed from txt, and the
+// window closes.
+TEST_F(ImportinetTest, CancelDuringTheDownloadEndsTheRunWithoutImporting)
 {
     // Far longer than the test: the stalled transfer must end by the abort.
     Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
-    storeDay(QDate(2006, 1, 8));
-    first.serve(QStringLiteral("/one/cierres/060109.txt"), dayFile("20060109"));
-    first.stall(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
+    fake->clock = QDateTime(QDate(2006, 2, 1), QTime(9, 0));
+    storeDay(QDate(2006, 1, 1));
+    const QDate stalled(2006, 1, 20);
+    for (QDate d(2006, 1, 2); d < stalled; d = d.addDays(1))
+        first.serve(QStringLiteral("/one/cierres/") + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"),
+                    dayFile(d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
+    first.stall(QStringLiteral("/one/cierres/060120.txt"), dayFile("20060120"));
     bool underWayAfterCancel = true;
+    QStringList filesWhenCancelled;
     fake->modalDriver = [&](QWidget *window) {
         auto *w = static_cast<WebDownloadWindow *>(window);
         first.onRequest = [&, w](const QString &path) {
-            if (!path.endsWith(QLatin1String("060110.txt")))
+            if (!path.endsWith(QLatin1String("060120.txt")))
                 return;
             EXPECT_EQ(w->Command1->text(), QStringLiteral("C A N C E L A R"));
+            filesWhenCancelled = txtFiles();
             clickWidget(w->Command1);
             underWayAfterCancel = DownloadUnderWay();
         };
         runQueuedLoad(w);
         EXPECT_TRUE(w->isHidden());
-        EXPECT_EQ(texts(w->Ok), QStringList{QStringLiteral("09/01/2006")});
-        EXPECT_EQ(texts(w->fallo), QStringList{QStringLiteral("08/01/2006")});
+        EXPECT_EQ(w->Ok->count(), 0);
+        EXPECT_EQ(texts(w->fallo), QStringList{QStringLiteral("01/01/2006")});
     };
     WebDownloadWindow::showModal(folder.path());
 
     EXPECT_FALSE(underWayAfterCancel);
-    EXPECT_EQ(first.requests, QStringList({QStringLiteral("/one/cierres/060108.txt"), QStringLiteral("/one/cierres/060109.txt"),
-                                           QStringLiteral("/one/cierres/060110.txt")}));
-    EXPECT_EQ(second.requests, QStringList({QStringLiteral("/two/BM20060108.txt")}));
-    EXPECT_EQ(third.requests, QStringList({QStringLiteral("/three/cierres/060108.txt")}));
-    EXPECT_EQ(rowsOf(QDate(2006, 1, 9)), 2);
-    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
+    EXPECT_EQ(filesWhenCancelled.size(), 18);
+    EXPECT_EQ(first.requests.size(), 20);
+    EXPECT_TRUE(first.requests.last().endsWith(QLatin1String("060120.txt")));
+    EXPECT_EQ(second.requests, QStringList({QStringLiteral("/two/BM20060101.txt")}));
+    EXPECT_EQ(third.requests, QStringList({QStringLiteral("/three/cierres/060101.txt")}));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 1);
     EXPECT_TRUE(txtFiles().isEmpty());
     EXPECT_EQ(fake->busyDepth, 0);
 }
@@ -677,6 +684,103 @@ TEST_F(ImportinetTest, UnknownTickersOpenTheAddCompanyDialogFirst)
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT group_concat(Ultimo) FROM bolsa WHERE Valor = ?"), {created}).toString(),
               QStringLiteral("2.0"));
     EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
+}
+
+// A run shows the add-company dialog for its first three unknown tickers;
+// the lines of the rest are skipped without a dialog and their number is told
+// once, when the run ends. The known companies' rows still go in.
+TEST_F(ImportinetTest, ARunAsksAboutAFewUnknownTickersAndTellsTheRestOnce)
+{
+    first.serve(QStringLiteral("/one/cierres/060110.txt"),
+                "A1,20060110,1,2,1,2,5\nA2,20060110,1,2,1,2,5\nTEF,20060110,10,11,10,10.5,2000\n"
+                "A3,20060110,1,2,1,2,5\nA4,20060110,1,2,1,2,5\n");
+    first.serve(QStringLiteral("/one/cierres/060111.txt"),
+                "B1,20060111,1,2,1,2,5\nB2,20060111,1,2,1,2,5\nb1,20060111,1,2,1,2,5\nTEF,20060111,10,11,10,10.5,2000\n"
+                "B3,20060111,1,2,1,2,5\nB4,20060111,1,2,1,2,5\n");
+    QStringList presets;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *dialog = qobject_cast<AddCompanyDialog *>(window);
+        ASSERT_NE(dialog, nullptr);
+        presets << dialog->ABREVIATURA3->text();
+        dialog->Cancelar_Click();
+    };
+    WebDownloadWindow w(folder.path());
+    w.FechaIn->setText(QStringLiteral("10/01/2006"));
+    w.FechaFin->setText(QStringLiteral("11/01/2006"));
+    w.Command2_Click();
+
+    EXPECT_EQ(presets, QStringList({QStringLiteral("A1"), QStringLiteral("A2"), QStringLiteral("A3")}));
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral("... y 5 tickers más que no están en la tabla de empresas: no se ha "
+                                                    "preguntado por ellos y sus cotizaciones no se han importado."));
+    EXPECT_EQ(texts(w.Ok), QStringList({QStringLiteral("10/01/2006"), QStringLiteral("11/01/2006")}));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa WHERE Valor = 1")).toInt(), 2);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 2);
+    EXPECT_EQ(w.Label1->text(), kFinished);
+
+    // The next run asks again.
+    presets.clear();
+    fake->boxes.clear();
+    first.serve(QStringLiteral("/one/cierres/060112.txt"), "C1,20060112,1,2,1,2,5\n");
+    w.FechaIn->setText(QStringLiteral("12/01/2006"));
+    w.FechaFin->setText(QStringLiteral("12/01/2006"));
+    w.Command2_Click();
+    EXPECT_EQ(presets, QStringList{QStringLiteral("C1")});
+    EXPECT_TRUE(fake->boxes.empty());
+}
+
+// CANCELAR while the days are imported (here from under an add-company
+// dialog) ends the run once the day under way is stored: the later days are
+// not imported and their files are removed from txt.
+TEST_F(ImportinetTest, CancelDuringTheImportKeepsTheDaysImportedAndRemovesTheRest)
+{
+    storeDay(QDate(2006, 1, 8));
+    first.serve(QStringLiteral("/one/cierres/060109.txt"), dayFile("20060109"));
+    first.serve(QStringLiteral("/one/cierres/060110.txt"), "NEW,20060110,1,2,1,2,5\n" + dayFile("20060110"));
+    first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
+    WebDownloadWindow *shown = nullptr;
+    QStringList filesWhenCancelled;
+    fake->modalDriver = [&](QWidget *window) {
+        if (auto *dialog = qobject_cast<AddCompanyDialog *>(window)) {
+            filesWhenCancelled = txtFiles();
+            clickWidget(shown->Command1);
+            dialog->Cancelar_Click();
+            return;
+        }
+        shown = static_cast<WebDownloadWindow *>(window);
+        runQueuedLoad(shown);
+        EXPECT_TRUE(shown->isHidden());
+        EXPECT_EQ(texts(shown->Ok), QStringList({QStringLiteral("09/01/2006"), QStringLiteral("10/01/2006")}));
+    };
+    WebDownloadWindow::showModal(folder.path());
+
+    EXPECT_EQ(filesWhenCancelled, QStringList({QStringLiteral("100106.txt"), QStringLiteral("110106.txt")}));
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 9)), 2);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 2);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 0);
+    EXPECT_TRUE(txtFiles().isEmpty());
+    EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// A day file cut at the line limit is listed as failed with the reason; the
+// rows read before the limit are stored.
+TEST_F(ImportinetTest, ADayPastTheLineLimitSaysWhy)
+{
+    QByteArray content = dayFile("20060111");
+    const QByteArray repeated = "TEF,20060111,1,1,1,1,1\n";
+    content.reserve(content.size() + 100000 * repeated.size());
+    for (int i = 0; i < 100000; ++i)
+        content += repeated;
+    first.serve(QStringLiteral("/one/cierres/060111.txt"), content);
+    WebDownloadWindow w(folder.path());
+    w.FechaIn->setText(QStringLiteral("11/01/2006"));
+    w.FechaFin->setText(QStringLiteral("11/01/2006"));
+    w.Command2_Click();
+
+    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: más de 100.000 líneas")});
+    EXPECT_EQ(w.Ok->count(), 0);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
+    EXPECT_TRUE(txtFiles().isEmpty());
 }
 
 } // namespace
