@@ -12,27 +12,24 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-// The page's lines as a line-by-line read takes them: a line ends at a
-// carriage return, which takes a line feed right after it along; a bare line
-// feed belongs to its line. A last line without an end is a line too.
-template <class Text, class Char>
-QList<Text> readLines(const Text &text, Char cr, Char lf)
+// The page's lines as a line-by-line read takes them, handed to `take` one
+// at a time until it returns false: a line ends at a carriage return, which
+// takes a line feed right after it along; a bare line feed belongs to its
+// line. A last line without an end is a line too.
+template <class Text, class Char, class Take>
+void forEachLine(const Text &text, Char cr, Char lf, Take take)
 {
-    QList<Text> lines;
     qsizetype start = 0;
     const qsizetype n = text.size();
     while (start < n) {
-        const qsizetype end = text.indexOf(cr, start);
-        if (end < 0) {
-            lines.append(text.mid(start));
-            break;
-        }
-        lines.append(text.mid(start, end - start));
+        const qsizetype found = text.indexOf(cr, start);
+        const qsizetype end = found < 0 ? n : found;
+        if (!take(text.mid(start, end - start)) || found < 0)
+            return;
         start = end + 1;
         if (start < n && text.at(start) == lf)
             ++start;
     }
-    return lines;
 }
 
 void removeFirst(QString &text, const QString &piece)
@@ -58,7 +55,7 @@ QByteArray rewriteLineEnds(const QByteArray &page)
 {
     QByteArray out;
     out.reserve(page.size() + page.size() / 16);
-    for (const QByteArray &line : readLines(page, CR, LF)) {
+    forEachLine(page, CR, LF, [&out](const QByteArray &line) {
         for (const char c : line) {
             if (c == LF || c == '\x01')
                 out.append("\r\n", 2);
@@ -66,7 +63,8 @@ QByteArray rewriteLineEnds(const QByteArray &page)
                 out.append(c);
         }
         out.append("\r\n", 2);
-    }
+        return true;
+    });
     return out;
 }
 
@@ -103,9 +101,9 @@ Headlines parseHeadlines(const QByteArray &rewrittenPage)
 {
     static const QString start = QStringLiteral("<li><a href=");
     Headlines out;
-    for (QString line : readLines(decodeUtf8OrWindows1252(rewrittenPage), QChar(u'\r'), QChar(u'\n'))) {
+    forEachLine(decodeUtf8OrWindows1252(rewrittenPage), QChar(u'\r'), QChar(u'\n'), [&out](QString line) {
         if (!line.startsWith(start))
-            continue;
+            return true;
         for (const QString &piece : {start, QStringLiteral("s</b></a>"), QStringLiteral("</a>"), QStringLiteral("<b>")})
             removeFirst(line, piece);
         QString title;
@@ -114,11 +112,12 @@ Headlines parseHeadlines(const QByteArray &rewrittenPage)
         // Without a quoted link there is neither an article nor a title of
         // this line's own.
         if (!found)
-            continue;
+            return true;
         removeFirst(title, QStringLiteral(">"));
         out.titles.append(title);
         out.links.append(link);
-    }
+        return out.titles.size() < MaxHeadlines;
+    });
     return out;
 }
 
