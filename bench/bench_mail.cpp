@@ -36,6 +36,7 @@ const QByteArray &retrieval()
 
 void BM_MailOfShortQuotedPrintableLines(benchmark::State &state)
 {
+    retrieval(); // made before the timing
     for (auto _ : state) {
         Pop3ReplyReader reader;
         reader.expectMultiLine();
@@ -55,6 +56,7 @@ BENCHMARK(BM_MailOfShortQuotedPrintableLines)->Unit(benchmark::kMillisecond);
 
 void BM_MailOfShortQuotedPrintableLines_Baseline(benchmark::State &state)
 {
+    retrieval();
     for (auto _ : state) {
         const QString text = decodeWindows1252(retrieval());
         QByteArray copy = text.toLatin1();

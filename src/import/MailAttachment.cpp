@@ -60,6 +60,21 @@ void forEachLine(View text, bool endIsLine, Take take)
         take(text.sliced(start), start);
 }
 
+// The offset of the first line, at `from` (a line's start) or after it, that
+// begins with "--"; -1 when there is none. Found by searching for "--", not
+// line by line: a body may be a million short lines.
+qsizetype delimiterLineFrom(QStringView text, qsizetype from)
+{
+    for (qsizetype at = from;;) {
+        const qsizetype hit = text.indexOf(u"--", at);
+        if (hit < 0)
+            return -1;
+        if (hit == from || text[hit - 1] == u'\r' || text[hit - 1] == u'\n')
+            return hit;
+        at = hit + 1;
+    }
+}
+
 // The offset of the line after the one that ends at `end`: past its line
 // end, or past the text's end for its last line.
 qsizetype nextLine(QStringView text, qsizetype end)
@@ -141,7 +156,10 @@ std::optional<QByteArray> decodeQuotedPrintable(const Content &content)
             --end;
         for (qsizetype k = 0; k < end; ++k) {
             if (line[k] != '=') {
-                out.append(line[k]);
+                // The run up to the next "=" goes over whole.
+                const char *equals = std::find(line.data() + k, line.data() + end, '=');
+                out.append(line.data() + k, equals - (line.data() + k));
+                k = equals - line.data() - 1;
             } else if (k + 1 == end) {
                 joined = true;
             } else if (k + 2 < end && hexValue(line[k + 1]) >= 0 && hexValue(line[k + 2]) >= 0) {
@@ -196,11 +214,7 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
     const QStringView text(body);
     // The first part's header begins at the body's start only when no
     // delimiter line shows the body to be made of parts.
-    bool parts = false;
-    forEachLine(text, true, [&parts](QStringView line, qsizetype) {
-        parts = delimiterLine(line);
-        return !parts;
-    });
+    const bool parts = delimiterLineFrom(text, 0) >= 0;
     // Where the attachment's part begins, its name line, and where its
     // content begins: after the header's empty line (past the body's end
     // when that line is the body's last, so no content follows), -1 when
@@ -242,15 +256,9 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
     // next delimiter line, or to the body's end.
     Content content{{}, false};
     if (contentStart >= 0 && contentStart <= text.size()) {
-        QStringView rest = text.sliced(contentStart);
-        content.endIsLine = true;
-        forEachLine(rest, false, [&](QStringView line, qsizetype at) {
-            if (!delimiterLine(line))
-                return true;
-            rest = rest.first(at);
-            content.endIsLine = false;
-            return false;
-        });
+        const qsizetype end = delimiterLineFrom(text, contentStart);
+        content.endIsLine = end < 0;
+        const QStringView rest = text.sliced(contentStart, (end < 0 ? text.size() : end) - contentStart);
         content.bytes = encodeWindows1252(rest.toString());
     }
     std::optional<QByteArray> bytes;

@@ -58,7 +58,7 @@ public:
     static constexpr qsizetype MaxMessagesPerTurn = 100;
 
     // Told of every change a view shows: the user list one entry at a
-    // time, the log once for all the lines of one arrival (or one line the
+    // time, the log once for all the lines of one turn (or one line the
     // user sent), so that a view lays out only the lines that stay.
     struct Listener {
         // The first `dropped` lines of what the view shows went (all of

@@ -1,9 +1,10 @@
 #include "online/NewsHeadlines.h"
 
 #include "platform/Services.h"
-#include "platform/TextFile.h"
 
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 
 namespace News {
 
@@ -15,19 +16,20 @@ constexpr char LF = '\n';
 // The page's lines as a line-by-line read takes them, handed to `take` one
 // at a time until it returns false: a line ends at a carriage return, which
 // takes a line feed right after it along; a bare line feed belongs to its
-// line. A last line without an end is a line too.
-template <class Text, class Char, class Take>
-void forEachLine(const Text &text, Char cr, Char lf, Take take)
+// line. A last line without an end is a line too. The lines are read where
+// they lie: a page of megabytes is not copied line by line.
+template <class Take>
+void forEachLine(QByteArrayView page, Take take)
 {
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        const qsizetype found = text.indexOf(cr, start);
-        const qsizetype end = found < 0 ? n : found;
-        if (!take(text.mid(start, end - start)) || found < 0)
+    const char *const begin = page.data();
+    const char *const end = begin + page.size();
+    const char *start = begin;
+    while (start < end) {
+        const char *found = std::find(start, end, CR);
+        if (!take(QByteArrayView(start, found)) || found == end)
             return;
-        start = end + 1;
-        if (start < n && text.at(start) == lf)
+        start = found + 1;
+        if (start < end && *start == LF)
             ++start;
     }
 }
@@ -55,15 +57,16 @@ QByteArray rewriteLineEnds(const QByteArray &page)
 {
     QByteArray out;
     out.reserve(page.size() + page.size() / 16);
-    forEachLine(page, CR, LF, [&out](const QByteArray &line) {
-        for (const char c : line) {
-            if (c == LF || c == '\x01')
-                out.append("\r\n", 2);
-            else
-                out.append(c);
+    forEachLine(page, [&out](QByteArrayView line) {
+        // Runs without a break are copied whole.
+        for (;;) {
+            const auto brk = std::find_if(line.begin(), line.end(), [](char c) { return c == LF || c == '\x01'; });
+            out.append(QByteArrayView(line.begin(), brk));
+            out.append("\r\n", 2);
+            if (brk == line.end())
+                return true;
+            line = QByteArrayView(brk + 1, line.end());
         }
-        out.append("\r\n", 2);
-        return true;
     });
     return out;
 }
@@ -100,10 +103,21 @@ QString obtener_desde_hasta(const QString &text, QChar opening, QChar closing, Q
 Headlines parseHeadlines(const QByteArray &rewrittenPage)
 {
     static const QString start = QStringLiteral("<li><a href=");
+    // The page is read in one encoding, chosen for it whole; only the
+    // headline lines are decoded, as the prefix that tells them is plain
+    // ASCII in either.
+    QByteArrayView page(rewrittenPage);
+    const bool utf8 = page.isValidUtf8();
+    if (utf8 && page.startsWith("\xEF\xBB\xBF"))
+        page = page.sliced(3);
+    QStringDecoder decoder(utf8 ? QStringConverter::Utf8 : QStringConverter::Latin1);
+    if (!utf8)
+        decoder = QStringDecoder("windows-1252");
     Headlines out;
-    forEachLine(decodeUtf8OrWindows1252(rewrittenPage), QChar(u'\r'), QChar(u'\n'), [&out](QString line) {
-        if (!line.startsWith(start))
+    forEachLine(page, [&](QByteArrayView bytes) {
+        if (!bytes.startsWith("<li><a href="))
             return true;
+        QString line = decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
         for (const QString &piece : {start, QStringLiteral("s</b></a>"), QStringLiteral("</a>"), QStringLiteral("<b>")})
             removeFirst(line, piece);
         QString title;
