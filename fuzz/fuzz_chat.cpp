@@ -6,7 +6,8 @@
 // every non-empty piece between separators that is not overlong, none
 // dropped; the user list and the log stay within their caps, and so does
 // every line and nick, each of which holds no line break or other control
-// character; a view that follows the session's listener holds its log.
+// character; a view that follows the session's listener holds its log. The
+// session handled in turns of a few messages agrees with it handled at once.
 #include "FuzzChunks.h"
 #include "FuzzProgram.h"
 
@@ -83,8 +84,10 @@ struct Conversation {
     QString logAfterClose;
 };
 
+// `turn` 0 hands each piece to the session whole; otherwise the piece is
+// taken and handled `turn` messages at a time, as the client does.
 template <class Feed>
-Conversation converse(Feed feed)
+Conversation converse(Feed feed, qsizetype turn = 0)
 {
     ChatSession session;
     // A view that follows the listener, as the chat panel's box does.
@@ -98,7 +101,17 @@ Conversation converse(Feed feed)
     session.connectionMade(QStringLiteral("yo"));
     Conversation out;
     feed([&](const QByteArray &piece) {
-        const ChatSession::Reaction reaction = session.received(piece, kVersion);
+        ChatSession::Reaction reaction;
+        if (turn == 0) {
+            reaction = session.received(piece, kVersion);
+        } else {
+            session.take(piece);
+            do {
+                const ChatSession::Reaction part = session.handleWaiting(kVersion, turn);
+                reaction.replies << part.replies;
+                reaction.closeConnection = reaction.closeConnection || part.closeConnection;
+            } while (session.hasWaiting());
+        }
         out.replies << reaction.replies;
         out.closed = out.closed || reaction.closeConnection;
         check(!reaction.closeConnection || !session.isConnected(), "a refused nick left the session connected");
@@ -146,6 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const Framed framePieces = frame(pieces);
     const Conversation talkWhole = converse(whole);
     const Conversation talkPieces = converse(pieces);
+    const Conversation talkTurns = converse(pieces, 3);
     check(frameWhole.messages == completeMessages(input->payload), "a complete message dropped or changed");
     check(frameWhole.messages == framePieces.messages && frameWhole.pending == framePieces.pending,
           "the messages depend on how the bytes were cut");
@@ -153,5 +167,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
               talkWhole.connected == talkPieces.connected && talkWhole.log == talkPieces.log &&
               talkWhole.users == talkPieces.users && talkWhole.logAfterClose == talkPieces.logAfterClose,
           "the conversation depends on how the bytes were cut");
+    check(talkWhole.replies == talkTurns.replies && talkWhole.closed == talkTurns.closed &&
+              talkWhole.connected == talkTurns.connected && talkWhole.log == talkTurns.log &&
+              talkWhole.users == talkTurns.users && talkWhole.logAfterClose == talkTurns.logAfterClose,
+          "the conversation depends on how many messages a turn handles");
     return 0;
 }

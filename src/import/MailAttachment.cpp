@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QRegularExpression>
 #include <algorithm>
-#include <cctype>
 #include <optional>
 
 namespace MailAttachment {
@@ -26,100 +25,185 @@ bool isDayFileName(const QString &name)
 
 namespace {
 
-bool blankLine(const QString &line)
+bool blankLine(QByteArrayView line)
 {
-    for (const QChar c : line)
-        if (c != QLatin1Char(' '))
+    for (const char c : line)
+        if (c != ' ')
             return false;
     return true;
 }
 
-bool delimiterLine(const QString &line) { return line.startsWith(QStringLiteral("--")); }
+bool delimiterLine(QStringView line) { return line.startsWith(QStringLiteral("--")); }
 
-// The body's lines as if a line end followed it: a body that ends in a line
-// end (or is empty) gets a last empty line. The body, which may be
-// megabytes, is not copied to add the line end.
-QStringList linesWithEndAdded(const QString &body)
+// Hands the lines of `text` to `take` in order, each with the offset where
+// it starts, until `take` returns false. A line ends at CR, LF or CR LF; the
+// text is read as if a line end followed it, so the piece after the last
+// line end is a line too, empty when the text ends in a line end (or is
+// empty) and `endIsLine`. The text, which may be megabytes of one-letter
+// lines, is read in place: no line is copied.
+template <class View, class Take>
+void forEachLine(View text, bool endIsLine, Take take)
 {
-    QStringList lines = splitLines(body);
-    if (body.isEmpty() || body.endsWith(QLatin1Char('\r')) || body.endsWith(QLatin1Char('\n')))
-        lines << QString();
-    return lines;
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!take(text.sliced(start, i - start), start))
+            return;
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size || endIsLine)
+        take(text.sliced(start), start);
+}
+
+// The offset of the first line, at `from` (a line's start) or after it, that
+// begins with "--"; -1 when there is none. Found by searching for "--", not
+// line by line: a body may be a million short lines.
+qsizetype delimiterLineFrom(QStringView text, qsizetype from)
+{
+    for (qsizetype at = from;;) {
+        const qsizetype hit = text.indexOf(u"--", at);
+        if (hit < 0)
+            return -1;
+        if (hit == from || text[hit - 1] == u'\r' || text[hit - 1] == u'\n')
+            return hit;
+        at = hit + 1;
+    }
+}
+
+// The offset of the line after the one that ends at `end`: past its line
+// end, or past the text's end for its last line.
+qsizetype nextLine(QStringView text, qsizetype end)
+{
+    if (end >= text.size())
+        return text.size() + 1;
+    if (text[end] == QLatin1Char('\r') && end + 1 < text.size() && text[end + 1] == QLatin1Char('\n'))
+        return end + 2;
+    return end + 1;
 }
 
 // The value of the first name= parameter of the line: quoted, up to the
 // closing quote (or the line's end); bare, up to a ";" or a blank.
-QString parameterValue(const QString &line)
+QString parameterValue(QStringView line)
 {
     qsizetype at = line.indexOf(QStringLiteral("name=")) + 5;
     if (at < line.size() && line.at(at) == QLatin1Char('"')) {
         ++at;
         const qsizetype close = line.indexOf(QLatin1Char('"'), at);
-        return line.mid(at, close < 0 ? -1 : close - at);
+        return line.mid(at, close < 0 ? -1 : close - at).toString();
     }
     qsizetype end = at;
     while (end < line.size() && line.at(end) != QLatin1Char(';') && !line.at(end).isSpace())
         ++end;
-    return line.mid(at, end - at);
+    return line.mid(at, end - at).toString();
 }
 
-// The Content-Transfer-Encoding of a part's header lines, in lower case,
-// without parameters or comments; "" when none is given.
-QString transferEncoding(const QStringList &header)
+// The Content-Transfer-Encoding of a part's header, in lower case, without
+// parameters or comments; "" when none is given.
+QString transferEncoding(QStringView header)
 {
     static const QString key = QStringLiteral("content-transfer-encoding:");
-    for (const QString &line : header) {
+    QString found;
+    forEachLine(header, false, [&found](QStringView line, qsizetype) {
         if (!line.startsWith(key, Qt::CaseInsensitive))
-            continue;
-        QString value = line.mid(key.size()).trimmed().toLower();
-        const qsizetype end = value.indexOf(QRegularExpression(QStringLiteral("[\\s;(]")));
-        return end < 0 ? value : value.left(end);
-    }
-    return {};
+            return true;
+        found = line.mid(key.size()).trimmed().toString().toLower();
+        const qsizetype end = found.indexOf(QRegularExpression(QStringLiteral("[\\s;(]")));
+        if (end >= 0)
+            found.truncate(end);
+        return false;
+    });
+    return found;
 }
 
-bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The content's lines, as bytes of windows-1252: the text is encoded once,
+// not line by line.
+struct Content {
+    QByteArray bytes;
+    bool endIsLine; // the content runs to the body's end (see forEachLine)
+};
 
 // Quoted-printable lines to bytes: "=" and two hexadecimal digits is one
 // byte, "=" at a line's end joins it to the next; blanks at a line's end are
 // padding. Any other "=" makes the text invalid.
-std::optional<QByteArray> decodeQuotedPrintable(const QStringList &lines)
+std::optional<QByteArray> decodeQuotedPrintable(const Content &content)
 {
     QByteArray out;
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QByteArray line = encodeWindows1252(lines.at(i));
+    out.reserve(content.bytes.size());
+    bool valid = true, first = true, joined = false;
+    forEachLine(QByteArrayView(content.bytes), content.endIsLine, [&](QByteArrayView line, qsizetype) {
+        if (!first && !joined)
+            out.append("\r\n", 2);
+        first = false;
+        joined = false;
         qsizetype end = line.size();
-        while (end > 0 && (line.at(end - 1) == ' ' || line.at(end - 1) == '\t'))
+        while (end > 0 && (line[end - 1] == ' ' || line[end - 1] == '\t'))
             --end;
-        bool soft = false;
         for (qsizetype k = 0; k < end; ++k) {
-            if (line.at(k) != '=') {
-                out += line.at(k);
+            if (line[k] != '=') {
+                // The run up to the next "=" goes over whole.
+                const char *equals = std::find(line.data() + k, line.data() + end, '=');
+                out.append(line.data() + k, equals - (line.data() + k));
+                k = equals - line.data() - 1;
             } else if (k + 1 == end) {
-                soft = true;
-            } else if (k + 2 < end && isHexDigit(line.at(k + 1)) && isHexDigit(line.at(k + 2))) {
-                out += QByteArray::fromHex(line.mid(k + 1, 2));
+                joined = true;
+            } else if (k + 2 < end && hexValue(line[k + 1]) >= 0 && hexValue(line[k + 2]) >= 0) {
+                out.append(char(hexValue(line[k + 1]) * 16 + hexValue(line[k + 2])));
                 k += 2;
             } else {
-                return std::nullopt;
+                valid = false;
+                return false;
             }
         }
-        if (!soft && i + 1 < lines.size())
-            out += "\r\n";
-    }
+        return true;
+    });
+    if (!valid)
+        return std::nullopt;
     return out;
 }
 
-std::optional<QByteArray> decodeBase64(const QStringList &lines)
+std::optional<QByteArray> decodeBase64(const Content &content)
 {
     QByteArray text;
-    for (const QString &line : lines)
-        text += line.toLatin1();
-    text.removeIf([](char c) { return c == ' ' || c == '\t'; });
+    text.reserve(content.bytes.size());
+    forEachLine(QByteArrayView(content.bytes), content.endIsLine, [&text](QByteArrayView line, qsizetype) {
+        for (const char c : line)
+            if (c != ' ' && c != '\t')
+                text.append(c);
+        return true;
+    });
     auto decoded = QByteArray::fromBase64Encoding(text, QByteArray::AbortOnBase64DecodingErrors);
     if (!decoded)
         return std::nullopt;
     return *decoded;
+}
+
+// A plain part: its lines, each ended by CR LF, up to and including the
+// first empty or blank one, and no further once past the cap.
+QByteArray plainText(const Content &content, qsizetype maxBytes)
+{
+    QByteArray text;
+    forEachLine(QByteArrayView(content.bytes), content.endIsLine, [&](QByteArrayView line, qsizetype) {
+        text.append(line);
+        text.append("\r\n", 2);
+        return text.size() <= maxBytes && !blankLine(line);
+    });
+    return text;
 }
 
 } // namespace
@@ -127,42 +211,56 @@ std::optional<QByteArray> decodeBase64(const QStringList &lines)
 Extraction extractAttachment(const QString &body, qsizetype maxBytes)
 {
     Extraction result;
-    const QStringList lines = linesWithEndAdded(body);
+    const QStringView text(body);
     // The first part's header begins at the body's start only when no
     // delimiter line shows the body to be made of parts.
-    bool inHeader = std::none_of(lines.begin(), lines.end(), delimiterLine);
-    qsizetype partStart = 0, nameLine = -1, contentStart = lines.size();
-    for (qsizetype i = 0; i < lines.size(); ++i) {
-        const QString &line = lines.at(i);
+    const bool parts = delimiterLineFrom(text, 0) >= 0;
+    // Where the attachment's part begins, its name line, and where its
+    // content begins: after the header's empty line (past the body's end
+    // when that line is the body's last, so no content follows), -1 when
+    // the header never ends.
+    bool inHeader = !parts;
+    qsizetype partStart = 0, contentStart = -1;
+    QStringView nameLine;
+    bool named = false;
+    forEachLine(text, true, [&](QStringView line, qsizetype at) {
+        const qsizetype next = nextLine(text, at + line.size());
         if (delimiterLine(line)) {
-            if (nameLine >= 0)
-                break;
+            if (named)
+                return false;
             inHeader = true;
-            partStart = i + 1;
+            partStart = std::min(next, text.size());
         } else if (inHeader && line.isEmpty()) {
             inHeader = false;
-            if (nameLine >= 0) {
-                contentStart = i + 1;
-                break;
+            if (named) {
+                contentStart = next;
+                return false;
             }
-        } else if (inHeader && nameLine < 0 && line.contains(QStringLiteral("name="))) {
-            nameLine = i;
+        } else if (inHeader && !named && line.contains(QStringLiteral("name="))) {
+            nameLine = line;
+            named = true;
         }
-    }
-    if (nameLine < 0)
+        return true;
+    });
+    if (!named)
         return result;
-    result.fileName = parameterValue(lines.at(nameLine));
+    result.fileName = parameterValue(nameLine);
     if (!isDayFileName(result.fileName)) {
         result.outcome = Extraction::Outcome::NotDayFile;
         return result;
     }
-    result.encoding = transferEncoding(lines.mid(partStart, nameLine - partStart) +
-                                       lines.mid(nameLine, std::min(contentStart, lines.size()) - nameLine));
-    qsizetype contentEnd = contentStart;
-    while (contentEnd < lines.size() && !delimiterLine(lines.at(contentEnd)))
-        ++contentEnd;
-    const QStringList content = lines.mid(contentStart, contentEnd - contentStart);
+    const qsizetype headerEnd = contentStart < 0 ? text.size() : std::min(contentStart, text.size());
+    result.encoding = transferEncoding(text.sliced(partStart, headerEnd - partStart));
 
+    // The content runs from the line after the header's empty line to the
+    // next delimiter line, or to the body's end.
+    Content content{{}, false};
+    if (contentStart >= 0 && contentStart <= text.size()) {
+        const qsizetype end = delimiterLineFrom(text, contentStart);
+        content.endIsLine = end < 0;
+        const QStringView rest = text.sliced(contentStart, (end < 0 ? text.size() : end) - contentStart);
+        content.bytes = encodeWindows1252(rest.toString());
+    }
     std::optional<QByteArray> bytes;
     if (result.encoding == QLatin1String("base64")) {
         bytes = decodeBase64(content);
@@ -170,15 +268,7 @@ Extraction extractAttachment(const QString &body, qsizetype maxBytes)
         bytes = decodeQuotedPrintable(content);
     } else if (result.encoding.isEmpty() || result.encoding == QLatin1String("7bit") ||
                result.encoding == QLatin1String("8bit") || result.encoding == QLatin1String("binary")) {
-        QString text;
-        for (const QString &line : content) {
-            text += line + QStringLiteral("\r\n");
-            if (text.size() > maxBytes)
-                break;
-            if (blankLine(line))
-                break;
-        }
-        bytes = encodeWindows1252(text);
+        bytes = plainText(content, maxBytes);
     }
     if (!bytes) {
         result.outcome = Extraction::Outcome::Undecodable;

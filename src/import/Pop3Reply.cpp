@@ -24,12 +24,16 @@ void Pop3ReplyReader::reset()
     reply_ = {};
 }
 
-void Pop3ReplyReader::appendToLine(QByteArrayView bytes)
+qsizetype Pop3ReplyReader::lineCap() const
 {
     // A line longer than the longest thing kept cannot be a status or the
     // closing dot; only its start is kept, to be reported or dropped.
-    const qsizetype cap = part_ == Part::Status ? MaxStatusBytes : maxData_ + 1;
-    const qsizetype room = std::max<qsizetype>(0, cap - line_.size());
+    return part_ == Part::Status ? MaxStatusBytes : maxData_ + 1;
+}
+
+void Pop3ReplyReader::appendToLine(QByteArrayView bytes)
+{
+    const qsizetype room = std::max<qsizetype>(0, lineCap() - line_.size());
     if (bytes.size() > room)
         lineCut_ = true;
     line_.append(bytes.first(std::min(room, bytes.size())));
@@ -45,9 +49,21 @@ std::optional<Pop3Reply> Pop3ReplyReader::takeReply()
             rawPos_ = 0;
             return std::nullopt;
         }
-        appendToLine(QByteArrayView(raw_).sliced(rawPos_, end - rawPos_));
+        const QByteArrayView piece = QByteArrayView(raw_).sliced(rawPos_, end - rawPos_);
         rawPos_ = end + 1;
-        if (completeLine()) {
+        bool ended;
+        if (line_.isEmpty() && !lineCut_) {
+            // The whole line came in one feed: it is read where it lies, as
+            // a mail of a million short lines makes every copy count.
+            const qsizetype cap = lineCap();
+            ended = completeLine(piece.first(std::min(cap, piece.size())), piece.size() > cap);
+        } else {
+            appendToLine(piece);
+            ended = completeLine(line_, lineCut_);
+            line_.clear();
+            lineCut_ = false;
+        }
+        if (ended) {
             Pop3Reply done = std::move(reply_);
             reply_ = {};
             return done;
@@ -56,17 +72,13 @@ std::optional<Pop3Reply> Pop3ReplyReader::takeReply()
     return std::nullopt;
 }
 
-bool Pop3ReplyReader::completeLine()
+bool Pop3ReplyReader::completeLine(QByteArrayView line, bool cut)
 {
-    QByteArray line = std::move(line_);
-    line_.clear();
-    const bool cut = lineCut_;
-    lineCut_ = false;
     if (!cut && line.endsWith('\r'))
         line.chop(1);
 
     if (part_ == Part::Status) {
-        reply_.status = line;
+        reply_.status = line.toByteArray();
         reply_.positive = line.startsWith('+');
         reply_.oversized = cut;
         const bool data = multiLine_ && reply_.positive;
@@ -83,15 +95,14 @@ bool Pop3ReplyReader::completeLine()
     }
     if (reply_.oversized)
         return false;
-    QByteArrayView content(line);
-    if (content.startsWith('.'))
-        content = content.sliced(1);
-    if (cut || reply_.data.size() + content.size() + 2 > maxData_) {
+    if (line.startsWith('.'))
+        line = line.sliced(1);
+    if (cut || reply_.data.size() + line.size() + 2 > maxData_) {
         reply_.oversized = true;
         reply_.data.clear();
         return false;
     }
-    reply_.data.append(content);
-    reply_.data.append("\r\n");
+    reply_.data.append(line);
+    reply_.data.append("\r\n", 2);
     return false;
 }

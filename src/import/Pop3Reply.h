@@ -51,9 +51,12 @@ public:
 
 private:
     enum class Part { Status, Data };
-    // Handles one complete line; true when it ends the reply.
-    bool completeLine();
+    // Handles one complete line (`cut`: it lost bytes beyond the cap);
+    // true when it ends the reply.
+    bool completeLine(QByteArrayView line, bool cut);
     void appendToLine(QByteArrayView bytes);
+    // The most bytes of a line kept for the part under way.
+    qsizetype lineCap() const;
 
     qsizetype maxData_;
     QByteArray raw_;        // fed, not yet framed

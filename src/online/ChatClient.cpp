@@ -16,13 +16,17 @@ quint16 ChatClient::serverPort()
 ChatClient::ChatClient(QObject *parent) : QObject(parent)
 {
     socket_.setObjectName(QStringLiteral("Winsock1"));
+    socket_.setReadBufferSize(ReadChunkBytes);
     quiet_.setSingleShot(true);
     quiet_.setInterval(QuietMs);
+    nextTurn_.setSingleShot(true);
+    nextTurn_.setInterval(0);
     connect(&socket_, &QTcpSocket::connected, this, guardedSlot(ErrorPlace::ChatSocketConnected, [this] { onConnected(); }));
     connect(&socket_, &QTcpSocket::readyRead, this, guardedSlot(ErrorPlace::ChatSocketRead, [this] { onReadyRead(); }));
     connect(&socket_, &QTcpSocket::stateChanged, this,
             guardedSlot(ErrorPlace::ChatSocketState, [this](QAbstractSocket::SocketState state) { onStateChanged(state); }));
     connect(&quiet_, &QTimer::timeout, this, guardedSlot(ErrorPlace::ChatSocketQuiet, [this] { quietTimeout(); }));
+    connect(&nextTurn_, &QTimer::timeout, this, guardedSlot(ErrorPlace::ChatSocketRead, [this] { handleTurn(); }));
 }
 
 ChatClient::~ChatClient()
@@ -34,7 +38,9 @@ ChatClient::~ChatClient()
 
 bool ChatClient::connectToServer(const QString &host, quint16 port, const QString &nick)
 {
-    if (socket_.state() != QAbstractSocket::UnconnectedState || host.trimmed().isEmpty())
+    // A connection that has closed is over only once what it brought is
+    // handled.
+    if (socket_.state() != QAbstractSocket::UnconnectedState || session_.isConnected() || host.trimmed().isEmpty())
         return false;
     nick_ = nick;
     socket_.connectToHost(host.trimmed(), port);
@@ -49,6 +55,7 @@ bool ChatClient::sendLine(const QString &typed)
         return false;
     }
     session_.lineSent(typed);
+    dropWhenNotRead();
     return true;
 }
 
@@ -62,11 +69,31 @@ void ChatClient::onConnected()
 
 void ChatClient::onReadyRead()
 {
-    apply(session_.received(socket_.readAll(), versionCaption()));
-    if (session_.hasPending())
-        quiet_.start();
-    else
+    // A turn already due reads this arrival in its order.
+    if (!nextTurn_.isActive())
+        handleTurn();
+}
+
+void ChatClient::handleTurn()
+{
+    if (!session_.hasWaiting() && socket_.bytesAvailable() > 0)
+        session_.take(socket_.read(ReadChunkBytes));
+    apply(session_.handleWaiting(versionCaption()));
+    if (!session_.isConnected())
+        return;
+    if (session_.hasWaiting() || socket_.bytesAvailable() > 0) {
         quiet_.stop();
+        nextTurn_.start();
+    } else if (socket_.state() == QAbstractSocket::UnconnectedState) {
+        // All that came before the close is handled.
+        quiet_.stop();
+        if (session_.connectionClosed())
+            emit disconnected();
+    } else if (session_.hasPending()) {
+        quiet_.start();
+    } else {
+        quiet_.stop();
+    }
 }
 
 void ChatClient::apply(const ChatSession::Reaction &reaction)
@@ -77,9 +104,25 @@ void ChatClient::apply(const ChatSession::Reaction &reaction)
         // The session has run its disconnection steps already; the socket's
         // own close finds nothing left to do.
         quiet_.stop();
+        nextTurn_.stop();
         socket_.disconnectFromHost();
         emit disconnected();
+        return;
     }
+    dropWhenNotRead();
+}
+
+void ChatClient::dropWhenNotRead()
+{
+    if (socket_.bytesToWrite() <= MaxUnsentBytes || !session_.isConnected())
+        return;
+    quiet_.stop();
+    nextTurn_.stop();
+    session_.serverNotReading();
+    // Nothing more goes out to a server that reads nothing: what waits is
+    // dropped with the connection.
+    socket_.abort();
+    emit disconnected();
 }
 
 void ChatClient::onStateChanged(QAbstractSocket::SocketState state)
@@ -87,6 +130,8 @@ void ChatClient::onStateChanged(QAbstractSocket::SocketState state)
     if (state != QAbstractSocket::UnconnectedState)
         return;
     quiet_.stop();
-    if (session_.connectionClosed())
-        emit disconnected();
+    // What arrived before the close is handled first, in turns; the last
+    // turn runs the disconnection steps.
+    if (session_.isConnected() && !nextTurn_.isActive())
+        handleTurn();
 }

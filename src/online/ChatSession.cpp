@@ -29,6 +29,7 @@ QByteArray ChatSession::connectionMade(const QString &typedNick)
     nick_ = ChatProtocol::sanitized(typedNick);
     connected_ = true;
     framer_.reset();
+    dropWaiting();
     startLog(QString());
     if (listener_.logCleared)
         listener_.logCleared();
@@ -37,9 +38,31 @@ QByteArray ChatSession::connectionMade(const QString &typedNick)
 
 ChatSession::Reaction ChatSession::received(const QByteArray &bytes, const QString &version)
 {
+    take(bytes);
+    return handleWaiting(version, waiting_.size());
+}
+
+void ChatSession::take(const QByteArray &bytes)
+{
     if (!connected_)
-        return {};
-    Reaction reaction = handleAll(framer_.feed(bytes), version);
+        return;
+    if (!hasWaiting())
+        dropWaiting();
+    waiting_ << framer_.feed(bytes);
+}
+
+ChatSession::Reaction ChatSession::handleWaiting(const QString &version, qsizetype most)
+{
+    Reaction reaction;
+    for (qsizetype handled = 0; connected_ && hasWaiting() && handled < most; ++handled) {
+        const QByteArray message = waiting_.at(waitingAt_++);
+        if (!handle(message, version, reaction)) {
+            // Refused: the session is over and nothing more of it is read.
+            reaction.closeConnection = true;
+        }
+    }
+    if (!hasWaiting())
+        dropWaiting();
     tellLog();
     return reaction;
 }
@@ -48,22 +71,15 @@ ChatSession::Reaction ChatSession::quiet(const QString &version)
 {
     if (!connected_ || !hasPending())
         return {};
-    Reaction reaction = handleAll({framer_.takePending()}, version);
-    tellLog();
-    return reaction;
+    // The unended message comes after those still waiting.
+    waiting_ << framer_.takePending();
+    return handleWaiting(version, waiting_.size() - waitingAt_);
 }
 
-ChatSession::Reaction ChatSession::handleAll(const QList<QByteArray> &messages, const QString &version)
+void ChatSession::dropWaiting()
 {
-    Reaction reaction;
-    for (const QByteArray &message : messages) {
-        if (!handle(message, version, reaction)) {
-            // Refused: the session is over and nothing more of it is read.
-            reaction.closeConnection = true;
-            break;
-        }
-    }
-    return reaction;
+    waiting_.clear();
+    waitingAt_ = 0;
 }
 
 bool ChatSession::handle(const QByteArray &message, const QString &version, Reaction &reaction)
@@ -102,10 +118,12 @@ bool ChatSession::connectionClosed()
 {
     if (!connected_)
         return false;
-    // The last message may have come without its separator; the replies it
-    // asks for have nowhere to go.
+    // Messages may wait still, the last one without its separator; the
+    // replies they ask for have nowhere to go.
     if (hasPending())
-        quiet(QString());
+        waiting_ << framer_.takePending();
+    if (hasWaiting())
+        handleWaiting(QString(), waiting_.size() - waitingAt_);
     if (connected_)
         disconnectionSteps();
     tellLog();
@@ -116,6 +134,7 @@ void ChatSession::disconnectionSteps()
 {
     connected_ = false;
     framer_.reset();
+    dropWaiting();
     appendLog(closedLine());
     users_.clear();
     wholeNickDigests_.clear();
@@ -134,6 +153,15 @@ void ChatSession::lineSent(const QString &typed)
 void ChatSession::sendRefused()
 {
     appendLog(notConnectedLine());
+    tellLog();
+}
+
+void ChatSession::serverNotReading()
+{
+    if (!connected_)
+        return;
+    appendLog(notReadingLine());
+    disconnectionSteps();
     tellLog();
 }
 

@@ -23,6 +23,10 @@ public:
     static QString refusedLine() { return QStringLiteral("Conexión rechazada. Nombre de usuario en uso"); }
     static QString closedLine() { return QStringLiteral("Desconectado"); }
     static QString notConnectedLine() { return QStringLiteral("Sin Conexión..."); }
+    static QString notReadingLine()
+    {
+        return QStringLiteral("El servidor no lee lo que se le envía: se cierra la conexión.");
+    }
 
     // What the connection is to do after the session handled bytes.
     struct Reaction {
@@ -47,9 +51,14 @@ public:
     // ordinary conversation (up to a hundred characters a line), and for
     // some 250 lines cut at MaxLineChars.
     static constexpr qsizetype MaxLogChars = 500000;
+    // The most messages one turn handles (handleWaiting): a hundred messages,
+    // even each a full line of the log, are handled and laid out in a few
+    // milliseconds, so that the window answers between turns however many
+    // messages one arrival brings.
+    static constexpr qsizetype MaxMessagesPerTurn = 100;
 
     // Told of every change a view shows: the user list one entry at a
-    // time, the log once for all the lines of one arrival (or one line the
+    // time, the log once for all the lines of one turn (or one line the
     // user sent), so that a view lays out only the lines that stay.
     struct Listener {
         // The first `dropped` lines of what the view shows went (all of
@@ -77,10 +86,19 @@ public:
     // the nick announcement to send.
     QByteArray connectionMade(const QString &typedNick);
 
-    // Handles the bytes of one arrival; `version` is the program's version
-    // caption, for the version reply. Bytes that arrive while not connected
-    // are ignored. After a refused nick the rest is not read.
+    // Handles the bytes of one arrival, every message they complete;
+    // `version` is the program's version caption, for the version reply.
+    // Bytes that arrive while not connected are ignored. After a refused
+    // nick the rest is not read.
     Reaction received(const QByteArray &bytes, const QString &version);
+    // The same in turns: take() cuts the bytes into messages that wait, and
+    // each handleWaiting() handles at most `most` of them, in order, and
+    // tells the view once. The client handles a turn at a time and lets the
+    // window answer in between.
+    void take(const QByteArray &bytes);
+    Reaction handleWaiting(const QString &version, qsizetype most = MaxMessagesPerTurn);
+    // True while whole messages wait for their turn.
+    bool hasWaiting() const { return waitingAt_ < waiting_.size(); }
     // True while the start of a message waits for the rest.
     bool hasPending() const { return !framer_.pending().isEmpty(); }
     // The server has gone quiet without ending its last message: handles
@@ -99,12 +117,16 @@ public:
     void lineSent(const QString &typed);
     // The line could not go out: the log says so.
     void sendRefused();
+    // The server has left more unread than the client keeps waiting to be
+    // sent: the log says so, then the disconnection steps run. The client
+    // drops the connection.
+    void serverNotReading();
 
 private:
     // Handles one message; false when the nick was refused.
     bool handle(const QByteArray &message, const QString &version, Reaction &reaction);
-    Reaction handleAll(const QList<QByteArray> &messages, const QString &version);
     void disconnectionSteps();
+    void dropWaiting();
     void startLog(const QString &firstLine);
     // Appends a line to the log: the log, CR LF, the line (on one line, cut
     // at MaxLineChars); beyond MaxLogLines or MaxLogChars the oldest lines
@@ -131,5 +153,8 @@ private:
     QString nick_;
     bool connected_ = false;
     ChatFramer framer_;
+    // Whole messages not handled yet; those before waitingAt_ are done.
+    QList<QByteArray> waiting_;
+    qsizetype waitingAt_ = 0;
     Listener listener_;
 };

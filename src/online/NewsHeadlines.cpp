@@ -1,9 +1,10 @@
 #include "online/NewsHeadlines.h"
 
 #include "platform/Services.h"
-#include "platform/TextFile.h"
 
+#include <QStringDecoder>
 #include <QUrl>
+#include <algorithm>
 
 namespace News {
 
@@ -12,27 +13,25 @@ namespace {
 constexpr char CR = '\r';
 constexpr char LF = '\n';
 
-// The page's lines as a line-by-line read takes them: a line ends at a
-// carriage return, which takes a line feed right after it along; a bare line
-// feed belongs to its line. A last line without an end is a line too.
-template <class Text, class Char>
-QList<Text> readLines(const Text &text, Char cr, Char lf)
+// The page's lines as a line-by-line read takes them, handed to `take` one
+// at a time until it returns false: a line ends at a carriage return, which
+// takes a line feed right after it along; a bare line feed belongs to its
+// line. A last line without an end is a line too. The lines are read where
+// they lie: a page of megabytes is not copied line by line.
+template <class Take>
+void forEachLine(QByteArrayView page, Take take)
 {
-    QList<Text> lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    while (start < n) {
-        const qsizetype end = text.indexOf(cr, start);
-        if (end < 0) {
-            lines.append(text.mid(start));
-            break;
-        }
-        lines.append(text.mid(start, end - start));
-        start = end + 1;
-        if (start < n && text.at(start) == lf)
+    const char *const begin = page.data();
+    const char *const end = begin + page.size();
+    const char *start = begin;
+    while (start < end) {
+        const char *found = std::find(start, end, CR);
+        if (!take(QByteArrayView(start, found)) || found == end)
+            return;
+        start = found + 1;
+        if (start < end && *start == LF)
             ++start;
     }
-    return lines;
 }
 
 void removeFirst(QString &text, const QString &piece)
@@ -58,15 +57,17 @@ QByteArray rewriteLineEnds(const QByteArray &page)
 {
     QByteArray out;
     out.reserve(page.size() + page.size() / 16);
-    for (const QByteArray &line : readLines(page, CR, LF)) {
-        for (const char c : line) {
-            if (c == LF || c == '\x01')
-                out.append("\r\n", 2);
-            else
-                out.append(c);
+    forEachLine(page, [&out](QByteArrayView line) {
+        // Runs without a break are copied whole.
+        for (;;) {
+            const auto brk = std::find_if(line.begin(), line.end(), [](char c) { return c == LF || c == '\x01'; });
+            out.append(QByteArrayView(line.begin(), brk));
+            out.append("\r\n", 2);
+            if (brk == line.end())
+                return true;
+            line = QByteArrayView(brk + 1, line.end());
         }
-        out.append("\r\n", 2);
-    }
+    });
     return out;
 }
 
@@ -102,10 +103,21 @@ QString obtener_desde_hasta(const QString &text, QChar opening, QChar closing, Q
 Headlines parseHeadlines(const QByteArray &rewrittenPage)
 {
     static const QString start = QStringLiteral("<li><a href=");
+    // The page is read in one encoding, chosen for it whole; only the
+    // headline lines are decoded, as the prefix that tells them is plain
+    // ASCII in either.
+    QByteArrayView page(rewrittenPage);
+    const bool utf8 = page.isValidUtf8();
+    if (utf8 && page.startsWith("\xEF\xBB\xBF"))
+        page = page.sliced(3);
+    QStringDecoder decoder(utf8 ? QStringConverter::Utf8 : QStringConverter::Latin1);
+    if (!utf8)
+        decoder = QStringDecoder("windows-1252");
     Headlines out;
-    for (QString line : readLines(decodeUtf8OrWindows1252(rewrittenPage), QChar(u'\r'), QChar(u'\n'))) {
-        if (!line.startsWith(start))
-            continue;
+    forEachLine(page, [&](QByteArrayView bytes) {
+        if (!bytes.startsWith("<li><a href="))
+            return true;
+        QString line = decoder.isValid() ? QString(decoder.decode(bytes)) : QString::fromLatin1(bytes);
         for (const QString &piece : {start, QStringLiteral("s</b></a>"), QStringLiteral("</a>"), QStringLiteral("<b>")})
             removeFirst(line, piece);
         QString title;
@@ -114,11 +126,12 @@ Headlines parseHeadlines(const QByteArray &rewrittenPage)
         // Without a quoted link there is neither an article nor a title of
         // this line's own.
         if (!found)
-            continue;
+            return true;
         removeFirst(title, QStringLiteral(">"));
         out.titles.append(title);
         out.links.append(link);
-    }
+        return out.titles.size() < MaxHeadlines;
+    });
     return out;
 }
 

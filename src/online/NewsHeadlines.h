@@ -35,6 +35,12 @@ QByteArray rewriteLineEnds(const QByteArray &page);
 QString obtener_desde_hasta(const QString &text, QChar opening, QChar closing, QString &remainder,
                             bool *found = nullptr);
 
+// The most headlines one page gives: a real news page lists a few dozen, and
+// the list shows about ten at a time, so five hundred is many screens of
+// them; a page of hundreds of thousands of headline lines would otherwise
+// hold the window while the list fills and keep them all in memory.
+inline constexpr qsizetype MaxHeadlines = 500;
+
 struct Headlines {
     QStringList titles; // in page order
     QStringList links;  // links[k] belongs to titles[k]
@@ -46,7 +52,8 @@ struct Headlines {
 // text between the first two double quotes and the title what follows them
 // with its first ">" removed. A headline line without a quoted link is left
 // out. The page is read as UTF-8 when it is valid UTF-8 and as
-// windows-1252 otherwise; titles are plain text as they stand.
+// windows-1252 otherwise; titles are plain text as they stand. The first
+// MaxHeadlines headlines are taken and the rest of the page is not read.
 Headlines parseHeadlines(const QByteArray &rewrittenPage);
 
 } // namespace News

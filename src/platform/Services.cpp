@@ -42,6 +42,39 @@ QWidget *boxOwner()
     return main && main->isVisible() && !main->isMinimized() ? main : nullptr;
 }
 
+// Words longer than this are no words of a sentence: a file name, a path,
+// a server's token, or a text cut with its mark at the end.
+constexpr qsizetype kLongestWord = 40;
+
+// The text with a zero-width space after each character of every word longer
+// than kLongestWord, so that a box that wraps its text at word boundaries
+// breaks such a word at its own edge instead of letting it run off the side,
+// its end (and the mark of a cut) out of sight. Shorter words stay whole.
+QString breakableLongWords(const QString &text)
+{
+    QString out;
+    qsizetype wordStart = 0;
+    for (qsizetype i = 0; i <= text.size(); ++i) {
+        if (i < text.size() && !text.at(i).isSpace())
+            continue;
+        const QStringView word = QStringView(text).sliced(wordStart, i - wordStart);
+        if (word.size() > kLongestWord) {
+            for (qsizetype k = 0; k < word.size(); ++k) {
+                out += word.at(k);
+                // A surrogate pair is one character.
+                if (k + 1 < word.size() && !word.at(k + 1).isLowSurrogate())
+                    out += QChar(0x200B);
+            }
+        } else {
+            out += word;
+        }
+        if (i < text.size())
+            out += text.at(i);
+        wordStart = i + 1;
+    }
+    return out;
+}
+
 class DesktopServices final : public Services {
 public:
     int msgBox(const QString &prompt, int style, const QString &title) override
@@ -51,9 +84,10 @@ public:
         QPointer<QMessageBox> box = new QMessageBox(boxOwner());
         box->setWindowTitle(title);
         // Prompts carry texts from outside (a mail's subject, a file's name):
-        // never markup or links.
+        // never markup or links, and a long word of them breaks at the box's
+        // edge.
         box->setTextFormat(Qt::PlainText);
-        box->setText(prompt);
+        box->setText(breakableLongWords(prompt));
         switch (style & 0xF0) {
         case Msg::Critical: box->setIcon(QMessageBox::Critical); break;
         case Msg::Question: box->setIcon(QMessageBox::Question); break;

@@ -10,6 +10,8 @@
 #include "support/TestProgramFolder.h"
 #include "platform/Settings.h"
 
+#include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <limits>
 
@@ -91,6 +93,39 @@ TEST_F(ChatClientTest, MessagesSplitAcrossArrivals)
     server.received.clear();
     client.quietTimeout();
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == ChatProtocol::versionReply(kChatVersion); }));
+}
+
+// A burst of thousands of messages in one arrival: the view is told of at
+// most a turn's messages at a time, and the window's own events run between
+// turns (a zero timer armed at the first turn fires before the last); every
+// message is handled, in order, and every version asked for is answered.
+TEST_F(ChatClientTest, ABurstIsHandledInTurnsWithTheWindowAnsweringBetween)
+{
+    join(QStringLiteral("Pepe"));
+    qsizetype told = 0, mostInOneTurn = 0, toldWhenWindowRan = -1;
+    ChatSession::Listener listener;
+    listener.logChanged = [&](qsizetype, const QStringList &appended) {
+        if (told == 0)
+            QTimer::singleShot(0, &client, [&] { toldWhenWindowRan = told; });
+        told += appended.size();
+        mostInOneTurn = std::max(mostInOneTurn, appended.size());
+    };
+    client.session().setListener(listener);
+
+    const int lines = 3000;
+    QByteArray burst;
+    for (int i = 0; i < lines; ++i)
+        burst += "say<Ana> " + QByteArray::number(i) + (i % 10 == 0 ? "\xA0ver\xA0" : "\xA0");
+    server.received.clear();
+    server.send(burst);
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return told == lines && !client.turnDue(); }));
+    EXPECT_TRUE(logEndsWith(QStringLiteral("~<Ana> %1").arg(lines - 1)));
+    EXPECT_LE(mostInOneTurn, ChatSession::MaxMessagesPerTurn);
+    EXPECT_GE(toldWhenWindowRan, 0);
+    EXPECT_LT(toldWhenWindowRan, lines) << "the window waited for the whole burst";
+    ASSERT_TRUE(LocalChatServer::waitFor(
+        [&] { return server.received.size() == (lines / 10) * ChatProtocol::versionReply(kChatVersion).size(); }));
+    EXPECT_EQ(server.received, ChatProtocol::versionReply(kChatVersion).repeated(lines / 10));
 }
 
 TEST_F(ChatClientTest, TheNickRefused)

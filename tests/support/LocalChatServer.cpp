@@ -14,6 +14,8 @@ LocalChatServer::LocalChatServer()
             socket->setParent(this);
             client_ = socket;
             connect(socket, &QTcpSocket::readyRead, this, [this, socket] {
+                if (!reading_)
+                    return;
                 const QByteArray bytes = socket->readAll();
                 received += bytes;
                 transcript += bytes;
@@ -45,6 +47,17 @@ void LocalChatServer::closeClient()
     if (client_)
         client_->disconnectFromHost();
 }
+
+void LocalChatServer::stopReading()
+{
+    reading_ = false;
+    if (client_) {
+        client_->setReadBufferSize(1);
+        client_->setSocketOption(QAbstractSocket::ReceiveBufferSizeSocketOption, 4096);
+    }
+}
+
+qint64 LocalChatServer::unsentBytes() const { return client_ ? client_->bytesToWrite() : 0; }
 
 bool LocalChatServer::waitFor(const std::function<bool()> &done)
 {

@@ -30,6 +30,13 @@ public:
     void send(const QByteArray &bytes);
     // Closes the client's connection from this side.
     void closeClient();
+    // From now on reads nothing more of what the client sends, and keeps
+    // the connection's buffers small, so that what the client sends soon
+    // stays waiting on its side.
+    void stopReading();
+    // The bytes sent that the client has not taken off the wire yet, as far
+    // as this side still holds them.
+    qint64 unsentBytes() const;
 
     // Runs the event loop until `done` holds. False when it still does not
     // hold after a generous while: the test has failed, no time is measured.
@@ -38,4 +45,5 @@ public:
 private:
     QTcpServer server_;
     QPointer<QTcpSocket> client_;
+    bool reading_ = true;
 };

@@ -120,6 +120,9 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     waitTimer->setSingleShot(true);
     checkTimer = named(new QTimer(this), QStringLiteral("checkTimer"));
     checkTimer->setSingleShot(true);
+    nextStep = named(new QTimer(this), QStringLiteral("nextStep"));
+    nextStep->setSingleShot(true);
+    nextStep->setInterval(0);
 
     connect(cmdCheckMail, &QPushButton::clicked, this, guardedSlot(ErrorPlace::MailCheck, [this](bool) { cmdCheckMail_Click(); }));
     connect(txtPassword, &QLineEdit::returnPressed, this, guardedSlot(ErrorPlace::MailCheck, [this] { cmdCheckMail_Click(); }));
@@ -133,6 +136,7 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     }));
     connect(waitTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailWait, [this] { waitTimer_Timer(); }));
     connect(checkTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailWholeCheck, [this] { checkTimer_Timer(); }));
+    connect(nextStep, &QTimer::timeout, this, guardedSlot(ErrorPlace::MailArrival, [this] { Winsock1_DataArrival(); }));
 }
 
 MailImportWindow::~MailImportWindow() { Winsock1->abort(); }
@@ -206,11 +210,13 @@ void MailImportWindow::Winsock1_DataArrival()
         bool &flag;
         ~Done() { flag = false; }
     } done{handling_};
-    while (checking_ && Winsock1->bytesAvailable() > 0) {
-        const QByteArray bytes = Winsock1->readAll();
+    if (checking_ && Winsock1->bytesAvailable() > 0) {
+        const QByteArray bytes = Winsock1->read(ReadChunkBytes);
         waitTimer->start(Pop3Settings::timeoutMs());
         handleAll(session_.received(bytes));
     }
+    if (checking_ && Winsock1->bytesAvailable() > 0)
+        nextStep->start();
 }
 
 void MailImportWindow::handleAll(const std::vector<Pop3Session::Event> &events)
@@ -282,6 +288,7 @@ void MailImportWindow::dropConnection()
 {
     waitTimer->stop();
     checkTimer->stop();
+    nextStep->stop();
     Winsock1->abort();
 }
 
@@ -314,7 +321,8 @@ void MailImportWindow::Winsock1_Error(QAbstractSocket::SocketError error)
     const QString description = Winsock1->errorString();
     // What the server sent before the line dropped still counts (its answer
     // to the quit, for one).
-    Winsock1_DataArrival();
+    while (checking_ && !handling_ && Winsock1->bytesAvailable() > 0)
+        Winsock1_DataArrival();
     if (!checking_ || handling_)
         return;
     fail(socketErrorText(socketErrorNumber(error), description), int(Msg::OKOnly), programTitle());

@@ -27,6 +27,12 @@ public:
     explicit MailImportWindow(QWidget *parent = nullptr);
     ~MailImportWindow() override;
 
+    // The most bytes one step of the dialogue reads: what came beyond them
+    // is read in the next step, once the window's pending events have run,
+    // so that a message of megabytes does not hold the window while it
+    // arrives.
+    static constexpr qint64 ReadChunkBytes = 64 * 1024;
+
     // Shows the window modally and returns when it closes.
     static void showModal(QWidget *parent);
 
@@ -34,7 +40,8 @@ public:
     void Form_Load();
     // Starts a check (also Enter in the password box).
     void cmdCheckMail_Click();
-    // One step of the dialogue with what the server has sent.
+    // One step of the dialogue with what the server has sent (at most
+    // ReadChunkBytes of it; the next step is due while more waits).
     void Winsock1_DataArrival();
     void Winsock1_Error(QAbstractSocket::SocketError error);
     // The server kept the check waiting longer than the time-out: the
@@ -59,6 +66,8 @@ public:
     QSslSocket *Winsock1;
     QTimer *waitTimer;
     QTimer *checkTimer;
+    // The zero timer of the next step of the dialogue.
+    QTimer *nextStep;
 
 private:
     void handle(const Pop3Session::Event &event);

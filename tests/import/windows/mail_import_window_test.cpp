@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
+#include <QTextLayout>
+#include <algorithm>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <optional>
@@ -551,6 +553,61 @@ TEST_F(MailImportWindowTest, TheLogBoxStandsOverTheMailCheckWindow)
     services().showModal(&window);
     EXPECT_TRUE(read);
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
+}
+
+// A cut name and a cut server reply are single words far wider than the box
+// that shows them: the box breaks them at its edge, so that their ends and
+// their marks of the cut stay in sight, and the text is the one the check
+// gave.
+TEST_F(MailImportWindowTest, ABoxBreaksALongWordAtItsEdge)
+{
+    const QByteArray name = QByteArray(1000, 'n') + ".txt";
+    const struct {
+        const char *what;
+        QByteArray greeting;
+        QByteArrayList mailbox;
+    } cases[] = {
+        {"the log", "+OK hola\r\n", {dayFileMail(kProgram, "Cierres", name.constData(), "nada\r\n")}},
+        {"a server's reply", "-ERR " + QByteArray(4000, 'W') + "\r\n", {}},
+    };
+    fake->realBoxes = true;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        fake->boxes.clear();
+        server.greeting = c.greeting;
+        server.mailbox = c.mailbox;
+        MailImportWindow w;
+        fill(w);
+        bool read = false;
+        whenBoxShown(&w, [&](QMessageBox *box) {
+            read = true;
+            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
+            ASSERT_NE(label, nullptr);
+            EXPECT_LE(label->geometry().right(), box->contentsRect().right());
+            // The text laid out as the label lays it out, at its width: no
+            // line is wider, and the label is tall enough for them all.
+            QTextLayout layout(label->text(), label->font());
+            QTextOption wrap;
+            wrap.setWrapMode(QTextOption::WordWrap);
+            layout.setTextOption(wrap);
+            const qreal width = label->contentsRect().width();
+            qreal widest = 0, height = 0;
+            layout.beginLayout();
+            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+                line.setLineWidth(width);
+                widest = std::max(widest, line.naturalTextWidth());
+                height += line.height();
+            }
+            layout.endLayout();
+            EXPECT_LE(widest, width) << "the text runs off the box";
+            EXPECT_LE(height, label->contentsRect().height() + 1.0);
+            ASSERT_EQ(fake->boxes.size(), 1u);
+            EXPECT_EQ(box->text().remove(QChar(0x200B)), fake->boxes[0].prompt);
+            EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
+        });
+        check(w);
+        EXPECT_TRUE(read);
+    }
 }
 
 // A mailbox that announces more messages than one check reads: the newest

@@ -343,6 +343,32 @@ TEST_F(ChatTab, LineBreaksKeepEachMessageOnOneLine)
     EXPECT_EQ(log.mid(log.size() - 3), (QStringList{last, "<Pepe> uno dos tres", "<Ana> fin"}));
 }
 
+// A server that stops reading and goes on asking for the version: the
+// replies wait to be sent until their bound is passed, then the connection
+// is dropped, the log says why and the login panel is back. The server asks
+// in bursts, each once the last has been taken, up to many times what the
+// bound and the network's buffers hold.
+TEST_F(ChatTab, AServerThatReadsNothingIsDisconnected)
+{
+    enter(QStringLiteral("Pepe"));
+    ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
+    p->Version->setText(QStringLiteral("Tolvena Pelmaro 2.007 - Revisión  1"));
+    server.stopReading();
+    const QByteArray burst = wire("ver|").repeated(10000);
+    for (int i = 0; i < 100 && !c->EntradaChat->isVisible(); ++i) {
+        server.send(burst);
+        ASSERT_TRUE(LocalChatServer::waitFor(
+            [&] { return c->EntradaChat->isVisible() || (server.unsentBytes() == 0 && !c->Winsock1->turnDue()); }));
+    }
+    ASSERT_TRUE(c->EntradaChat->isVisible()) << "still connected, " << c->Winsock1->socket().bytesToWrite()
+                                             << " bytes waiting";
+    EXPECT_EQ(c->Winsock1->socket().state(), QAbstractSocket::UnconnectedState);
+    const QStringList log = logLines();
+    EXPECT_EQ(log.mid(log.size() - 2), (QStringList{ChatSession::notReadingLine(), "Desconectado"}));
+    EXPECT_EQ(log.size(), 3) << "the empty line of the connection first";
+    EXPECT_EQ(c->UsuariosChat->count(), 0);
+}
+
 // The line under "Entrar" belongs to the login panel: once the connection
 // hides the panel it does not stay drawn over the user list.
 TEST_F(ChatTab, TheUnderlineOfEntrarGoesWithTheLoginPanel)

@@ -125,6 +125,26 @@ TEST_F(NewsTab, LongAndBrokenTitlesAreListedOnOneLineAndCut)
     EXPECT_EQ(rows(p->Yahoourl), QStringList({"https://noticias.example/1.html", "https://noticias.example/2.html"}));
 }
 
+// A page of more headlines than the list keeps, a line without a link among
+// them: the list holds the first MaxHeadlines in page order, each beside
+// its own link, and nothing of the rest.
+TEST_F(NewsTab, APageOfManyHeadlinesListsTheFirstOnes)
+{
+    const int total = int(News::MaxHeadlines) + 40;
+    QByteArray page = "<li><a href=sin enlace\n";
+    for (int i = 0; i < total; ++i)
+        page += "<li><a href=\"https://n.example/" + QByteArray::number(i) + "\">titular " + QByteArray::number(i) + '\n';
+    server.serve(QStringLiteral("/n/T/TEF.mc.html"), page);
+    p->Yahoono->setChecked(true);
+    const QStringList titles = rows(p->YahooNoticias), links = rows(p->Yahoourl);
+    ASSERT_EQ(titles.size(), News::MaxHeadlines);
+    ASSERT_EQ(links.size(), News::MaxHeadlines);
+    for (const int i : {0, int(News::MaxHeadlines) - 1}) {
+        EXPECT_EQ(titles.at(i), QStringLiteral("titular %1").arg(i));
+        EXPECT_EQ(links.at(i), QStringLiteral("https://n.example/%1").arg(i));
+    }
+}
+
 TEST_F(NewsTab, AFailedFetchShowsItsStatusAndOpensNothing)
 {
     server.status(QStringLiteral("/n/T/TEF.mc.html"), 404, kPage);
