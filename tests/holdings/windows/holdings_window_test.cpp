@@ -314,6 +314,30 @@ TEST_F(HoldingsWindowTest, TheStatementImportOpensOnlyForTheExactAccessCode)
     EXPECT_TRUE(fake->boxes.empty());
 }
 
+// The code takes a good part of a second to check: the busy cursor is up
+// meanwhile. The stored code becomes the typed one as the cursor goes up, so
+// only a check made under the cursor opens the import.
+TEST_F(HoldingsWindowTest, TheAccessCodeIsCheckedUnderTheBusyCursor)
+{
+    const QString key = QLatin1String(AccessCodeKey);
+    Settings::setValue(key, Passwords::hash(QStringLiteral("otra"), Passwords::minimumCost()));
+    const QString typedHash = Passwords::hash(QStringLiteral("brelomun"), Passwords::minimumCost());
+    RecordingHoldingsWindow w;
+    fake->modalDriver = [](QWidget *window) {
+        auto *prompt = qobject_cast<AccessCodePrompt *>(window);
+        ASSERT_NE(prompt, nullptr);
+        prompt->Clave->setText(QStringLiteral("brelomun"));
+        prompt->Aceptar->click();
+    };
+    fake->onBusy = [&](bool busy) {
+        if (busy && w.opened.isEmpty())
+            Settings::setValue(key, typedHash);
+    };
+    w.Importa->click();
+    EXPECT_EQ(w.opened, QStringList{"ImportarOp"});
+    EXPECT_EQ(fake->busyDepth, 0);
+}
+
 TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUserIsTold)
 {
     RecordingHoldingsWindow w;
