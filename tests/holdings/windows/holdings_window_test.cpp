@@ -285,6 +285,39 @@ TEST_F(HoldingsWindowTest, DoubleClickOnACompanyOpensTheEditorOnThatHolding)
     EXPECT_EQ(cell(w, w.holdingCount(), ColTitulos), QStringLiteral("200  ")); // valued again
 }
 
+// 1.000 shares bought at 4,10 and 500 at 4,17 cost 4,1233... each: the price
+// is longer than its box, and the editor shows its start, as it shows every
+// box it fills, also after stepping with its arrows.
+TEST_F(HoldingsWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
+{
+    db().exec("UPDATE tolvena SET Cantidad = 1500, Precio_Compra = ?, Total_Compra = 6185 WHERE Valor = ?",
+              {6185.0 / 1500, kSan});
+    QStringList shown;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *editor = qobject_cast<HoldingEditor *>(window);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->PrecioCompra->text().startsWith(QStringLiteral("4,12333333333")));
+        ASSERT_GT(editor->PrecioCompra->fontMetrics().horizontalAdvance(editor->PrecioCompra->text()),
+                  editor->PrecioCompra->width())
+            << "the price does not fit its box";
+        for (LabelButton *step : {editor->Label4, editor->Label5, editor->Label5}) {
+            for (QLineEdit *box : {editor->FechaCompra, editor->Cantidad, editor->Valor, editor->PrecioCompra,
+                                   editor->CosteInversion}) {
+                if (box->cursorPosition() != 0)
+                    shown << box->objectName() + QStringLiteral(" of ") + editor->Valor->text();
+            }
+            clickWidget(step);
+        }
+        window->close();
+    };
+    RecordingHoldingsWindow w;
+    const std::vector<qint64> rows = codes(w);
+    const int row = int(std::find(rows.begin(), rows.end(), kSan) - rows.begin()) + 1;
+    clickWidget(w.Valor[row], QPoint(3, 3), true);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(shown, QStringList()) << "boxes scrolled away from the start of their text";
+}
+
 TEST_F(HoldingsWindowTest, TheStatementImportOpensOnlyForTheExactAccessCode)
 {
     Settings::setValue(QLatin1String(AccessCodeKey), Passwords::hash(QStringLiteral("brelomun"), Passwords::minimumCost()));

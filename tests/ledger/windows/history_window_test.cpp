@@ -189,7 +189,7 @@ TEST_F(HistoryWindowTest, DeletingUnderAFilterListsEverythingAgainInTheLastOrder
     EXPECT_EQ(fake->boxes[1].style, int(Msg::YesNo) + int(Msg::Question));
     EXPECT_EQ(count("historico"), 5);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM historico WHERE Fecha_operacion = ?", {readTypedDate(second)}).toInt(), 0);
-    EXPECT_EQ(w->Filtro->Text(), QStringLiteral("SANTANDER"));
+    EXPECT_EQ(w->Filtro->Text(), QString()) << "the box names no company once the list shows them all";
     EXPECT_EQ(companies(*w), (QStringList{"SANTANDER", "SANTANDER", "TELEFÓNICA", "TELEFÓNICA"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -232,6 +232,35 @@ TEST_F(HistoryWindowTest, TheEditorChangesTheRowAndTheListFollows)
     EXPECT_DOUBLE_EQ(row.number("Cantidad"), -100);
     EXPECT_DOUBLE_EQ(row.number("Total_operacion"), -1500);
     EXPECT_EQ(count("tolvena"), 0);
+}
+
+// Under a company filter, "Editar" and its editor closed: the list shows
+// every operation again, so the company box names none, and it stays so
+// when the focus leaves the box; "BORRAR TODO" then takes what is shown.
+TEST_F(HistoryWindowTest, AfterAnEditTheCompanyBoxNamesNoCompany)
+{
+    op(kTef, QDate(2006, 1, 9), 100, 15, 1500);
+    op(kSan, QDate(2006, 1, 10), 5, 1, 5);
+    op(kTef, QDate(2006, 1, 11), 10, 16, 160);
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    choose(w->Filtro, QStringLiteral("TELEFÓNICA"));
+    ASSERT_EQ(companies(*w), (QStringList{"TELEFÓNICA", "TELEFÓNICA"}));
+    clickWidget(w->Editar[2]);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(companies(*w), (QStringList{"TELEFÓNICA", "SANTANDER", "TELEFÓNICA"}));
+    EXPECT_EQ(w->Filtro->Text(), QString());
+
+    // The focus leaves the box for the order already chosen.
+    ASSERT_TRUE(w->Filtro->isAncestorOf(QApplication::focusWidget()));
+    userClick(w->Option1[0]);
+    ASSERT_FALSE(w->Filtro->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(w->rowCount(), 3);
+    EXPECT_EQ(w->Filtro->Text(), QString());
+
+    clickWidget(w->BorrarTodo);
+    EXPECT_EQ(w->rowCount(), 0);
+    EXPECT_EQ(count("historico"), 0);
 }
 
 TEST_F(HistoryWindowTest, TheButtonBar)
