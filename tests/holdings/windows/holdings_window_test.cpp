@@ -367,6 +367,7 @@ TEST_F(HoldingsWindowTest, TheAccessCodeIsCheckedUnderTheBusyCursor)
             Settings::setValue(key, typedHash);
     };
     w.Importa->click();
+    fake->onBusy = nullptr;
     EXPECT_EQ(w.opened, QStringList{"ImportarOp"});
     EXPECT_EQ(fake->busyDepth, 0);
 }

@@ -263,6 +263,31 @@ TEST_F(HistoryWindowTest, AfterAnEditTheCompanyBoxNamesNoCompany)
     EXPECT_EQ(count("historico"), 0);
 }
 
+// 1.000 shares at 4,10 and 500 at 4,17 bought as one operation at 4,1233...:
+// the editor opened from the list shows every box from the start of its
+// text, the price included.
+TEST_F(HistoryWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
+{
+    op(kLong, QDate(2006, 1, 9), 1500, 6185.0 / 1500, 6185, agencia);
+    auto w = open();
+    QStringList scrolled;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *editor = qobject_cast<OperationEditor *>(window);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_GT(editor->Precio->fontMetrics().horizontalAdvance(editor->Precio->text()), editor->Precio->width())
+            << "the price does not fit its box";
+        for (QLineEdit *box : {editor->Fecha, editor->Cantidad, editor->Precio, editor->Importe,
+                               editor->Operacion->Text1, editor->Valor->Text1, editor->Entidad->Text1}) {
+            if (box->cursorPosition() != 0)
+                scrolled << box->objectName() + QLatin1Char(' ') + box->text();
+        }
+        window->close();
+    };
+    clickWidget(w->Editar[1]);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(scrolled, QStringList());
+}
+
 TEST_F(HistoryWindowTest, TheButtonBar)
 {
     op(kTef, QDate(2006, 1, 9), 100, 12.5, 1262.4, banco);
