@@ -4,6 +4,7 @@
 #include "core/Passwords.h"
 #include "platform/Database.h"
 #include "platform/Recordset.h"
+#include "platform/Services.h"
 #include "platform/StateFile.h"
 
 namespace UserAccounts {
@@ -96,6 +97,8 @@ int initialSelection(const QStringList &names, const QString &defaultName)
 
 std::optional<Account> checkPassword(const QString &name, const QString &password)
 {
+    // Each stored hash takes a good part of a second to check.
+    const BusyCursor busy;
     Recordset rs = Recordset::table(gDB(), kTable, QStringLiteral("NOMBRE = ?"), {name});
     for (rs.MoveFirst(); !rs.eof(); rs.MoveNext()) {
         const QString stored = rs.text(kPassword);
@@ -160,6 +163,8 @@ QString newUserProblem(const QString &name, const QString &clave1, const QString
 
 qint64 addUser(const QString &name, const QString &password)
 {
+    // Hashing the password takes a good part of a second.
+    const BusyCursor busy;
     Database &db = gDB();
     db.exec(QStringLiteral("INSERT INTO Usuario (NOMBRE, Password) VALUES (?, ?)"), {name, Passwords::hash(password)});
     return db.scalar(QStringLiteral("SELECT Clave FROM Usuario WHERE rowid = ?"), {db.lastInsertId()}).toLongLong();

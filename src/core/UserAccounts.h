@@ -38,7 +38,8 @@ struct Account {
     QString configuracion;
     qint64 maximoDias = 0;
 };
-// The user of that name whose stored hash verifies the password.
+// The user of that name whose stored hash verifies the password. The busy
+// cursor shows while the hashes are checked.
 std::optional<Account> checkPassword(const QString &name, const QString &password);
 // The user of that name when the remembered login belongs to them.
 std::optional<Account> checkRememberedLogin(const QString &name);
@@ -55,7 +56,8 @@ bool rememberLogin(const QString &name, const QString &password, bool remembered
 // The first failing check of a new user, as the message to show; "" when
 // the user can be added.
 QString newUserProblem(const QString &name, const QString &clave1, const QString &clave2);
-// Adds the user with the hash of the password; returns the new user number.
+// Adds the user with the hash of the password, under the busy cursor;
+// returns the new user number.
 qint64 addUser(const QString &name, const QString &password);
 
 // The user's name and mail settings (the columns NOMBRE, email, Direccion,

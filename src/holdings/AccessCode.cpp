@@ -1,10 +1,13 @@
 #include "holdings/AccessCode.h"
 
 #include "core/Passwords.h"
+#include "platform/Services.h"
 #include "platform/Settings.h"
 
 bool accessCodeMatches(const QString &typed)
 {
+    // The hash takes a good part of a second to check.
+    const BusyCursor busy;
     return Passwords::verify(Settings::text(QLatin1String(AccessCodeKey)), typed);
 }
 

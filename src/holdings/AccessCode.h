@@ -8,7 +8,8 @@
 
 inline constexpr const char *AccessCodeKey = "import/accesscode";
 
-// True when the typed text is the access code.
+// True when the typed text is the access code; the busy cursor shows while
+// it is checked.
 bool accessCodeMatches(const QString &typed);
 
 // The line of tolvena.ini's [import] group that makes `code` the access code:

@@ -1,6 +1,7 @@
 #include "widgets/TypeAheadList.h"
 
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 
 #include <QApplication>
@@ -170,7 +171,7 @@ void TypeAheadList::Clear() { List1->clear(); }
 
 QString TypeAheadList::Text() const { return Text1->text(); }
 
-void TypeAheadList::setText(const QString &value) { Text1->setText(value); }
+void TypeAheadList::setText(const QString &value) { showBoxText(Text1, value); }
 
 int TypeAheadList::Listindex() const
 {
@@ -342,7 +343,7 @@ void TypeAheadList::onFocusChanged(QWidget *old, QWidget *now)
 void TypeAheadList::choose()
 {
     const int selected = Listindex();
-    Text1->setText(selected >= 0 ? List1->item(selected)->text() : QString());
+    showBoxText(Text1, selected >= 0 ? List1->item(selected)->text() : QString());
     QPointer<TypeAheadList> alive(this);
     emit Click();
     if (alive)

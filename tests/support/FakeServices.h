@@ -42,6 +42,9 @@ public:
     int beeps = 0;
     int busyDepth = 0;
     int busyCalls = 0;
+    // Called as the busy cursor goes up (true) and down (false), so that a
+    // test can see what happens under it.
+    std::function<void(bool busy)> onBusy;
     QDateTime clock = QDateTime(QDate(2006, 1, 9), QTime(10, 30, 15));
     qint64 elapsed = 0;
     std::deque<double> randoms;
@@ -58,6 +61,8 @@ public:
     {
         busyDepth += busy ? 1 : -1;
         busyCalls += busy ? 1 : 0;
+        if (onBusy)
+            onBusy(busy);
     }
     QDate today() override { return clock.date(); }
     QDateTime now() override { return clock; }

@@ -7,6 +7,7 @@
 #include "platform/Services.h"
 #include "platform/Settings.h"
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -102,11 +103,11 @@ UserDataDialog::UserDataDialog(QWidget *parent) : QDialog(parent), provider_(Mai
         const std::optional<UserAccounts::MailSettings> mail = UserAccounts::mailSettings(user);
         if (!mail)
             return;
-        NOMBRE->setText(mail->nombre);
-        email->setText(mail->email);
-        Direccion->setText(mail->pop);
-        Poblacion->setText(mail->smtp);
-        CodigoPost->setText(mail->usuarioPop);
+        showBoxText(NOMBRE, mail->nombre);
+        showBoxText(email, mail->email);
+        showBoxText(Direccion, mail->pop);
+        showBoxText(Poblacion, mail->smtp);
+        showBoxText(CodigoPost, mail->usuarioPop);
         user_ = user;
     });
 }
@@ -144,9 +145,9 @@ void UserDataDialog::Combo1_Click()
                           QStringLiteral("Atención"));
         return;
     }
-    Direccion->setText(servers->pop);
-    Poblacion->setText(servers->smtp);
-    CodigoPost->setText(servers->user);
+    showBoxText(Direccion, servers->pop);
+    showBoxText(Poblacion, servers->smtp);
+    showBoxText(CodigoPost, servers->user);
 }
 
 // The sign-up page comes from the settings: it opens only as a web address.

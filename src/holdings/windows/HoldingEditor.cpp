@@ -6,6 +6,7 @@
 #include "holdings/windows/LinkedWindows.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -130,12 +131,12 @@ void HoldingEditor::Form_Load()
 void HoldingEditor::CargarTitulos()
 {
     const HoldingTexts t = records_ ? records_->current() : HoldingTexts{};
-    FechaCompra->setText(t.fechaCompra);
-    Cantidad->setText(t.cantidad);
-    Valor->setText(t.valorName);
+    showBoxText(FechaCompra, t.fechaCompra);
+    showBoxText(Cantidad, t.cantidad);
+    showBoxText(Valor, t.valorName);
     Valor->setProperty("Tag", QString::number(t.valor));
-    PrecioCompra->setText(t.precioCompra);
-    CosteInversion->setText(t.costeInversion);
+    showBoxText(PrecioCompra, t.precioCompra);
+    showBoxText(CosteInversion, t.costeInversion);
 }
 
 bool HoldingEditor::GrabarTitulos()

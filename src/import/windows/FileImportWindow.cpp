@@ -16,6 +16,7 @@
 #include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/HoverUnderline.h"
 #include "widgets/LabelButton.h"
@@ -166,7 +167,7 @@ void FileImportWindow::Form_Load()
 {
     CurrentUser user;
     user.Update();
-    email->setText(user.email());
+    showBoxText(email, user.email());
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);

@@ -11,6 +11,7 @@
 #include "text/Colors.h"
 #include "text/ShownLengths.h"
 #include "text/TextConversions.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -156,8 +157,8 @@ void MailImportWindow::Form_Load()
 {
     CurrentUser user;
     user.Update();
-    txtHost->setText(user.Pop());
-    txtUserName->setText(user.UsuarioPop());
+    showBoxText(txtHost, user.Pop());
+    showBoxText(txtUserName, user.UsuarioPop());
     txtPassword->clear();
 }
 

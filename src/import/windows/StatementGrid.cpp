@@ -2,6 +2,7 @@
 
 #include "text/ShownLengths.h"
 #include "text/TextConversions.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 
 #include <QFrame>
@@ -85,7 +86,7 @@ void StatementGrid::setRow(int r, const StatementRow &row)
     // The words come from the listing as they stand: a box lays out a long
     // unbroken word slowly, so a longer text is cut, "…" at its end.
     const auto set = [this, r](Column column, const QString &text) {
-        box(column, r)->setText(cutWithMark(text, ShownLength::ListingField));
+        showBoxText(box(column, r), cutWithMark(text, ShownLength::ListingField));
     };
     set(Fecha, row.fecha);
     set(Cantidad, row.cantidad);
@@ -93,9 +94,6 @@ void StatementGrid::setRow(int r, const StatementRow &row)
     set(Precio, row.precio);
     set(Precio_total, row.precioTotal);
     set(Total, row.total);
-    // Long texts (a statement's description) show from their start.
-    for (auto &column : columns_)
-        column[size_t(r)]->setCursorPosition(0);
 }
 
 StatementRow StatementGrid::row(int r) const

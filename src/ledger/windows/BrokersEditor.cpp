@@ -1,6 +1,7 @@
 #include "ledger/windows/BrokersEditor.h"
 
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "core/MainWindowLink.h"
@@ -294,11 +295,11 @@ void BrokersEditor::Cargar_comisiones()
         const size_t i = size_t(r);
         if (r <= int(rows.size())) {
             const ScaleRow &s = rows[i - 1];
-            NOMBRE[i]->setText(s.nombre);
-            Tanto[i]->setText(scaleNumberText(s.tanto));
-            minimo[i]->setText(scaleNumberText(s.minimo));
-            desde[i]->setText(scaleNumberText(s.desde));
-            Hasta[i]->setText(scaleNumberText(s.hasta));
+            showBoxText(NOMBRE[i], s.nombre);
+            showBoxText(Tanto[i], scaleNumberText(s.tanto));
+            showBoxText(minimo[i], scaleNumberText(s.minimo));
+            showBoxText(desde[i], scaleNumberText(s.desde));
+            showBoxText(Hasta[i], scaleNumberText(s.hasta));
         } else {
             for (QLineEdit *box : {NOMBRE[i], Tanto[i], minimo[i], desde[i], Hasta[i]})
                 box->clear();

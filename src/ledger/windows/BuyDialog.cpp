@@ -1,6 +1,7 @@
 #include "ledger/windows/BuyDialog.h"
 
 #include "core/CompanyLookup.h"
+#include "widgets/BoxText.h"
 #include "widgets/TypeAheadList.h"
 #include "widgets/LabelButton.h"
 #include "text/RegionalNumbers.h"
@@ -64,7 +65,7 @@ bool BuyDialog::eventFilter(QObject *watched, QEvent *event)
 void BuyDialog::Precio_total_Change()
 {
     Cargar_comisiones();
-    Total->setText(numberText(gross() + commissionTotal()));
+    showBoxText(Total, numberText(gross() + commissionTotal()));
 }
 
 void BuyDialog::Combo2_Click()

@@ -8,6 +8,7 @@
 #include "ledger/windows/OperationEditor.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/HoverUnderline.h"
 #include "widgets/LabelButton.h"
@@ -310,6 +311,11 @@ void HistoryWindow::Llenar_tabla(std::optional<HistoryOrder> order, const Histor
 {
     if (order)
         orden_ = *order;
+    // The company box names the company the list is narrowed to, and none
+    // otherwise: after a refill of everything, "BORRAR TODO" must not look
+    // as if it took one company's operations only.
+    if (filter.kind != HistoryFilter::Kind::Company)
+        Filtro->setText(QString());
     g().historico = openUserHistory(filter, orden_);
     Recordset &rs = g().historico;
     comisiones_.clear();
@@ -335,11 +341,11 @@ void HistoryWindow::Llenar_tabla(std::optional<HistoryOrder> order, const Histor
 void HistoryWindow::writeRow(int k, const HistoryLine &line)
 {
     Operacion[k]->setText(line.operacion);
-    Fecha[k]->setText(line.fecha);
-    Cantidad[k]->setText(line.cantidad);
+    showBoxText(Fecha[k], line.fecha);
+    showBoxText(Cantidad[k], line.cantidad);
     Valor[k]->setText(line.valor);
-    Precio[k]->setText(line.precio);
-    Importe[k]->setText(line.importe);
+    showBoxText(Precio[k], line.precio);
+    showBoxText(Importe[k], line.importe);
     Entidad[k]->setText(line.entidad);
     for (QLabel *sized : {Operacion[k], Valor[k]}) {
         sized->adjustSize();
@@ -398,13 +404,18 @@ void HistoryWindow::VScroll1_Change()
 
 void HistoryWindow::Filtro_Click()
 {
+    // An empty box names no company: the list shows every operation. The
+    // box emptied by a refill raises this when the focus leaves it.
+    if (Filtro->Text().isEmpty()) {
+        Llenar_tabla(std::nullopt, HistoryFilter::none());
+        return;
+    }
     const qint64 code = FindCompanyCode(Filtro->Text(), ByShortName);
     Llenar_tabla(HistoryOrder::Date, HistoryFilter::ofCompany(code));
 }
 
 void HistoryWindow::Option1_Click(int Index)
 {
-    Filtro->setText(QString());
     Llenar_tabla(Index == 0 ? HistoryOrder::DateThenCompany : HistoryOrder::CompanyThenDate, HistoryFilter::none());
 }
 

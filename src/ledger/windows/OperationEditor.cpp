@@ -6,6 +6,7 @@
 #include "ledger/TradingStore.h"
 #include "platform/Services.h"
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/HoverUnderline.h"
 #include "widgets/LabelButton.h"
@@ -126,12 +127,12 @@ void OperationEditor::Form_Load()
         const OperationRow row = operationAt(rs);
         const OperationForm f = operationForm(row, operadores_);
         // The boxes go in before the description, which they would rebuild.
-        Fecha->setText(f.fecha);
+        showBoxText(Fecha, f.fecha);
         Operacion->setText(f.operacion);
-        Cantidad->setText(f.cantidad);
+        showBoxText(Cantidad, f.cantidad);
         Valor->setText(f.valor);
-        Precio->setText(f.precio);
-        Importe->setText(f.importe);
+        showBoxText(Precio, f.precio);
+        showBoxText(Importe, f.importe);
         Descripcion->setText(f.descripcion);
         Entidad->setText(f.entidad);
         id_ = row.id;

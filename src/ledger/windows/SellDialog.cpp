@@ -2,6 +2,7 @@
 
 #include "text/Colors.h"
 #include "core/CompanyLookup.h"
+#include "widgets/BoxText.h"
 #include "widgets/TypeAheadList.h"
 #include "widgets/FormLayout.h"
 #include "core/Globals.h"
@@ -145,7 +146,7 @@ void SellDialog::brokerAndNet()
 {
     resolveBroker();
     Cargar_comisiones();
-    Total->setText(numberText(gross() - commissionTotal()));
+    showBoxText(Total, numberText(gross() - commissionTotal()));
 }
 
 void SellDialog::VerCompras()
@@ -164,14 +165,14 @@ void SellDialog::fillPurchases()
     auto fill = [this](int r, const PurchaseLot *lot, bool withDate) {
         const size_t i = size_t(r);
         if (withDate)
-            FechaCompra[i]->setText(lot ? NullToText(lot->date) : QString());
-        CantidadCompra[i]->setText(lot ? numberText(lot->shares) : QString());
-        PrecioCompra[i]->setText(lot ? purchaseText(lot->price.toDouble()) : QString());
-        TotalCompra[i]->setText(lot ? purchaseText(lot->cost.toDouble()) : QString());
+            showBoxText(FechaCompra[i], lot ? NullToText(lot->date) : QString());
+        showBoxText(CantidadCompra[i], lot ? numberText(lot->shares) : QString());
+        showBoxText(PrecioCompra[i], lot ? purchaseText(lot->price.toDouble()) : QString());
+        showBoxText(TotalCompra[i], lot ? purchaseText(lot->cost.toDouble()) : QString());
         // Shares placed on a purchase show negative, as a sale row carries them.
-        Vendidas[i]->setText(lot ? numberText(-lot->sharesSold) : QString());
-        Resultado[i]->setText(lot ? purchaseText(lot->realisedGain().toDouble()) : QString());
-        Tanto[i]->setText(lot ? purchaseText(lot->gainPercent()) + QLatin1Char('%') : QString());
+        showBoxText(Vendidas[i], lot ? numberText(-lot->sharesSold) : QString());
+        showBoxText(Resultado[i], lot ? purchaseText(lot->realisedGain().toDouble()) : QString());
+        showBoxText(Tanto[i], lot ? purchaseText(lot->gainPercent()) + QLatin1Char('%') : QString());
     };
     for (int r = 0; r < kPurchaseRows; ++r)
         fill(r, r < int(view.rows.size()) ? view.rows[size_t(r)].get() : nullptr, true);

@@ -2,6 +2,7 @@
 
 #include "text/Colors.h"
 #include "core/CompanyLookup.h"
+#include "widgets/BoxText.h"
 #include "widgets/TypeAheadList.h"
 #include "widgets/FormLayout.h"
 #include "core/Globals.h"
@@ -149,7 +150,7 @@ void TradeForm::loadCommon()
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
     CenterForm(this);
-    Fecha->setText(formatDate(services().today(), QStringLiteral("dd/mm/yy")));
+    showBoxText(Fecha, formatDate(services().today(), QStringLiteral("dd/mm/yy")));
 }
 
 QString TradeForm::currentCompanyAbbrev()
@@ -192,7 +193,7 @@ void TradeForm::Cargar_comisiones()
 
 void TradeForm::updateGross()
 {
-    Precio_total->setText(numberText(SafeCDbl(Cantidad->text()) * SafeCDbl(Precio->text())));
+    showBoxText(Precio_total, numberText(SafeCDbl(Cantidad->text()) * SafeCDbl(Precio->text())));
 }
 
 void TradeForm::openBrokersEditor()

@@ -4,6 +4,7 @@
 #include "charts/ChartPanels.h"
 #include "core/SlotGuard.h"
 #include "text/Colors.h"
+#include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/ProgramPicture.h"
@@ -254,7 +255,7 @@ void MainWindow::mostrarModal(QWidget *window)
 }
 
 QString MainWindow::currentCompanyName() const { return Text1->text(); }
-void MainWindow::setCurrentCompanyName(const QString &name) { Text1->setText(name); }
+void MainWindow::setCurrentCompanyName(const QString &name) { showBoxText(Text1, name); }
 QIcon MainWindow::windowIcon() const { return QWidget::windowIcon(); }
 void MainWindow::setTimerEnabled(bool enabled)
 {

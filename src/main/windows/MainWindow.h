@@ -140,8 +140,8 @@ public:
     ChartOptions chartOptions();
 
     // ---- The lists, the search, the current company, the watch list, the
-    // notes, the lower tabs and the shell (PrincipalListas.cpp,
-    // PrincipalEmpresa.cpp, PrincipalPestanas.cpp, PrincipalShell.cpp).
+    // notes, the lower tabs and the shell (MainWindowLists.cpp,
+    // MainWindowCompany.cpp, MainWindowTabs.cpp, MainWindowShell.cpp).
     // List modes, categories and search.
     void todos();
     void LosqueSuben();
@@ -206,7 +206,7 @@ public:
     HoverFeedback Hover; // UltimaLinea and the highlights
 
     // Windows and procedures that other parts of the program bring; each
-    // does nothing until they do (PrincipalPendientes.cpp).
+    // does nothing until they do (MainWindowPending.cpp).
     virtual void mostrarTolvena11();           // the holdings window
     virtual void mostrarCotizaciones();        // the quotes board
     virtual void mostrarHistorico();           // the operations history

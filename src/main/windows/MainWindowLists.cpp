@@ -247,7 +247,7 @@ void MainWindow::buscar_KeyPress(int KeyAscii)
         const CompanySearchResult found = searchCompany(buscar->text());
         switch (found.kind) {
         case CompanySearchResult::None: break;
-        case CompanySearchResult::One: Text1->setText(found.name); break;
+        case CompanySearchResult::One: setCurrentCompanyName(found.name); break;
         case CompanySearchResult::Many:
             setTitul(kResultados);
             showEntries(found.results);
@@ -268,7 +268,7 @@ void MainWindow::List1_Click()
     if (!item)
         return;
     GrabarComentario();
-    guarded(ErrorPlace::ListClick, [&] { Text1->setText(CompanyName(item->data(Qt::UserRole))); });
+    guarded(ErrorPlace::ListClick, [&] { setCurrentCompanyName(CompanyName(item->data(Qt::UserRole))); });
 }
 
 void MainWindow::List1_MouseDown(Qt::MouseButton Button, const QPoint &at)

@@ -111,7 +111,7 @@ void MainWindow::Form_Activate()
         // Its chart is drawn behind the login window once that shows, so
         // that a long history does not keep the login waiting.
         FlagScope later(drawChartLater, true);
-        guarded(ErrorPlace::FirstChart, [this] { Text1->setText(CompanyName(qualquier_valor())); });
+        guarded(ErrorPlace::FirstChart, [this] { setCurrentCompanyName(CompanyName(qualquier_valor())); });
     }
     // A login window that fails leaves nobody logged in: the program ends below.
     guarded(ErrorPlace::ShowLogin, [this] { mostrarLogin(); });

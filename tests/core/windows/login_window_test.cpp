@@ -409,6 +409,57 @@ TEST_F(LoginTest, TheNewUserDialogKeepsARejectedEntryAndStoresOnlyAHash)
     EXPECT_TRUE(gDB().scalar(QStringLiteral("SELECT Configuracion FROM Usuario WHERE NOMBRE = 'Pedro'")).isNull());
 }
 
+// A password check or hash takes a good part of a second: the busy cursor is
+// up meanwhile. The stored password becomes the typed one as the cursor goes
+// up, so only a check made under the cursor accepts it.
+TEST_F(LoginTest, PasswordsAreCheckedAndHashedUnderTheBusyCursor)
+{
+    const qint64 ana = user("ana", "otra");
+    const QString otherHash = gDB().scalar(QStringLiteral("SELECT Password FROM Usuario WHERE Clave = ?"), {ana}).toString();
+    const QString typedHash = Passwords::hash(QStringLiteral("uno1"));
+    const struct {
+        const char *click;
+        LabelButton *LoginWindow::*button;
+        std::function<bool()> accepted;
+    } checks[] = {
+        {"Entrar", nullptr, [&] { return g().user == ana; }},
+        {"Label1", &LoginWindow::Label1, [] { return UserAccounts::listUsers().rememberedLogin; }},
+    };
+    for (const auto &c : checks) {
+        SCOPED_TRACE(c.click);
+        gDB().exec(QStringLiteral("UPDATE Usuario SET Password = ? WHERE Clave = ?"), {otherHash, ana});
+        LoginWindow w;
+        w.List1->setCurrentRow(0);
+        w.Clave->setText(QStringLiteral("uno1"));
+        fake->busyCalls = 0;
+        fake->onBusy = [&](bool busy) {
+            if (busy)
+                gDB().exec(QStringLiteral("UPDATE Usuario SET Password = ? WHERE Clave = ?"), {typedHash, ana});
+        };
+        clickWidget(c.button ? w.*c.button : w.Entrar[1]);
+        fake->onBusy = nullptr;
+        EXPECT_TRUE(c.accepted());
+        EXPECT_EQ(fake->busyCalls, 1);
+        EXPECT_EQ(fake->busyDepth, 0);
+    }
+
+    // A new user: the hash is made and stored between the cursor's going up
+    // and its going down.
+    NewUserDialog d;
+    d.show();
+    d.NOMBRE->setText(QStringLiteral("Zoe"));
+    d.Clave1->setText(QStringLiteral("cuatro"));
+    d.Clave2->setText(QStringLiteral("cuatro"));
+    QList<int> stored;
+    fake->onBusy = [&](bool) {
+        stored << gDB().scalar(QStringLiteral("SELECT count(*) FROM Usuario WHERE NOMBRE = 'Zoe'")).toInt();
+    };
+    clickWidget(d.Aceptar);
+    fake->onBusy = nullptr;
+    EXPECT_EQ(stored, (QList<int>{0, 1}));
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+}
+
 TEST_F(LoginTest, ARefusedLoginWriteIsReportedLogsNobodyInAndTheWindowStaysUsable)
 {
     const qint64 ana = user("ana", "uno1", "111111111", 30);

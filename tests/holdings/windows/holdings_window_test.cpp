@@ -285,6 +285,39 @@ TEST_F(HoldingsWindowTest, DoubleClickOnACompanyOpensTheEditorOnThatHolding)
     EXPECT_EQ(cell(w, w.holdingCount(), ColTitulos), QStringLiteral("200  ")); // valued again
 }
 
+// 1.000 shares bought at 4,10 and 500 at 4,17 cost 4,1233... each: the price
+// is longer than its box, and the editor shows its start, as it shows every
+// box it fills, also after stepping with its arrows.
+TEST_F(HoldingsWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
+{
+    db().exec("UPDATE tolvena SET Cantidad = 1500, Precio_Compra = ?, Total_Compra = 6185 WHERE Valor = ?",
+              {6185.0 / 1500, kSan});
+    QStringList shown;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *editor = qobject_cast<HoldingEditor *>(window);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_TRUE(editor->PrecioCompra->text().startsWith(QStringLiteral("4,12333333333")));
+        ASSERT_GT(editor->PrecioCompra->fontMetrics().horizontalAdvance(editor->PrecioCompra->text()),
+                  editor->PrecioCompra->width())
+            << "the price does not fit its box";
+        for (LabelButton *step : {editor->Label4, editor->Label5, editor->Label5}) {
+            for (QLineEdit *box : {editor->FechaCompra, editor->Cantidad, editor->Valor, editor->PrecioCompra,
+                                   editor->CosteInversion}) {
+                if (box->cursorPosition() != 0)
+                    shown << box->objectName() + QStringLiteral(" of ") + editor->Valor->text();
+            }
+            clickWidget(step);
+        }
+        window->close();
+    };
+    RecordingHoldingsWindow w;
+    const std::vector<qint64> rows = codes(w);
+    const int row = int(std::find(rows.begin(), rows.end(), kSan) - rows.begin()) + 1;
+    clickWidget(w.Valor[row], QPoint(3, 3), true);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(shown, QStringList()) << "boxes scrolled away from the start of their text";
+}
+
 TEST_F(HoldingsWindowTest, TheStatementImportOpensOnlyForTheExactAccessCode)
 {
     Settings::setValue(QLatin1String(AccessCodeKey), Passwords::hash(QStringLiteral("brelomun"), Passwords::minimumCost()));
@@ -312,6 +345,31 @@ TEST_F(HoldingsWindowTest, TheStatementImportOpensOnlyForTheExactAccessCode)
     EXPECT_EQ(w.opened, QStringList{"ImportarOp"});
     EXPECT_EQ(w.holdingCount(), 2); // valued again after the import
     EXPECT_TRUE(fake->boxes.empty());
+}
+
+// The code takes a good part of a second to check: the busy cursor is up
+// meanwhile. The stored code becomes the typed one as the cursor goes up, so
+// only a check made under the cursor opens the import.
+TEST_F(HoldingsWindowTest, TheAccessCodeIsCheckedUnderTheBusyCursor)
+{
+    const QString key = QLatin1String(AccessCodeKey);
+    Settings::setValue(key, Passwords::hash(QStringLiteral("otra"), Passwords::minimumCost()));
+    const QString typedHash = Passwords::hash(QStringLiteral("brelomun"), Passwords::minimumCost());
+    RecordingHoldingsWindow w;
+    fake->modalDriver = [](QWidget *window) {
+        auto *prompt = qobject_cast<AccessCodePrompt *>(window);
+        ASSERT_NE(prompt, nullptr);
+        prompt->Clave->setText(QStringLiteral("brelomun"));
+        prompt->Aceptar->click();
+    };
+    fake->onBusy = [&](bool busy) {
+        if (busy && w.opened.isEmpty())
+            Settings::setValue(key, typedHash);
+    };
+    w.Importa->click();
+    fake->onBusy = nullptr;
+    EXPECT_EQ(w.opened, QStringList{"ImportarOp"});
+    EXPECT_EQ(fake->busyDepth, 0);
 }
 
 TEST_F(HoldingsWindowTest, TheReportIsWrittenInTheProgramFolderAndOpenedOrTheUserIsTold)

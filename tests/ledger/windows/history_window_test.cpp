@@ -189,7 +189,7 @@ TEST_F(HistoryWindowTest, DeletingUnderAFilterListsEverythingAgainInTheLastOrder
     EXPECT_EQ(fake->boxes[1].style, int(Msg::YesNo) + int(Msg::Question));
     EXPECT_EQ(count("historico"), 5);
     EXPECT_EQ(db().scalar("SELECT count(*) FROM historico WHERE Fecha_operacion = ?", {readTypedDate(second)}).toInt(), 0);
-    EXPECT_EQ(w->Filtro->Text(), QStringLiteral("SANTANDER"));
+    EXPECT_EQ(w->Filtro->Text(), QString()) << "the box names no company once the list shows them all";
     EXPECT_EQ(companies(*w), (QStringList{"SANTANDER", "SANTANDER", "TELEFÓNICA", "TELEFÓNICA"}));
     QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 
@@ -232,6 +232,60 @@ TEST_F(HistoryWindowTest, TheEditorChangesTheRowAndTheListFollows)
     EXPECT_DOUBLE_EQ(row.number("Cantidad"), -100);
     EXPECT_DOUBLE_EQ(row.number("Total_operacion"), -1500);
     EXPECT_EQ(count("tolvena"), 0);
+}
+
+// Under a company filter, "Editar" and its editor closed: the list shows
+// every operation again, so the company box names none, and it stays so
+// when the focus leaves the box; "BORRAR TODO" then takes what is shown.
+TEST_F(HistoryWindowTest, AfterAnEditTheCompanyBoxNamesNoCompany)
+{
+    op(kTef, QDate(2006, 1, 9), 100, 15, 1500);
+    op(kSan, QDate(2006, 1, 10), 5, 1, 5);
+    op(kTef, QDate(2006, 1, 11), 10, 16, 160);
+    auto w = open();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+    choose(w->Filtro, QStringLiteral("TELEFÓNICA"));
+    ASSERT_EQ(companies(*w), (QStringList{"TELEFÓNICA", "TELEFÓNICA"}));
+    clickWidget(w->Editar[2]);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(companies(*w), (QStringList{"TELEFÓNICA", "SANTANDER", "TELEFÓNICA"}));
+    EXPECT_EQ(w->Filtro->Text(), QString());
+
+    // The focus leaves the box for the order already chosen.
+    ASSERT_TRUE(w->Filtro->isAncestorOf(QApplication::focusWidget()));
+    userClick(w->Option1[0]);
+    ASSERT_FALSE(w->Filtro->isAncestorOf(QApplication::focusWidget()));
+    EXPECT_EQ(w->rowCount(), 3);
+    EXPECT_EQ(w->Filtro->Text(), QString());
+
+    clickWidget(w->BorrarTodo);
+    EXPECT_EQ(w->rowCount(), 0);
+    EXPECT_EQ(count("historico"), 0);
+}
+
+// 1.000 shares at 4,10 and 500 at 4,17 bought as one operation at 4,1233...:
+// the editor opened from the list shows every box from the start of its
+// text, the price included.
+TEST_F(HistoryWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
+{
+    op(kLong, QDate(2006, 1, 9), 1500, 6185.0 / 1500, 6185, agencia);
+    auto w = open();
+    QStringList scrolled;
+    fake->modalDriver = [&](QWidget *window) {
+        auto *editor = qobject_cast<OperationEditor *>(window);
+        ASSERT_NE(editor, nullptr);
+        ASSERT_GT(editor->Precio->fontMetrics().horizontalAdvance(editor->Precio->text()), editor->Precio->width())
+            << "the price does not fit its box";
+        for (QLineEdit *box : {editor->Fecha, editor->Cantidad, editor->Precio, editor->Importe,
+                               editor->Operacion->Text1, editor->Valor->Text1, editor->Entidad->Text1}) {
+            if (box->cursorPosition() != 0)
+                scrolled << box->objectName() + QLatin1Char(' ') + box->text();
+        }
+        window->close();
+    };
+    clickWidget(w->Editar[1]);
+    ASSERT_EQ(fake->modalShown.size(), 1u);
+    EXPECT_EQ(scrolled, QStringList());
 }
 
 TEST_F(HistoryWindowTest, TheButtonBar)

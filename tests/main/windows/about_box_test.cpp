@@ -5,6 +5,7 @@
 #include "widgets/LabelButton.h"
 #include "platform/Settings.h"
 #include "support/FakeServices.h"
+#include "support/ModalInput.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -52,6 +53,34 @@ TEST(Acercade, LinkOpensOnlyAWebAddressAndTheBoxStaysOpen)
         emit box.TolvenaPelmaro->clicked();
     }
     EXPECT_EQ(fake->opened.size(), 1u) << "nothing but http and https is opened";
+}
+
+// Without a browser the desktop refuses the site: the box that names the
+// address stands over the about box, centred on it, as the boxes of the
+// other links stand over their windows.
+TEST(Acercade, TheBoxOfALinkNotOpenedStandsOverTheAboutBox)
+{
+    TestProgramFolder folder(false);
+    FakeServices::Scope fake;
+    fake->realModal = true;
+    fake->realBoxes = true;
+    fake->refuseOpen = true;
+    AboutBox about;
+    bool read = false;
+    whenShown(QStringLiteral("acercade"), [&](QWidget *) {
+        whenBoxShown(&about, [&](QMessageBox *box) {
+            read = true;
+            EXPECT_EQ(box->windowTitle(), QStringLiteral("Atención"));
+            EXPECT_TRUE(box->text().contains(AboutBox::programWebSite()));
+            EXPECT_TRUE(standsOver(box, &about));
+        });
+        userClick(about.TolvenaPelmaro);
+        EXPECT_TRUE(about.isVisible());
+        userClick(about.Volver[1]);
+    });
+    services().showModal(&about);
+    EXPECT_TRUE(read);
+    EXPECT_EQ(fake->opened.size(), 1u);
 }
 
 } // namespace
