@@ -46,10 +46,21 @@ QWidget *boxOwner()
 // a server's token, or a text cut with its mark at the end.
 constexpr qsizetype kLongestWord = 40;
 
+// A web or mail address that a box names so that the user can copy it into
+// the browser: an invisible character inside it would spoil the copy.
+bool isAddressWord(QStringView word)
+{
+    for (const char *scheme : {"http://", "https://", "mailto:"})
+        if (word.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 // The text with a zero-width space after each character of every word longer
 // than kLongestWord, so that a box that wraps its text at word boundaries
 // breaks such a word at its own edge instead of letting it run off the side,
-// its end (and the mark of a cut) out of sight. Shorter words stay whole.
+// its end (and the mark of a cut) out of sight. Shorter words and addresses
+// stay whole.
 QString breakableLongWords(const QString &text)
 {
     QString out;
@@ -58,7 +69,7 @@ QString breakableLongWords(const QString &text)
         if (i < text.size() && !text.at(i).isSpace())
             continue;
         const QStringView word = QStringView(text).sliced(wordStart, i - wordStart);
-        if (word.size() > kLongestWord) {
+        if (word.size() > kLongestWord && !isAddressWord(word)) {
             for (qsizetype k = 0; k < word.size(); ++k) {
                 out += word.at(k);
                 // A surrogate pair is one character.
