@@ -95,18 +95,14 @@ AboutBox::AboutBox(QWidget *parent) : QWidget(parent, Qt::Dialog | Qt::Frameless
         Volver[index]->setCursor(Qt::PointingHandCursor);
         connect(Volver[index], &LabelButton::clicked, this, [this, index] { Volver_Click(index); });
     }
+
+    // Placed before it is first shown, so that its window is made where it
+    // stands: moved once made, a window manager mapping it may still report
+    // it at the screen's corner, and a box raised over it opens there.
+    Form_Load();
 }
 
 QString AboutBox::programWebSite() { return Settings::text(QStringLiteral("sites/program")); }
-
-void AboutBox::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-    if (!loaded_) {
-        loaded_ = true;
-        Form_Load();
-    }
-}
 
 void AboutBox::Form_Load() { CenterForm(this); }
 

@@ -29,10 +29,4 @@ public:
     QLabel *Label1;
     LabelButton *TolvenaPelmaro;
     QMap<int, LabelButton *> Volver;
-
-protected:
-    void showEvent(QShowEvent *event) override;
-
-private:
-    bool loaded_ = false;
 };

@@ -12,6 +12,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -55,9 +56,24 @@ TEST(Acercade, LinkOpensOnlyAWebAddressAndTheBoxStaysOpen)
     EXPECT_EQ(fake->opened.size(), 1u) << "nothing but http and https is opened";
 }
 
+// Where the about box's window stands when it is shown: the place it was
+// made at, before the box's own show handling could move it.
+struct MadeAt : QObject {
+    QRect place;
+    bool eventFilter(QObject *watched, QEvent *e) override
+    {
+        if (e->type() == QEvent::Show && place.isNull())
+            if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
+                place = window->geometry();
+        return false;
+    }
+};
+
 // Without a browser the desktop refuses the site: the box that names the
 // address stands over the about box, centred on it, as the boxes of the
-// other links stand over their windows.
+// other links stand over their windows. The about box's window is made where
+// it stands: a window moved after it is made may be reported by a window
+// manager at the screen's corner, and the box then opens there.
 TEST(Acercade, TheBoxOfALinkNotOpenedStandsOverTheAboutBox)
 {
     TestProgramFolder folder(false);
@@ -66,6 +82,8 @@ TEST(Acercade, TheBoxOfALinkNotOpenedStandsOverTheAboutBox)
     fake->realBoxes = true;
     fake->refuseOpen = true;
     AboutBox about;
+    MadeAt madeAt;
+    about.installEventFilter(&madeAt);
     bool read = false;
     whenShown(QStringLiteral("acercade"), [&](QWidget *) {
         whenBoxShown(&about, [&](QMessageBox *box) {
@@ -81,6 +99,9 @@ TEST(Acercade, TheBoxOfALinkNotOpenedStandsOverTheAboutBox)
     services().showModal(&about);
     EXPECT_TRUE(read);
     EXPECT_EQ(fake->opened.size(), 1u);
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    EXPECT_EQ(madeAt.place, QRect(QPoint((screen.width() - about.width()) / 2, (screen.height() - about.height()) / 2),
+                                  about.size()));
 }
 
 } // namespace
