@@ -13,14 +13,11 @@ namespace {
 
 QString inFolder(const QString &folder, const char *name) { return QDir(folder).filePath(QString::fromLatin1(name)); }
 
-// The rewrite of a page of `pageBytes` at most: each byte may become a line
-// end of two, and the last line gains one.
-qint64 rewriteMaxBytes(qint64 pageBytes) { return 2 * pageBytes + 2; }
-
 } // namespace
 
-Download downloadNewsPage(const QString &programFolder, const QString &address)
+Download downloadNewsPage(const QString &programFolder, const QString &address, Headlines *headlines)
 {
+    *headlines = {};
     const QString page = inFolder(programFolder, PageFile);
     // A page from an earlier fetch must not pass for this one's.
     if (QFile::exists(page))
@@ -39,18 +36,14 @@ Download downloadNewsPage(const QString &programFolder, const QString &address)
     case OutsideFile::TooLarge: return Download::TooLarge;
     case OutsideFile::Unreadable: return Download::Missing;
     }
-    if (!replaceFile(inFolder(programFolder, RewrittenFile), rewriteLineEnds(bytes)))
+    const QByteArray rewritten = rewriteLineEnds(bytes);
+    bytes = {};
+    // The rewrite is made again from the page at each fetch: a crash that
+    // loses it loses nothing, so the disk is not waited for.
+    if (!replaceFile(inFolder(programFolder, RewrittenFile), rewritten, FileReplacement::Sync::Skip))
         return Download::Missing;
+    *headlines = parseHeadlines(rewritten);
     return Download::Rewritten;
-}
-
-Headlines readHeadlines(const QString &programFolder)
-{
-    QByteArray bytes;
-    if (readOutsideFile(inFolder(programFolder, RewrittenFile), rewriteMaxBytes(downloadMaxBytes()), &bytes) !=
-        OutsideFile::Read)
-        return {};
-    return parseHeadlines(bytes);
 }
 
 } // namespace News

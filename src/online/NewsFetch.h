@@ -22,14 +22,13 @@ enum class Download {
 // Deletes the folder's yahoono.txt, downloads `address` into it (only a
 // complete 2xx answer within the download's cap counts, see
 // DownloadUrlToFile) and rewrites its line ends into yahoonoticias.txt,
-// replacing that file whole. Each file is read once, and only within the cap. An empty address
-// asks nothing and fails. The fetch yields to a closing-price download
-// started while it waits, and fails then; it is refused while one waits. A page or a rewrite that cannot be read or
-// written counts as Missing.
-Download downloadNewsPage(const QString &programFolder, const QString &address);
-
-// The headlines of the folder's yahoonoticias.txt; none when it cannot be
-// read.
-Headlines readHeadlines(const QString &programFolder);
+// replacing that file whole, and gives in `headlines` the headlines of
+// that rewrite (see parseHeadlines). The page is read once, and only within
+// the cap; the rewrite is taken from memory, not read back. An empty
+// address asks nothing and fails. The fetch yields to a closing-price
+// download started while it waits, and fails then; it is refused while one
+// waits. A page or a rewrite that cannot be read or written counts as
+// Missing. `headlines` is left empty unless the result is Rewritten.
+Download downloadNewsPage(const QString &programFolder, const QString &address, Headlines *headlines);
 
 } // namespace News

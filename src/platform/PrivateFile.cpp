@@ -107,13 +107,13 @@ bool FileReplacement::write(const QByteArray &bytes)
     return !failed_;
 }
 
-bool FileReplacement::commit()
+bool FileReplacement::commit(Sync sync)
 {
     if (fd_ < 0 || failed_) {
         cancel();
         return false;
     }
-    const bool synced = ::fsync(fd_) == 0;
+    const bool synced = sync == Sync::Skip || ::fsync(fd_) == 0;
     const bool closed = ::close(fd_) == 0;
     fd_ = -1;
     if (!synced || !closed || std::rename(temporary_.constData(), nativePath(path_).constData()) != 0) {
@@ -134,10 +134,10 @@ void FileReplacement::cancel()
     temporary_.clear();
 }
 
-bool replaceFile(const QString &path, const QByteArray &bytes)
+bool replaceFile(const QString &path, const QByteArray &bytes, FileReplacement::Sync sync)
 {
     FileReplacement file(path);
-    return file.open() && file.write(bytes) && file.commit();
+    return file.open() && file.write(bytes) && file.commit(sync);
 }
 
 bool appendToFile(const QString &path, const QByteArray &bytes)

@@ -23,8 +23,11 @@ public:
     // False once a write failed; the replacement can then only be cancelled.
     bool write(const QByteArray &bytes);
     // Puts the bytes on disk and renames them over the name; false (and the
-    // name left as it was) when anything failed on the way.
-    bool commit();
+    // name left as it was) when anything failed on the way. A working copy,
+    // made again from another file at each use, skips waiting for the disk:
+    // the rename alone keeps a reader from meeting it half written.
+    enum class Sync { ToDisk, Skip };
+    bool commit(Sync sync = Sync::ToDisk);
     void cancel();
 
 private:
@@ -35,7 +38,8 @@ private:
 };
 
 // Replaces the file at `path` with `bytes`, as FileReplacement does.
-bool replaceFile(const QString &path, const QByteArray &bytes);
+bool replaceFile(const QString &path, const QByteArray &bytes,
+                 FileReplacement::Sync sync = FileReplacement::Sync::ToDisk);
 
 // Appends `bytes` to an existing regular file. A link under the name, a
 // missing file or anything but a regular file is refused (false), and an

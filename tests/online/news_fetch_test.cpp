@@ -18,7 +18,8 @@ TEST(NewsFetch, ThePageAndItsRewriteReplaceLinksAndAreTheOwnersOnly)
     const PlantedLink page(folder.file(QString::fromLatin1(News::PageFile)));
     const PlantedLink rewritten(folder.file(QString::fromLatin1(News::RewrittenFile)));
 
-    EXPECT_EQ(News::downloadNewsPage(folder.path(), server.url(QStringLiteral("/n/T/TEF.mc.html"))),
+    News::Headlines found;
+    EXPECT_EQ(News::downloadNewsPage(folder.path(), server.url(QStringLiteral("/n/T/TEF.mc.html")), &found),
               News::Download::Rewritten);
     for (const PlantedLink *link : {&page, &rewritten}) {
         EXPECT_TRUE(link->victimUntouched()) << link->name().toStdString();

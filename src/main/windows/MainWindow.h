@@ -17,6 +17,10 @@
 #include <memory>
 #include <optional>
 
+namespace News {
+struct Headlines;
+}
+
 class ChatPanel;
 class FilledCircle;
 class LabelButton;
@@ -261,7 +265,8 @@ public:
     QLabel *Incidecaption = nullptr;
     void Yahoono_Click();
     void YahooNoticias_DblClick();
-    void obtenernoticias();
+    // Fills the two lists with the headlines of the page just fetched.
+    void obtenernoticias(const News::Headlines &found);
     QLineEdit *Tiker = nullptr;
     QPushButton *Command1 = nullptr;
     QTimer *EsperaTiker = nullptr; // the batch's time-out for one hand-over

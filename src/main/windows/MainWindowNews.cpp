@@ -85,8 +85,9 @@ void MainWindow::Yahoo_Click()
             BusyCursor hourglass;
             const QString address =
                 News::newsPageAddress(Settings::text(QString::fromLatin1(News::SiteKey)), Seleccion.newsTicker());
-            switch (News::downloadNewsPage(g().programFolder, address)) {
-            case News::Download::Rewritten: obtenernoticias(); break;
+            News::Headlines found;
+            switch (News::downloadNewsPage(g().programFolder, address, &found)) {
+            case News::Download::Rewritten: obtenernoticias(found); break;
             case News::Download::Missing: YahooNoticias->addItem(QStringLiteral("No disponible")); break;
             case News::Download::TooLarge:
                 YahooNoticias->addItem(QStringLiteral("No disponible: la página pasa de ") + sizeText(downloadMaxBytes()));
@@ -100,11 +101,10 @@ void MainWindow::Yahoo_Click()
 
 void MainWindow::Yahoono_Click() { Yahoo_Click(); }
 
-void MainWindow::obtenernoticias()
+void MainWindow::obtenernoticias(const News::Headlines &found)
 {
     YahooNoticias->clear();
     Yahoourl->clear();
-    const News::Headlines found = News::readHeadlines(g().programFolder);
     // Items show their text as plain text, never read as markup; the page
     // wrote the titles, so each is put on one line and cut to a length the
     // list lays out at once.
