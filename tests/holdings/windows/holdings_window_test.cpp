@@ -293,7 +293,10 @@ TEST_F(HoldingsWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
     db().exec("UPDATE tolvena SET Cantidad = 1500, Precio_Compra = ?, Total_Compra = 6185 WHERE Valor = ?",
               {6185.0 / 1500, kSan});
     QStringList shown;
-    fake->modalDriver = [&](QWidget *window) {
+    // Through the real modal show: the box that takes the focus as the
+    // editor opens must not select its text and scroll to its end either.
+    fake->realModal = true;
+    whenShown(QStringLiteral("ModifTolvena"), [&](QWidget *window) {
         auto *editor = qobject_cast<HoldingEditor *>(window);
         ASSERT_NE(editor, nullptr);
         ASSERT_TRUE(editor->PrecioCompra->text().startsWith(QStringLiteral("4,12333333333")));
@@ -309,7 +312,7 @@ TEST_F(HoldingsWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
             clickWidget(step);
         }
         window->close();
-    };
+    });
     RecordingHoldingsWindow w;
     const std::vector<qint64> rows = codes(w);
     const int row = int(std::find(rows.begin(), rows.end(), kSan) - rows.begin()) + 1;

@@ -5,6 +5,7 @@
 #include "ledger/HistoryFixture.h"
 #include "ledger/windows/OperationEditor.h"
 #include "support/FileBytes.h"
+#include "support/ModalInput.h"
 #include "support/RefusedWrites.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
@@ -271,7 +272,10 @@ TEST_F(HistoryWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
     op(kLong, QDate(2006, 1, 9), 1500, 6185.0 / 1500, 6185, agencia);
     auto w = open();
     QStringList scrolled;
-    fake->modalDriver = [&](QWidget *window) {
+    // Through the real modal show: the box that takes the focus as the
+    // editor opens must not select its text and scroll to its end either.
+    fake->realModal = true;
+    whenShown(QStringLiteral("ModifHistorico"), [&](QWidget *window) {
         auto *editor = qobject_cast<OperationEditor *>(window);
         ASSERT_NE(editor, nullptr);
         ASSERT_GT(editor->Precio->fontMetrics().horizontalAdvance(editor->Precio->text()), editor->Precio->width())
@@ -282,7 +286,7 @@ TEST_F(HistoryWindowTest, TheEditorShowsEveryBoxFromTheStartOfItsText)
                 scrolled << box->objectName() + QLatin1Char(' ') + box->text();
         }
         window->close();
-    };
+    });
     clickWidget(w->Editar[1]);
     ASSERT_EQ(fake->modalShown.size(), 1u);
     EXPECT_EQ(scrolled, QStringList());
