@@ -39,10 +39,12 @@ void OpenCompanies()
     g.empresas = Recordset::table(*g.db, QStringLiteral("Codigo_Empresas"));
 }
 
+bool NamesPortfolioSeries(const QString &text) { return text.left(7).toUpper() == QLatin1String("TOLVENA"); }
+
 qint64 FindCompanyCode(const QString &text, int field)
 {
     Globals::State &g = Globals::state();
-    if (text.left(7).toUpper() == QLatin1String("TOLVENA"))
+    if (NamesPortfolioSeries(text))
         return PortfolioCodeBase + g.user;
     QString column;
     switch (field) {

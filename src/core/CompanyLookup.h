@@ -15,6 +15,11 @@ inline constexpr qint64 PortfolioCodeBase = 34000;
 // database.
 void OpenCompanies();
 
+// Whether the text's first seven characters are "TOLVENA" in any case: it
+// names the users' portfolio series (codes from 34000 up), never a listed
+// company.
+bool NamesPortfolioSeries(const QString &text);
+
 // Search fields of FindCompanyCode.
 enum CompanySearchField { ByName = 1, ByShortName = 2, ByTicker = 3 };
 

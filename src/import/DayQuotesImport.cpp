@@ -35,7 +35,7 @@ public:
     qint64 codeFor(const QString &text)
     {
         const QString bare = trimBlanks(text);
-        if (bare.isEmpty() || bare.left(7).toUpper() == QLatin1String("TOLVENA"))
+        if (bare.isEmpty() || NamesPortfolioSeries(bare))
             return 0;
         qint64 code = kind_ == CompanyText::TickerThenShortName ? index_.byTicker(bare) : 0;
         if (code == 0)

@@ -3,9 +3,9 @@
 #include "core/CompanyIndex.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
+#include "import/ImportNotices.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
-#include "text/RegionalNumbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -20,15 +20,12 @@ const QString kInsert = QStringLiteral(
     "VALUES (?, ?, 0, ?, ?, ?, ?, ?)");
 const QString kDayPresent = QStringLiteral("SELECT 1 FROM bolsa WHERE Fecha = ? LIMIT 1");
 
-// A ticker that names the users' portfolio series (codes from 34000 up),
-// never a listed company: a file line must not write into them, and it is
-// never offered for creation.
-bool namesPortfolio(const QString &ticker) { return ticker.left(7).toUpper() == QLatin1String("TOLVENA"); }
-
-// The company of a ticker, 0 when there is none to write to.
+// The company of a ticker, 0 when there is none to write to: a file line
+// must not write into the users' portfolio series, and a ticker naming them
+// is never offered for creation.
 qint64 companyOf(const CompanyIndex &companies, const QString &ticker)
 {
-    if (ticker.isEmpty() || namesPortfolio(ticker))
+    if (ticker.isEmpty() || NamesPortfolioSeries(ticker))
         return 0;
     const qint64 code = companies.byTicker(ticker);
     return code >= PortfolioCodeBase ? 0 : code;
@@ -37,7 +34,7 @@ qint64 companyOf(const CompanyIndex &companies, const QString &ticker)
 bool mayBeCreated(const CompanyIndex &companies, const QString &ticker)
 {
     // An empty ticker names nothing; ".D" tickers are never offered.
-    return !ticker.isEmpty() && !ticker.endsWith(QLatin1String(".D")) && !namesPortfolio(ticker) &&
+    return !ticker.isEmpty() && !ticker.endsWith(QLatin1String(".D")) && !NamesPortfolioSeries(ticker) &&
            companies.byTicker(ticker) == 0;
 }
 
@@ -111,7 +108,7 @@ bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker 
     const bool stored = storeWebDay(file, day);
     QFile::remove(path);
     if (why && stored && file.tooManyLines)
-        *why = QStringLiteral("más de ") + formatNumber(WebDayFileMaxLines, QStringLiteral("###,###,##0")) +
+        *why = QStringLiteral("más de ") + ImportNotices::countText(WebDayFileMaxLines) +
                QStringLiteral(" líneas");
     return stored && file.wholeFile;
 }
