@@ -35,31 +35,6 @@ bool blankLine(QByteArrayView line)
 
 bool delimiterLine(QStringView line) { return line.startsWith(QStringLiteral("--")); }
 
-// Hands the lines of `text` to `take` in order, each with the offset where
-// it starts, until `take` returns false. A line ends at CR, LF or CR LF; the
-// text is read as if a line end followed it, so the piece after the last
-// line end is a line too, empty when the text ends in a line end (or is
-// empty) and `endIsLine`. The text, which may be megabytes of one-letter
-// lines, is read in place: no line is copied.
-template <class View, class Take>
-void forEachLine(View text, bool endIsLine, Take take)
-{
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const auto c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        if (!take(text.sliced(start, i - start), start))
-            return;
-        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < size || endIsLine)
-        take(text.sliced(start), start);
-}
-
 // The offset of the first line, at `from` (a line's start) or after it, that
 // begins with "--"; -1 when there is none. Found by searching for "--", not
 // line by line: a body may be a million short lines.

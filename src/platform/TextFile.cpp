@@ -36,22 +36,11 @@ QString decodeUtf8OrWindows1252(const QByteArray &bytes)
 
 QStringList splitLines(const QString &text)
 {
-    // Each line is taken whole once its end is found: a text of megabytes
-    // (a mail body) is split in one pass with a copy per line.
     QStringList lines;
-    const qsizetype size = text.size();
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        const QChar c = text.at(i);
-        if (c != QLatin1Char('\r') && c != QLatin1Char('\n'))
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == QLatin1Char('\r') && i + 1 < size && text.at(i + 1) == QLatin1Char('\n'))
-            ++i;
-        start = i + 1;
-    }
-    if (start < size)
-        lines << text.mid(start);
+    forEachLine(QStringView(text), false, [&lines](QStringView line, qsizetype) {
+        lines << line.toString();
+        return true;
+    });
     return lines;
 }
 

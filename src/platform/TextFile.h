@@ -12,6 +12,32 @@
 bool readTextLines(const QString &path, QStringList *lines);
 // Splits text on CR, LF or CRLF.
 QStringList splitLines(const QString &text);
+
+// Hands the lines of `text` (a QStringView or a QByteArrayView) to `take` in
+// order, each with the offset where it starts, until `take` returns false. A
+// line ends at CR, LF or CR LF; the piece after the last line end is a line
+// too, and so is the empty one after a final line end (or of an empty text)
+// when `endIsLine`. The text, which may be megabytes of one-letter lines, is
+// read in place: no line is copied.
+template <class View, class Take>
+void forEachLine(View text, bool endIsLine, Take take)
+{
+    const qsizetype size = text.size();
+    qsizetype start = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        const auto c = text[i];
+        if (c != u'\r' && c != u'\n')
+            continue;
+        if (!take(text.sliced(start, i - start), start))
+            return;
+        if (c == u'\r' && i + 1 < size && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < size || endIsLine)
+        take(text.sliced(start), start);
+}
+
 QString decodeWindows1252(const QByteArray &bytes);
 QByteArray encodeWindows1252(const QString &text);
 // UTF-8 bytes as text, a byte-order mark at the start dropped. Tell valid
