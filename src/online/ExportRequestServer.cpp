@@ -93,6 +93,10 @@ void ExportRequestServer::onConnection()
             socket->abort();
             continue;
         }
+        // Nothing beyond one request is ever read: what a program sends past
+        // it waits on its side instead of piling up here while a hand-over
+        // runs.
+        socket->setReadBufferSize(MaxRequestBytes);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { onData(socket); });
         onData(socket);
     }

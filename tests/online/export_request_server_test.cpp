@@ -172,4 +172,47 @@ TEST(ExportRequests, AProgramThatGivesUpDuringAHandOverLeavesTheServerWhole)
     EXPECT_TRUE(runEventsUntil([&] { return server.findChildren<QLocalSocket *>().isEmpty(); }));
 }
 
+// A program that goes on sending after its request while the hand-over
+// waits in a loop of its own: what follows the request is never read, and
+// the server's end of the connection holds no more than a request's bytes,
+// however much is sent; the program still hears the answer.
+TEST(ExportRequests, WhatFollowsTheRequestWaitsWithTheSender)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("hook.sock"));
+    QLocalSocket sender;
+    ExportRequestServer *self = nullptr;
+    qint64 held = 0;
+    int turns = 0;
+    ExportRequestServer server([&](const QString &) {
+        const QPointer<QLocalSocket> served = self->findChildren<QLocalSocket *>().value(0);
+        // The sender pushes more whenever the network has taken what it sent.
+        QTimer turn;
+        turn.setInterval(0);
+        QObject::connect(&turn, &QTimer::timeout, [&] {
+            ++turns;
+            if (served)
+                held = std::max(held, served->bytesAvailable());
+            if (sender.bytesToWrite() == 0)
+                sender.write(QByteArray(64 * 1024, 'x'));
+        });
+        turn.start();
+        runEventsUntil([&] { return turns >= 200; });
+        return true;
+    });
+    self = &server;
+    ASSERT_TRUE(server.listen(path));
+    sender.connectToServer(path);
+    ASSERT_TRUE(sender.waitForConnected(0) || sender.state() == QLocalSocket::ConnectedState);
+    qint64 sent = 0;
+    QObject::connect(&sender, &QIODevice::bytesWritten, [&](qint64 bytes) { sent += bytes; });
+    sender.write("TEF\n");
+    QByteArray answer;
+    QObject::connect(&sender, &QLocalSocket::readyRead, [&] { answer += sender.readAll(); });
+    runEventsUntil([&] { return answer == "TIKER\n"; });
+    EXPECT_EQ(turns, 200);
+    EXPECT_GT(sent, ExportRequestServer::MaxRequestBytes) << "the sender went on past the request";
+    EXPECT_LE(held, ExportRequestServer::MaxRequestBytes);
+}
+
 } // namespace

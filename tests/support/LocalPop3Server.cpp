@@ -237,11 +237,16 @@ void LocalPop3Server::dribble()
         return;
     }
     Outgoing &next = outgoing_.first();
-    const QByteArray chunk = next.bytes.mid(next.at, std::max<qsizetype>(1, chunkBytes));
-    next.at += chunk.size();
-    next.socket->write(chunk);
-    next.socket->flush();
-    sent += chunk;
+    // The next piece waits until the network has taken the last one: the
+    // server sends as fast as the client reads and piles nothing up on its
+    // own side, whatever the network's buffers hold.
+    if (next.socket->bytesToWrite() == 0) {
+        const QByteArray chunk = next.bytes.mid(next.at, std::max<qsizetype>(1, chunkBytes));
+        next.at += chunk.size();
+        next.socket->write(chunk);
+        next.socket->flush();
+        sent += chunk;
+    }
     QTimer::singleShot(0, this, [this] { dribble(); });
 }
 

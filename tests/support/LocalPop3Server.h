@@ -1,8 +1,9 @@
 // A small POP3 server on 127.0.0.1 (an ephemeral port) for mail tests. It runs
 // on the test's own thread and answers while the code under test waits in its
 // event loop. Everything it sends goes out one byte at a time (chunkBytes at
-// a time when a test sets it), each piece on a later turn of the event loop,
-// so that replies reach the client in pieces.
+// a time when a test sets it), each piece on a later turn of the event loop
+// once the network has taken the last, so that replies reach the client in
+// pieces and never faster than it reads them.
 // It records every command line it receives, in order, and answers from a
 // mailbox of raw message texts (dot-stuffed on the way out). With TLS it
 // speaks over an encrypted connection, with a certificate for 127.0.0.1 that

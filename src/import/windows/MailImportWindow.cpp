@@ -117,6 +117,10 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     correo->setTextFormat(Qt::PlainText);
 
     Winsock1 = named(new QSslSocket(this), QStringLiteral("Winsock1"));
+    // Bounds both what waits decrypted and the connection under it, in the
+    // clear and over TLS alike; reading from the network resumes as each
+    // step drains what is held.
+    Winsock1->setReadBufferSize(ReadBufferBytes);
     waitTimer = named(new QTimer(this), QStringLiteral("waitTimer"));
     waitTimer->setSingleShot(true);
     checkTimer = named(new QTimer(this), QStringLiteral("checkTimer"));

@@ -32,6 +32,11 @@ public:
     // so that a message of megabytes does not hold the window while it
     // arrives.
     static constexpr qint64 ReadChunkBytes = 64 * 1024;
+    // The most bytes the socket takes from the network ahead of the
+    // dialogue: what the server sends beyond them waits with the network
+    // until the window has read what came before, so that a check holds no
+    // more however much and however fast a server sends.
+    static constexpr qint64 ReadBufferBytes = ReadChunkBytes;
 
     // Shows the window modally and returns when it closes.
     static void showModal(QWidget *parent);

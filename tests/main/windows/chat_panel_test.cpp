@@ -4,6 +4,7 @@
 #include "main/windows/MainWindow.h"
 
 #include "online/ChatClient.h"
+#include "online/ChatProtocol.h"
 #include "online/ChatSession.h"
 #include "platform/Settings.h"
 #include "support/LocalChatServer.h"
@@ -346,19 +347,34 @@ TEST_F(ChatTab, LineBreaksKeepEachMessageOnOneLine)
 // A server that stops reading and goes on asking for the version: the
 // replies wait to be sent until their bound is passed, then the connection
 // is dropped, the log says why and the login panel is back. The server asks
-// in bursts, each once the last has been taken, up to many times what the
-// bound and the network's buffers hold.
+// in bursts, each once the program has answered every version the last one
+// asked for, so the program runs its events between bursts whatever the
+// network's buffers take; it goes on until the program disconnects, up to
+// far more replies than the bound and any network's buffers hold.
 TEST_F(ChatTab, AServerThatReadsNothingIsDisconnected)
 {
     enter(QStringLiteral("Pepe"));
     ASSERT_TRUE(LocalChatServer::waitFor([&] { return server.received == "nikPepe"; }));
     p->Version->setText(QStringLiteral("Tolvena Pelmaro 2.007 - Revisión  1"));
     server.stopReading();
-    const QByteArray burst = wire("ver|").repeated(10000);
-    for (int i = 0; i < 100 && !c->EntradaChat->isVisible(); ++i) {
+    QTcpSocket &socket = c->Winsock1->socket();
+    // Every reply the program has made: those the network took and those
+    // still waiting to go.
+    qint64 written = 0;
+    QObject scope;
+    QObject::connect(&socket, &QIODevice::bytesWritten, &scope, [&](qint64 bytes) { written += bytes; });
+    const auto repliesMade = [&] { return written + socket.bytesToWrite(); };
+    const qint64 reply = ChatProtocol::versionReply(p->Version->text()).size();
+    const int asksPerBurst = 10000;
+    const QByteArray burst = wire("ver|").repeated(asksPerBurst);
+    const qint64 mostReplies = 256 * ChatClient::MaxUnsentBytes;
+    for (qint64 asked = 0; !c->EntradaChat->isVisible() && asked * reply < mostReplies;) {
+        const qint64 before = repliesMade();
         server.send(burst);
-        ASSERT_TRUE(LocalChatServer::waitFor(
-            [&] { return c->EntradaChat->isVisible() || (server.unsentBytes() == 0 && !c->Winsock1->turnDue()); }));
+        asked += asksPerBurst;
+        ASSERT_TRUE(LocalChatServer::waitFor([&] {
+            return c->EntradaChat->isVisible() || repliesMade() == before + asksPerBurst * reply;
+        }));
     }
     ASSERT_TRUE(c->EntradaChat->isVisible()) << "still connected, " << c->Winsock1->socket().bytesToWrite()
                                              << " bytes waiting";
