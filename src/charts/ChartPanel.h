@@ -135,6 +135,9 @@ public:
     // one above the other; its own value labels are then left to fit in it.
     void followLeftMargin(double units) { followedMargin_ = units; }
     static constexpr double kDesignedMargin = 65;
+    // Where the value axis' figures end, right-aligned, left of the
+    // plotting area; what stands over the panel keeps right of it.
+    static constexpr double kFiguresEnd = -15;
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
     void columnReduction(bool on) { columnReduction_ = on; }
