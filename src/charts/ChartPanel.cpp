@@ -19,8 +19,6 @@ const QString kLevelPattern = QStringLiteral("###,###.##");
 // The right edge of the picture in the panel's scale; the plotting area
 // ends at 1000.
 constexpr double kRightEdge = 1035;
-// Where the value labels end, left of the plotting area.
-constexpr double kLabelEnd = -15;
 
 // A colour number as the panel computes it (halves to even) made a colour.
 QColor colourOf(double number)
@@ -796,7 +794,7 @@ double ChartPanel::labelMargin(const DrawSurface &s) const
     // width, margin m included: -15 - share * (m + 1035) >= -m. A label as
     // wide as half the picture gets no more room than that.
     const double share = std::min((widest + 1) / pixels, 0.45);
-    return (-kLabelEnd + kRightEdge * share) / (1 - share);
+    return (-kFiguresEnd + kRightEdge * share) / (1 - share);
 }
 
 QString ChartPanel::printedLabel(const QString &text) const
@@ -811,7 +809,7 @@ void ChartPanel::Escribir(const QString &text)
         return;
     const QString label = printedLabel(text);
     s->setForeColor(colourOf(std::nearbyint(gridColour_ / 2)));
-    s->setCurrentX(std::max(kLabelEnd - s->TextWidth(label), s->ScaleLeft()));
+    s->setCurrentX(std::max(kFiguresEnd - s->TextWidth(label), s->ScaleLeft()));
     const double y = s->CurrentY();
     const double height = s->TextHeight(label);
     // A label that would fall over one printed since the panel was drawn

@@ -97,16 +97,22 @@ public:
     // the sets. ThisPoint and ThisSet end on the last point and set.
     void fillPoints(size_t n, std::span<const QDate> dates, std::span<const char> marks,
                     std::span<const int> setNumbers, std::span<const std::vector<double>> sets);
-    // The date, or the set-1 value, of the point nearest NumPoints * x / 1000
-    // (point i at 1000 * i / NumPoints); a null date, or 0, off the panel.
+    // The panel's older placement of points, point i at 1000 * i / NumPoints,
+    // kept as part of the panel's interface. It is not where the chart
+    // draws: lines, bars, candles and the operation markers all stand at
+    // pointX (with firstPointOn for a date), and nothing in the program
+    // calls these three any more; only their tests do.
+    // The date, or the set-1 value, of the point nearest NumPoints * x / 1000;
+    // a null date, or 0, off the panel.
     QDate Quefecha(double x) const;
     double QuePrecio(double x) const;
     // 1000 * i / NumPoints for the first point i dated on or after the date;
-    // 0 when none is. The drawing places its points otherwise (pointX).
+    // 0 when none is.
     double QueNum(const QDate &date) const;
     // The first point dated on or after the date; 0 when none is.
     int firstPointOn(const QDate &date) const;
-    // Where lines, bars and candles draw point p across the plotting area:
+    // Where the chart draws point p across the plotting area (its lines,
+    // bars and candles, and the markers of its operations):
     // (p - 1) * 1000 / (NumPoints - 1), the first point at 0 and the last
     // at 1000; 0 for a panel of one point.
     double pointX(int point) const { return (point - 1) * pointSpacing(); }
@@ -135,6 +141,9 @@ public:
     // one above the other; its own value labels are then left to fit in it.
     void followLeftMargin(double units) { followedMargin_ = units; }
     static constexpr double kDesignedMargin = 65;
+    // Where the value axis' figures end, right-aligned, left of the
+    // plotting area; what stands over the panel keeps right of it.
+    static constexpr double kFiguresEnd = -15;
     // With more points than pixel columns, draw per column only what it can
     // show (on by default; off draws every point, to compare with).
     void columnReduction(bool on) { columnReduction_ = on; }

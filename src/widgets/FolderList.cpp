@@ -1,19 +1,14 @@
 #include "widgets/FolderList.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QFileSystemModel>
+#include "widgets/FolderTree.h"
+
 #include <QHeaderView>
 #include <QScrollBar>
 
 FolderList::FolderList(QWidget *parent) : QTreeView(parent)
 {
-    model_ = new QFileSystemModel(this);
-    model_->setFilter(QDir::AllDirs | QDir::NoDotAndDotDot | QDir::Drives);
-    model_->setRootPath(QString());
+    model_ = new FolderTree(this);
     setModel(model_);
-    for (int column = 1; column < model_->columnCount(); ++column)
-        hideColumn(column);
     header()->hide();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
@@ -23,7 +18,6 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent)
     // when these run.
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FolderList::follow);
     connect(model_, &QAbstractItemModel::layoutChanged, this, &FolderList::follow);
-    connect(model_, &QFileSystemModel::directoryLoaded, this, &FolderList::follow);
     connect(verticalScrollBar(), &QScrollBar::sliderPressed, this, [this] { following_ = false; });
 }
 
@@ -35,10 +29,7 @@ QString FolderList::path() const
 
 bool FolderList::setPath(const QString &path)
 {
-    const QFileInfo info(path);
-    if (path.isEmpty() || !info.isDir())
-        return false;
-    const QModelIndex index = model_->index(QDir::cleanPath(info.absoluteFilePath()));
+    const QModelIndex index = model_->index(path);
     if (!index.isValid())
         return false;
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())

@@ -1,13 +1,13 @@
 // A folder list: the tree of the file system's folders with one folder
-// current. The folders are read in the background and arrive after the
-// list is made, each arrival moving the rows; so a folder made current by
-// setPath is kept in view as they arrive, until the user acts in the list,
-// and is brought into view again whenever the list is shown.
+// current. Folders made or removed by other programs arrive while the list
+// is shown, each arrival moving the rows (see FolderTree); so a folder made
+// current by setPath is kept in view as they arrive, until the user acts in
+// the list, and is brought into view again whenever the list is shown.
 #pragma once
 
 #include <QTreeView>
 
-class QFileSystemModel;
+class FolderTree;
 
 class FolderList : public QTreeView {
     Q_OBJECT
@@ -19,7 +19,7 @@ public:
     // Makes the folder current, opens the folders above it and scrolls it
     // into view. False (and nothing changes) when the path is no folder.
     bool setPath(const QString &path);
-    QFileSystemModel *folders() const { return model_; }
+    FolderTree *folders() const { return model_; }
 
 signals:
     // The current folder changed, by the user or by setPath.
@@ -35,7 +35,7 @@ private:
     void bringIntoView();
     void follow();
 
-    QFileSystemModel *model_ = nullptr;
+    FolderTree *model_ = nullptr;
     // True from setPath until the user acts in the list.
     bool following_ = false;
 };

@@ -5,6 +5,8 @@
 #include "charts/ChartPanels.h"
 #include "charts/Indicators.h"
 #include "charts/LogScale.h"
+#include "charts/MarkPlacement.h"
+#include "charts/MeasuringLine.h"
 #include "charts/ChartScale.h"
 #include "charts/MovingAverage.h"
 #include "charts/OperationMarkers.h"
@@ -846,6 +848,92 @@ TEST_F(ChartDrawingTest, EachOperationMarkerStandsAtItsDaysPlace)
             ASSERT_TRUE(dayX) << m.caption.toStdString();
             EXPECT_DOUBLE_EQ(m.x, *dayX) << m.caption.toStdString();
             EXPECT_TRUE(m.labelShown) << m.caption.toStdString();
+        }
+    }
+}
+
+TEST_F(ChartDrawingTest, EveryMarksLabelStandsWholeInThePictureClearOfTheAxisFigures)
+{
+    // A company of 40 weekdays closing at 10, 11, ... bought on its newest
+    // day, whose stick rises from the top of a short window; a portfolio
+    // worth from 9.000 to 12.000 bought on its first day, under a long
+    // caption; the measuring line pressed on the newest close. Price
+    // pictures of a small, a middle and a large screen, over 5, 15 and all
+    // days.
+    const std::vector<Quote> quotes = rising(40);
+    add(7, quotes);
+    const qint64 portfolio = PortfolioCodeBase + 1;
+    add(portfolio, portfolioGrowingTo(300, 9000, 12000));
+    std::vector<TradeOperation> companyBuy(1), portfolioBuy(1);
+    companyBuy[0].operacionNum = BuyOperation;
+    companyBuy[0].cantidad = 10;
+    companyBuy[0].fecha = quotes.back().fecha;
+    companyBuy[0].precio = quotes.back().ultimo;
+    portfolioBuy[0] = companyBuy[0];
+    portfolioBuy[0].cantidad = 2000;
+    portfolioBuy[0].fecha = QDate(2000, 1, 1);
+    portfolioBuy[0].valor = 9;
+
+    const struct Case {
+        QSize picture;
+        double days;
+    } cases[] = {{{380, 150}, 5},  {{380, 150}, 15},  {{380, 150}, 0},  {{590, 240}, 5},
+                 {{590, 240}, 0},  {{1060, 470}, 5}, {{1060, 470}, 15}, {{1060, 470}, 0}};
+    for (const Case &c : cases) {
+        RecordingSurface picture(c.picture);
+        panels.GraficaPrecios.Picture(&picture);
+        options.MaximoDias = c.days;
+        // A caption's text in pixels, as the picture measures it.
+        auto textPixels = [&picture](const QString &text) {
+            return QSize(int(std::lround(picture.TextWidth(text) * picture.pixelSize().width() / picture.ScaleWidth())),
+                         int(std::lround(picture.TextHeight(text) * picture.pixelSize().height() / picture.ScaleHeight())));
+        };
+        auto expectWholeAndClear = [&](const QRect &label, const char *what) {
+            SCOPED_TRACE(what);
+            ASSERT_FALSE(label.isNull());
+            EXPECT_TRUE(QRect(QPoint(), c.picture).contains(label))
+                << "label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height();
+            for (const Prim &t : picture.of(Prim::Text)) {
+                if (t.a.x() >= 0)
+                    continue;  // the title, over the plotting area
+                const QRect figure(picture.toPixels(t.a).toPoint(), textPixels(t.text));
+                EXPECT_FALSE(label.intersects(figure)) << "covers the axis figure " << t.text.toStdString();
+            }
+        };
+        auto expectStickToLabel = [&](const TradeMarker &m, const MarkerPlace &place) {
+            EXPECT_EQ(place.stick.p1(), picture.toPixels(QPointF(m.x, m.value)));
+            const double end = place.stick.p2().y();
+            EXPECT_TRUE(end == place.label.top() || end == place.label.bottom() + 1) << "the stick reaches its label";
+        };
+
+        for (const bool isPortfolio : {false, true}) {
+            SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << ", " << c.days
+                                            << " days, " << (isPortfolio ? "portfolio" : "company"));
+            picture.primitives.clear();
+            draw(isPortfolio ? portfolio : 7, isPortfolio ? QStringLiteral("TOLVENA Ana") : QStringLiteral("EMPRESA"));
+            TradeMarkers markers;
+            if (isPortfolio)
+                markers.placePortfolio(portfolioBuy, panels.GraficaPrecios, [](qint64) { return QStringLiteral("SANTANDER"); });
+            else
+                markers.placeCompany(companyBuy, panels.GraficaPrecios, false);
+            ASSERT_EQ(markers.items().size(), 1u);
+            const TradeMarker &m = markers.items().front();
+            ASSERT_TRUE(m.labelShown);
+            const MarkerPlace place = placeMarker(picture, m, textPixels(m.caption));
+            expectWholeAndClear(place.label, m.caption.toUtf8().constData());
+            expectStickToLabel(m, place);
+
+            // The measuring line pressed on the newest close, and on the
+            // first day's.
+            const double newest = panels.GraficaPrecios.storedValue(1, panels.GraficaPrecios.NumPoints());
+            const double first = panels.GraficaPrecios.storedValue(1, 1);
+            for (const QPointF &at : {QPointF(1000, newest), QPointF(0, first)}) {
+                MeasuringLine measuring;
+                measuring.mouseDown(MeasuringLine::LeftButton, at.x(), at.y(), false);
+                const MeasuringLine::Mark &mark = measuring.Inicio();
+                expectWholeAndClear(placeMeasureLabel(picture, mark.at, textPixels(mark.caption)),
+                                    mark.caption.toUtf8().constData());
+            }
         }
     }
 }

@@ -1,9 +1,13 @@
-// The folder list keeps the folder set on it in view while the folders,
-// read in the background, arrive and move the rows, until the user acts.
+// The folder list keeps the folder set on it in view while folders arrive
+// and move the rows, until the user acts; what other programs write into a
+// folder shown is shown once the writing settles, and only when a folder
+// came or went.
 #include "widgets/FolderList.h"
+#include "widgets/FolderTree.h"
 
 #include <QDir>
-#include <QFileSystemModel>
+#include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
@@ -52,4 +56,112 @@ TEST(FolderList, KeepsItsFolderInViewAsTheRowsMoveUntilTheUserActs)
     list.hide();
     list.show();
     EXPECT_TRUE(currentInView(list));
+}
+
+namespace {
+
+// Counts the paints of a widget.
+struct PaintCount : QObject {
+    int paints = 0;
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Runs the window's events until `done` holds, for at most a generous while.
+template <typename Done> bool waitFor(Done done)
+{
+    for (int turn = 0; turn < 2000 && !done(); ++turn)
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
+    return done();
+}
+
+} // namespace
+
+TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
+{
+    // Another program writes 100 files into a folder shown open, each
+    // written under a passing name and renamed, and, in the second case,
+    // makes 10 folders among them.
+    const struct Case {
+        const char *name;
+        int folders;
+    } cases[] = {{"files only", 0}, {"files and folders", 10}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString written = QDir(dir.path()).absoluteFilePath(QStringLiteral("escritos"));
+        ASSERT_TRUE(QDir().mkpath(written + QStringLiteral("/antigua")));
+        FolderList list;
+        FolderTree &tree = *list.folders();
+        // What other programs change waits, however long the test takes,
+        // until the test lets it settle.
+        constexpr int held = 24 * 3600 * 1000;
+        tree.settleTimer().setInterval(held);
+        list.resize(240, 200);
+        list.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        PaintCount counter;
+        list.viewport()->installEventFilter(&counter);
+        list.setRootIndex(tree.index(dir.path()));
+        ASSERT_TRUE(list.setPath(written));
+        const QPersistentModelIndex folder = list.currentIndex();
+        list.expand(folder);
+        ASSERT_EQ(tree.rowCount(folder), 1);
+        // The list drawn open, before the writing starts.
+        ASSERT_TRUE(waitFor([&] { return counter.paints > 0; }));
+        QCoreApplication::processEvents();
+        counter.paints = 0;
+        // The changes of the folder's rows, and of rows elsewhere in the
+        // tree: other programs make and remove folders in the temporary
+        // folder's tree, and a row removed anywhere has the list laid out
+        // and drawn again.
+        int rowChanges = 0, elsewhere = 0;
+        for (auto signal : {&QAbstractItemModel::rowsInserted, &QAbstractItemModel::rowsRemoved})
+            QObject::connect(&tree, signal, &list, [&](const QModelIndex &parent) { ++(parent == folder ? rowChanges : elsewhere); });
+
+        // The writing, with the window's events running between the writes.
+        for (int k = 0; k < 100; ++k) {
+            const QString passing = QDir(written).filePath(QStringLiteral("parte.tmp"));
+            QFile file(passing);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+            file.write("datos");
+            file.close();
+            ASSERT_TRUE(QFile::rename(passing, QDir(written).filePath(QStringLiteral("extracto%1.txt").arg(k))));
+            if (k % 10 == 9 && k / 10 < c.folders) {
+                ASSERT_TRUE(QDir(written).mkdir(QStringLiteral("carpeta%1").arg(k / 10)));
+            }
+            QCoreApplication::processEvents();
+        }
+        ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().contains(written); })) << "the changes were reported";
+        EXPECT_TRUE(tree.settleTimer().isActive());
+        EXPECT_EQ(rowChanges + elsewhere, 0) << "nothing is shown while the writing goes on";
+        EXPECT_EQ(counter.paints, 0);
+
+        // It settles: the folder shows its folders as they are now, in one
+        // change, and is drawn again only when a folder came.
+        tree.settleTimer().setInterval(0);
+        ASSERT_TRUE(waitFor([&] { return !tree.changesWaiting().contains(written); }));
+        tree.settleTimer().setInterval(held);
+        QStringList shown;
+        for (int row = 0; row < tree.rowCount(folder); ++row)
+            shown << tree.index(row, 0, folder).data().toString();
+        QStringList expected{QStringLiteral("antigua")};
+        for (int k = 0; k < c.folders; ++k)
+            expected << QStringLiteral("carpeta%1").arg(k);
+        EXPECT_EQ(shown, expected);
+        EXPECT_EQ(rowChanges, c.folders ? 1 : 0);
+        if (c.folders) {
+            EXPECT_TRUE(waitFor([&] { return counter.paints > 0; })) << "the new folders are drawn";
+        }
+        QCoreApplication::processEvents();
+        // Each change has the list laid out and, as it keeps its folder in
+        // view, maybe scrolled: at most two paints a change. A folder that
+        // only got files is not drawn again.
+        EXPECT_LE(counter.paints, 2 * (rowChanges + elsewhere)) << elsewhere << " changes elsewhere";
+        list.viewport()->removeEventFilter(&counter);
+    }
 }

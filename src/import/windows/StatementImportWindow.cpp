@@ -5,6 +5,7 @@
 #include "core/SlotGuard.h"
 #include "core/windows/FolderPicker.h"
 #include "widgets/FolderList.h"
+#include "widgets/FolderTree.h"
 #include "import/StatementMarker.h"
 #include "import/StatementPosting.h"
 #include "ledger/TradingStore.h"
@@ -140,7 +141,7 @@ StatementImportWindow::StatementImportWindow(QWidget *parent) : QDialog(parent)
 
 StatementImportWindow::~StatementImportWindow() = default;
 
-QFileSystemModel *StatementImportWindow::dirModel() const { return Dir1->folders(); }
+FolderTree *StatementImportWindow::dirModel() const { return Dir1->folders(); }
 
 void StatementImportWindow::showModal(QWidget *parent)
 {

@@ -16,9 +16,9 @@
 #include <vector>
 
 class FolderList;
+class FolderTree;
 class LabelButton;
 class QCheckBox;
-class QFileSystemModel;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -56,7 +56,7 @@ public:
     QString waitingFile() const { return waiting_ ? waiting_->path : QString(); }
     qint64 brokerCode() const { return codigoOperador_; }
     // The folders that Dir1 lists.
-    QFileSystemModel *dirModel() const;
+    FolderTree *dirModel() const;
 
     QLabel *Label1, *Label10, *Label5, *Label11;
     LabelButton *Label2, *Valor;

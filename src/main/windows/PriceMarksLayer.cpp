@@ -1,5 +1,6 @@
 #include "main/windows/PriceMarksLayer.h"
 
+#include "charts/MarkPlacement.h"
 #include "charts/MeasuringLine.h"
 #include "charts/OperationMarkers.h"
 #include "platform/PictureBox.h"
@@ -17,8 +18,6 @@ namespace {
 constexpr double kCircleWidth = 225.0 / 15;
 constexpr double kCircleHeight = 120.0 / 15;
 
-bool sane(const QPointF &p) { return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < 1e6 && std::abs(p.y()) < 1e6; }
-
 } // namespace
 
 PriceMarksLayer::PriceMarksLayer(PictureBox *picture, const TradeMarkers &markers, const MeasuringLine &measuring)
@@ -33,45 +32,19 @@ PriceMarksLayer::PriceMarksLayer(PictureBox *picture, const TradeMarkers &marker
     show();
 }
 
-QPointF PriceMarksLayer::pixelOf(double x, double value) const { return picture_->toPixels(QPointF(x, value)); }
-
-QSize PriceMarksLayer::labelSize(const QString &caption) const
+QSize PriceMarksLayer::captionSize(const QString &caption) const
 {
-    // A bordered label fitted to its caption: the text and a pixel of
-    // border and of room on each side.
     const QFontMetrics metrics(font_);
-    return QSize(metrics.horizontalAdvance(caption) + 4, metrics.height() + 2);
+    return QSize(metrics.horizontalAdvance(caption), metrics.height());
 }
 
-QLineF PriceMarksLayer::stickLine(const TradeMarker &m) const
-{
-    const QPointF base = pixelOf(m.x, m.value);
-    const double length = 3.0 * labelSize(m.caption).height();
-    return QLineF(base, QPointF(base.x(), m.rising ? base.y() - length : base.y() + length));
-}
+QLineF PriceMarksLayer::stickLine(const TradeMarker &m) const { return placeMarker(*picture_, m, captionSize(m.caption)).stick; }
 
-QRect PriceMarksLayer::labelRect(const TradeMarker &m) const
-{
-    const QLineF stick = stickLine(m);
-    const QSize size = labelSize(m.caption);
-    const QPointF end = stick.p2();
-    if (!sane(end))
-        return QRect();
-    const int left = int(std::lround(end.x() - size.width() / 2.0));
-    // On top of a rising stick, below a hanging one.
-    const int top = int(std::lround(m.rising ? end.y() - size.height() : end.y()));
-    return QRect(QPoint(left, top), size);
-}
+QRect PriceMarksLayer::labelRect(const TradeMarker &m) const { return placeMarker(*picture_, m, captionSize(m.caption)).label; }
 
 QRect PriceMarksLayer::measureLabelRect(const QPointF &at, const QString &caption) const
 {
-    const QPointF p = picture_->toPixels(at);
-    if (!sane(p))
-        return QRect();
-    const QFontMetrics metrics(font_);
-    const QSize size(metrics.horizontalAdvance(caption), metrics.height());
-    // Centred right above the point.
-    return QRect(QPoint(int(std::lround(p.x() - size.width() / 2.0)), int(std::lround(p.y())) - size.height()), size);
+    return placeMeasureLabel(*picture_, at, captionSize(caption));
 }
 
 QRectF PriceMarksLayer::circleRect(const QPointF &at) const
@@ -95,17 +68,15 @@ void PriceMarksLayer::paintEvent(QPaintEvent *)
     p.setFont(font_);
 
     for (const TradeMarker &m : markers_.items()) {
+        const MarkerPlace place = placeMarker(*picture_, m, captionSize(m.caption));
+        if (place.label.isNull())
+            continue;
         if (m.hasStick) {
-            const QLineF stick = stickLine(m);
-            if (sane(stick.p1()) && sane(stick.p2())) {
-                p.setPen(QPen(colorFromNumber(StickColour), 1));
-                p.drawLine(stick);
-            }
+            p.setPen(QPen(colorFromNumber(StickColour), 1));
+            p.drawLine(place.stick);
         }
         if (m.hasLabel && m.labelShown) {
-            const QRect r = labelRect(m);
-            if (r.isNull())
-                continue;
+            const QRect &r = place.label;
             p.fillRect(r, colorFromNumber(m.sale ? SaleBack : BuyBack));
             p.setPen(QPen(Qt::black, 1));
             p.drawRect(r.adjusted(0, 0, -1, -1));
@@ -118,7 +89,7 @@ void PriceMarksLayer::paintEvent(QPaintEvent *)
     if (line.shown) {
         const QPointF a = picture_->toPixels(line.from);
         const QPointF b = picture_->toPixels(line.to);
-        if (sane(a) && sane(b)) {
+        if (placeablePixel(a) && placeablePixel(b)) {
             p.setPen(QPen(colorFromNumber(LineColour), 1));
             p.drawLine(QLineF(a, b));
         }
@@ -136,7 +107,7 @@ void PriceMarksLayer::paintEvent(QPaintEvent *)
     }
     for (const MeasuringLine::Mark *mark : {&measuring_.Inicio(), &measuring_.Fin()}) {
         const QRectF c = circleRect(mark->at);
-        if (!mark->circleShown || !sane(c.topLeft()))
+        if (!mark->circleShown || !placeablePixel(c.topLeft()))
             continue;
         p.setPen(QPen(Qt::black, 1));
         p.setBrush(Qt::NoBrush);

@@ -31,7 +31,8 @@ public:
     // The shown marker label in front at a pixel of the picture; null when
     // there is none.
     const TradeMarker *markerAt(const QPoint &pixel) const;
-    // Where a marker's label and stick are, in pixels of the picture.
+    // Where a marker's label and stick are, in pixels of the picture (kept
+    // whole inside it, see MarkPlacement).
     QRect labelRect(const TradeMarker &marker) const;
     QLineF stickLine(const TradeMarker &marker) const;
     // Where the measuring line's labels and circles are.
@@ -42,8 +43,8 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
-    QSize labelSize(const QString &caption) const;
-    QPointF pixelOf(double x, double value) const;
+    // A caption's text in pixels, in the marks' font.
+    QSize captionSize(const QString &caption) const;
 
     PictureBox *picture_;
     const TradeMarkers &markers_;

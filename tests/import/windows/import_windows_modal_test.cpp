@@ -12,9 +12,9 @@
 #include "widgets/FolderList.h"
 #include "widgets/LabelButton.h"
 #include "widgets/TypeAheadList.h"
+#include "widgets/FolderTree.h"
 
 #include <QDir>
-#include <QFileSystemModel>
 #include <QTreeView>
 #include <QLineEdit>
 #include <QListWidget>
@@ -47,7 +47,7 @@ struct ImportWindowsModalTest : ProgramFixture {
     // view.
     static void expectInView(QTreeView *list, const QString &path)
     {
-        const auto *folders = static_cast<const QFileSystemModel *>(list->model());
+        const auto *folders = static_cast<const FolderTree *>(list->model());
         EXPECT_EQ(folders->filePath(list->currentIndex()), path);
         const QRect item = list->visualRect(list->currentIndex());
         EXPECT_TRUE(item.height() > 0 && item.top() >= 0 && item.bottom() < list->viewport()->height())

@@ -12,6 +12,7 @@
 #include "support/WidgetInput.h"
 #include "text/ShownLengths.h"
 #include "widgets/FolderList.h"
+#include "widgets/FolderTree.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 #include "widgets/TypeAheadList.h"
@@ -19,7 +20,6 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
-#include <QFileSystemModel>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,0 +1,36 @@
+// Where the marks over the price panel stand in its picture, in whole
+// pixels: an operation marker's stick and label, a measuring line's label.
+// Each keeps its designed place where it fits (a marker's label centred
+// over its day, on top of a rising stick or under a hanging one; a
+// measuring label centred right above its point). Where it does not, the
+// label is kept whole inside the picture and right of the value axis'
+// figures: a stick that would carry its label past the top or the bottom
+// turns the other way, and a label that still crosses an edge is slid
+// back along it. The window paints and hit-tests the marks by these places.
+#pragma once
+
+#include <QLineF>
+#include <QPointF>
+#include <QRect>
+#include <QSize>
+
+class DrawSurface;
+struct TradeMarker;
+
+struct MarkerPlace {
+    QLineF stick;  // from the operation's point to the label
+    QRect label;   // null, and no stick, when the point is not placeable
+};
+
+// A point in pixels that can be drawn at: finite and not far off any
+// picture (a price outside a small logarithmic range is), so that rounding
+// it to whole pixels cannot overflow.
+bool placeablePixel(const QPointF &pixel);
+
+// `picture` is the price panel's surface, in the scale it was drawn in;
+// `captionSize` the caption's text in pixels, which the label frames with
+// a pixel of border and of room on each side.
+MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, QSize captionSize);
+// A measuring label (as large as its caption's text) for the point `at` in
+// the panel's scale; null when the point cannot be placed.
+QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize captionSize);
