@@ -8,6 +8,7 @@
 #include "platform/TextFile.h"
 #include "support/WidgetInput.h"
 #include "widgets/LabelButton.h"
+#include "../DbfWriter.h"
 #include "../FileImportFixture.h"
 
 #include <QDir>
@@ -361,6 +362,9 @@ TEST_F(FileImportLockedPastTheWaitTest, TheDaysNotStoredAreToldAtEveryImportWith
 
 TEST_F(FileImportLockedPastTheWaitTest, RetryingTheDaysNotStoredStoresThem)
 {
+    // A day table beside the day files, imported first.
+    writeBytes(datos + QStringLiteral("/1.dbf"),
+               dbfBytes(dayTableFields(), {dayRow(QDate(2006, 1, 20), QStringLiteral("TELEFONICA"), 10)}));
     OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
     WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
     // Stop at the lock; the other copy ends while the user reads the summary,
@@ -375,8 +379,9 @@ TEST_F(FileImportLockedPastTheWaitTest, RetryingTheDaysNotStoredStoresThem)
 
     EXPECT_EQ(other.failure(), QString());
     ASSERT_EQ(fake->boxes.size(), 2u);
-    EXPECT_TRUE(fake->boxes[1].prompt.startsWith(QStringLiteral("No se han podido guardar 12 días:")))
+    EXPECT_EQ(fake->boxes[0].prompt, lockedBox(QStringLiteral("20/01/2006")));
+    EXPECT_TRUE(fake->boxes[1].prompt.startsWith(QStringLiteral("No se han podido guardar 13 días:")))
         << fake->boxes[1].prompt.toStdString();
-    EXPECT_EQ(storedDays(), kDays);
-    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3 * kDays);
+    EXPECT_EQ(storedDays(), kDays + 1);
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3 * kDays + 1);
 }
