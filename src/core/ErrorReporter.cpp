@@ -73,10 +73,7 @@ void report(double location, int number, const QString &description, const QStri
         }
         if (answer == Msg::Ignore)
             g.errIgnorado = location;
-        if (g.programFolder.isEmpty())
-            return;
-        const QString line = errorLogLine(services().now(), number, logged, location);
-        writeTextLines(QDir(g.programFolder).filePath(QStringLiteral("error.txt")), {line});
+        LogError(location, number, logged);
     } catch (...) {
     }
 }
@@ -107,4 +104,16 @@ void ReportError(double location)
 void ReportError(double location, int number, const QString &description)
 {
     report(location, number, description, description);
+}
+
+void LogError(double location, int number, const QString &description)
+{
+    try {
+        const QString programFolder = Globals::state().programFolder;
+        if (programFolder.isEmpty())
+            return;
+        const QString line = errorLogLine(services().now(), number, description, location);
+        writeTextLines(QDir(programFolder).filePath(QStringLiteral("error.txt")), {line});
+    } catch (...) {
+    }
 }

@@ -24,6 +24,9 @@ void ReportError(double location);
 //    replaced with errorLogLine() for the present time. A log that cannot be
 //    written is skipped without a message.
 void ReportError(double location, int number, const QString &description);
+// Writes error.txt as a report does, with no box: for a failure that its
+// caller tells the user in a box of its own, one that cannot be ignored.
+void LogError(double location, int number, const QString &description);
 
 // The log line without its line end: "mm-dd-yyyy","hh:mm:ss",number,
 // "description",location. A double quote in the description is doubled so

@@ -79,7 +79,7 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks)
     }
     if (!file.day.isValid())
         return;
-    storeDayOrTell(file.day, hooks, [&] {
+    storeDayOrTell(file.day, path, hooks, [&] {
         if (!dayWanted(file.day, hooks))
             return;
         QList<DayQuoteRow> rows;

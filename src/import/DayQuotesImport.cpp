@@ -6,6 +6,7 @@
 #include "import/WebDayFileImport.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
+#include "platform/Services.h"
 #include "text/TextConversions.h"
 
 #include <QHash>
@@ -88,18 +89,37 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks)
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
 }
 
-void storeDayOrTell(const QDate &day, const FileImportHooks &hooks, const std::function<void()> &store)
+void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
+                    const std::function<void()> &store)
 {
-    if (!hooks.notStored) {
+    const auto storeUnderBusyCursor = [&store] {
+        const BusyCursor busy;
         store();
+    };
+    if (hooks.stopped && hooks.stopped()) {
+        if (hooks.notStored)
+            hooks.notStored(day, DatabaseError(0, QStringLiteral("importación interrumpida")), file);
         return;
     }
-    try {
-        store();
-    } catch (const DatabaseError &e) {
-        hooks.notStored(day, e);
-    } catch (const std::exception &e) {
-        hooks.notStored(day, DatabaseError(0, QString::fromUtf8(e.what())));
+    if (!hooks.notStored) {
+        storeUnderBusyCursor();
+        return;
+    }
+    for (;;) {
+        try {
+            storeUnderBusyCursor();
+            return;
+        } catch (const DatabaseError &e) {
+            // The user is asked with the busy cursor down, and a retry
+            // begins the day anew.
+            if (e.lockedOut() && hooks.retryLocked && hooks.retryLocked(day))
+                continue;
+            hooks.notStored(day, e, file);
+            return;
+        } catch (const std::exception &e) {
+            hooks.notStored(day, DatabaseError(0, QString::fromUtf8(e.what())), file);
+            return;
+        }
     }
 }
 

@@ -23,9 +23,16 @@ struct FileImportHooks {
     std::function<void(const QString &dayText)> showProgress;
     std::function<void()> processEvents;
     // A day that could not be stored, rolled back as a whole, with the
-    // failure that stopped it (a database that stayed locked past its wait,
-    // say); the import goes on with the next day.
-    std::function<void(const QDate &day, const DatabaseError &failure)> notStored;
+    // failure that stopped it and the file it came from; the import goes on
+    // with the next day.
+    std::function<void(const QDate &day, const DatabaseError &failure, const QString &file)> notStored;
+    // Asked when a day could not be stored because another program held the
+    // database locked past the wait: true stores the day again, false stops
+    // the import. Without it such a day goes to notStored like any failure.
+    std::function<bool(const QDate &day)> retryLocked;
+    // True once the import is stopped: the days still to come are not
+    // stored, and go to notStored without a wait for the database.
+    std::function<bool()> stopped;
     // Tells the user of a file or of lines passed over (a file past its cap,
     // more bad lines than are signalled one by one, a ticker refused), on
     // one line naming the file; the window shows them once the import ends.
@@ -58,10 +65,15 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 // passed over. `beforeRows` runs once the progress is shown (the day file
 // signals its bad lines there). Returns the rows added. A database failure
 // rolls the day back and raises DatabaseError.
-// Runs `store`, the storing of `day` (its presence test included). A failure
-// goes to hooks.notStored, a failure other than the database's as the
-// program's own message; without that hook it is raised.
-void storeDayOrTell(const QDate &day, const FileImportHooks &hooks, const std::function<void()> &store);
-
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
                   CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});
+
+// Runs `store`, the storing of `day` from `file` (its presence test
+// included), under the busy cursor: a store may wait for another program's
+// lock. A lock that outlasted the wait goes to hooks.retryLocked, which may
+// run the store again. A failure goes to hooks.notStored, a failure other
+// than the database's as the program's own message; without that hook it is
+// raised. Once hooks.stopped, the store is not run and the day goes to
+// hooks.notStored as not imported.
+void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
+                    const std::function<void()> &store);

@@ -151,7 +151,7 @@ void importDayTable(const QString &path, const FileImportHooks &hooks)
     const QDate day = dateOf(table.value(fecha));
     if (!day.isValid())
         return;
-    storeDayOrTell(day, hooks, [&] {
+    storeDayOrTell(day, path, hooks, [&] {
         if (!dayWanted(day, hooks))
             return;
         const QList<DayQuoteRow> rows = tableRows(table);
@@ -175,4 +175,12 @@ void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &ho
         return;
     for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks, QDir::Name))
         importFile([&] { Importa_txt(dir.filePath(name), hooks); });
+}
+
+void importWalkedFile(const QString &path, const FileImportHooks &hooks)
+{
+    if (path.endsWith(QStringLiteral(".dbf"), Qt::CaseInsensitive))
+        importFile([&] { importDayTable(path, hooks); });
+    else
+        importFile([&] { Importa_txt(path, hooks); });
 }

@@ -38,6 +38,11 @@ void importDayTable(const QString &path, const FileImportHooks &hooks);
 // events run at the start of every folder.
 void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks);
 
+// Imports again one file that a walk imported, as the walk did: a dBASE day
+// table (a name ending in .dbf, in any letter case) or else a day file. A
+// file that fails is passed over.
+void importWalkedFile(const QString &path, const FileImportHooks &hooks);
+
 // The number a file name begins with, in decimal without leading zeros; ""
 // when it begins with no number other than 0.
 QString leadingNumber(const QString &fileName);

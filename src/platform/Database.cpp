@@ -15,6 +15,12 @@ DatabaseError::DatabaseError(int code, const QString &message)
 
 QString DatabaseError::userText() const { return code_ == 0 ? message_ : engineErrorText(code_); }
 
+bool DatabaseError::lockedOut() const
+{
+    const int primary = code_ & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
 QString DatabaseError::detailedText() const
 {
     if (code_ == 0)

@@ -24,6 +24,9 @@ class DatabaseError : public std::runtime_error {
 public:
     DatabaseError(int code, const QString &message);
     int code() const { return code_; }
+    // True when another connection or program held the database locked
+    // past the wait (the engine's busy or locked codes).
+    bool lockedOut() const;
     QString message() const { return message_; }
     // What the user reads: the Spanish description of the engine's code, or
     // the program's own message.

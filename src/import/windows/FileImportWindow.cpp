@@ -28,6 +28,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QSet>
 #include <QUrl>
 
 namespace {
@@ -36,8 +37,6 @@ constexpr int kWidth = 6390;
 constexpr int kHeight = 4050;
 
 const QString kImportando = QStringLiteral("Importando");
-// The days not stored that the box names one by one; a screenful.
-constexpr int kNamedDays = 10;
 // The notices of one import that its closing box lists one by one: as many
 // lines as the box shows at once.
 constexpr qsizetype kNoticeLines = 20;
@@ -190,37 +189,67 @@ void FileImportWindow::runImport()
     };
     hooks.processEvents = [] { QCoreApplication::processEvents(); };
     notStored_.clear();
-    notStoredCount_ = 0;
-    hooks.notStored = [this](const QDate &day, const DatabaseError &failure) {
-        if (notStoredCount_++ == 0)
-            firstFailureCode_ = failure.code();
-        if (notStored_.size() < kNamedDays)
-            notStored_ << day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ") + failure.userText();
+    stopped_ = false;
+    hooks.notStored = [this](const QDate &day, const DatabaseError &failure, const QString &file) {
+        notStored_.add(day, failure, file);
     };
-    // What the import passed over is told in one box at its end.
+    hooks.retryLocked = [this](const QDate &day) { return retryLockedDay(day); };
+    hooks.stopped = [this] { return stopped_; };
+    // What the import passed over is told in one box at its end; a retry of
+    // the days not stored tells only what was not told before.
+    QSet<QString> told;
     ImportNotices::NoticeList notices(kNoticeLines);
-    hooks.tell = [&notices](const QString &notice) { notices.add(notice); };
+    hooks.tell = [&told, &notices](const QString &notice) {
+        if (!told.contains(notice)) {
+            told.insert(notice);
+            notices.add(notice);
+        }
+    };
     ImportarTicker(folder, hooks);
     GuardarImporta(programFolder_, typed);
     Importar_(folder, ImportKind::DBASE, hooks);
     Importar_(folder, ImportKind::TXT, hooks);
-    if (!notices.isEmpty())
-        services().msgBox(notices.text(), int(Msg::OKOnly) + int(Msg::Exclamation),
-                          QStringLiteral("Atención"));
-    tellDaysNotStored();
+    for (;;) {
+        if (!notices.isEmpty())
+            services().msgBox(notices.text(), int(Msg::OKOnly) + int(Msg::Exclamation),
+                              QStringLiteral("Atención"));
+        notices = ImportNotices::NoticeList(kNoticeLines);
+        if (!retryDaysNotStored())
+            break;
+        const QStringList files = notStored_.files();
+        notStored_.clear();
+        stopped_ = false;
+        for (const QString &file : files)
+            importWalkedFile(file, hooks);
+    }
 }
 
-void FileImportWindow::tellDaysNotStored()
+bool FileImportWindow::retryLockedDay(const QDate &day)
 {
-    if (notStoredCount_ == 0)
-        return;
-    QStringList lines = notStored_;
-    lines.prepend(notStoredCount_ == 1 ? QStringLiteral("No se ha podido guardar un día:")
-                                       : QStringLiteral("No se han podido guardar %1 días:").arg(notStoredCount_));
-    if (notStoredCount_ > notStored_.size())
-        lines << QStringLiteral("... y %1 días más.").arg(notStoredCount_ - notStored_.size());
-    // Told as any failure the program traps: the error box, and error.txt.
-    ReportError(ErrorPlace::FileImportDays, firstFailureCode_, lines.join(QStringLiteral("\r\n")));
+    const QString text =
+        QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar el día %1.\r\n"
+                       "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
+                       "los días que faltan no se importarán y sus archivos se quedarán en su carpeta.")
+            .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
+    if (services().msgBox(text, int(Msg::RetryCancel) + int(Msg::Exclamation), QStringLiteral("Atención")) ==
+        Msg::Retry)
+        return true;
+    stopped_ = true;
+    return false;
+}
+
+bool FileImportWindow::retryDaysNotStored()
+{
+    if (notStored_.isEmpty())
+        return false;
+    const QString summary = notStored_.summary();
+    // Logged as any failure the program traps, but at every import: the
+    // user may not silence a summary of days lost.
+    LogError(ErrorPlace::FileImportDays, notStored_.firstCode(), summary);
+    const QString question = QStringLiteral("\r\n\r\nPulse Reintentar para importar esos días de nuevo, o Cancelar "
+                                            "para dejarlos sin importar.");
+    return services().msgBox(summary + question, int(Msg::RetryCancel) + int(Msg::Critical),
+                             QStringLiteral("Atención")) == Msg::Retry;
 }
 
 void FileImportWindow::Aceptar1_Click()

@@ -5,6 +5,8 @@
 // the newest stored trading date the current one.
 #pragma once
 
+#include "import/DaysNotStored.h"
+
 #include <QDialog>
 #include <QMap>
 #include <QStringList>
@@ -60,17 +62,19 @@ protected:
 
 private:
     void runImport();
-    // Tells the days of the import that could not be stored, and why.
-    void tellDaysNotStored();
+    // Asks whether to store again a day that another program's lock kept
+    // out past the wait; false stops the import.
+    bool retryLockedDay(const QDate &day);
+    // Tells the days of the import that could not be stored, and why, and
+    // asks whether to import them again.
+    bool retryDaysNotStored();
 
     QString programFolder_;
     bool importing_ = false;
     bool unloaded_ = false;
-    // The days of the import that could not be stored: the first few with
-    // their reasons, and how many in all.
-    QStringList notStored_;
-    int notStoredCount_ = 0;
-    int firstFailureCode_ = 0;
+    // True once the user stopped the import at a locked day.
+    bool stopped_ = false;
+    DaysNotStored notStored_;
 };
 
 // Opens the file import window modally.
