@@ -104,6 +104,16 @@ void ReportError(double location)
     report(location, number, description, logged);
 }
 
+QString ReportErrorAbout(double location, const QString &subject)
+{
+    int number = 0;
+    QString description, logged;
+    describeCurrent(&number, &description, &logged);
+    const QString prefix = subject + QStringLiteral(": ");
+    report(location, number, prefix + description, prefix + logged);
+    return description;
+}
+
 void ReportError(double location, int number, const QString &description)
 {
     report(location, number, description, description);
