@@ -58,27 +58,30 @@ void describeCurrent(int *number, QString *description, QString *logged)
     *logged = *description;
 }
 
-void report(double location, int number, const QString &description, const QString &logged)
+// The user's answer in the box; 0 when no box was shown.
+int report(double location, int number, const QString &description, const QString &logged)
 {
+    int answer = 0;
     // A failure inside the reporter is never reported.
     try {
         Globals::State &g = Globals::state();
         if (g.errIgnorado && *g.errIgnorado == location)
-            return;
-        const int answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
-                                             QStringLiteral("Atención"));
+            return answer;
+        answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
+                                   QStringLiteral("Atención"));
         if (answer == Msg::Abort) {
             services().exitProgram(1);
-            return;
+            return answer;
         }
         if (answer == Msg::Ignore)
             g.errIgnorado = location;
         if (g.programFolder.isEmpty())
-            return;
+            return answer;
         const QString line = errorLogLine(services().now(), number, logged, location);
         writeTextLines(QDir(g.programFolder).filePath(QStringLiteral("error.txt")), {line});
     } catch (...) {
     }
+    return answer;
 }
 
 } // namespace
@@ -104,14 +107,15 @@ void ReportError(double location)
     report(location, number, description, logged);
 }
 
-QString ReportErrorAbout(double location, const QString &subject)
+ReportedError ReportErrorAbout(double location, const QString &subject)
 {
     int number = 0;
-    QString description, logged;
-    describeCurrent(&number, &description, &logged);
+    ReportedError reported;
+    QString logged;
+    describeCurrent(&number, &reported.description, &logged);
     const QString prefix = subject + QStringLiteral(": ");
-    report(location, number, prefix + description, prefix + logged);
-    return description;
+    reported.retry = report(location, number, prefix + reported.description, prefix + logged) == Msg::Retry;
+    return reported;
 }
 
 void ReportError(double location, int number, const QString &description)

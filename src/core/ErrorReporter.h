@@ -16,9 +16,14 @@
 void ReportError(double location);
 // Reports the exception being handled as ReportError(location) does, with
 // `subject` and ": " before its description in the box and the log (the day
-// that could not be stored, say), and returns the description alone, also
-// when the place is silenced: the caller lists it beside the subject.
-QString ReportErrorAbout(double location, const QString &subject);
+// that could not be stored, say). Gives back the description alone, also
+// when the place is silenced (the caller lists it beside the subject), and
+// whether the user chose Retry (the caller then tries again).
+struct ReportedError {
+    QString description;
+    bool retry = false;
+};
+ReportedError ReportErrorAbout(double location, const QString &subject);
 // Reports an error given by number and description. Never throws:
 //  - a location the user chose to ignore shows nothing and logs nothing;
 //  - the box shows " " + description with Abort, Retry and Ignore, the

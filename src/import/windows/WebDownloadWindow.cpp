@@ -459,15 +459,23 @@ int WebDownloadWindow::importPass(int fetched)
         QString why;
         // A day that cannot be stored (another copy holding the database's
         // lock past the wait, say) is rolled back and its file kept; the box
-        // names the day and why, the day is listed with why even when the
-        // user has silenced the box, and the run goes on.
+        // names the day and why, "Reintentar" tries the day again, and
+        // otherwise the day is listed with why, even once the user has
+        // silenced the box, and the run goes on.
         guarded(ErrorPlace::WebDownloadDay, [&] {
-            try {
-                imported = Importa_txt_inet(
-                    Net::dayFilePath(programFolder_, day), day,
-                    [this](const QString &ticker) { return askForCompany(ticker); }, &why);
-            } catch (...) {
-                why = ReportErrorAbout(g().errLugar, Net::dayText(day));
+            for (;;) {
+                try {
+                    imported = Importa_txt_inet(
+                        Net::dayFilePath(programFolder_, day), day,
+                        [this](const QString &ticker) { return askForCompany(ticker); }, &why);
+                    return;
+                } catch (...) {
+                    const ReportedError reported = ReportErrorAbout(g().errLugar, Net::dayText(day));
+                    if (!reported.retry) {
+                        why = reported.description;
+                        return;
+                    }
+                }
             }
         });
         if (imported)

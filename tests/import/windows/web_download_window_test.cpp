@@ -926,35 +926,57 @@ class ImportinetLockedTest : private ShortLockWait, public ImportinetTest {};
 } // namespace
 
 // Days that another copy keeps locked out past the wait: the box names the
-// day and why, and every such day is listed with why, also after "Ignorar"
-// has silenced the box; their files stay for a later run.
+// day and why. "Reintentar" tries the day again (here the other copy ends
+// while the box shows); "Ignorar" goes on, and every such day is listed with
+// why, also once the box is silenced, its file kept for a later run.
 TEST_F(ImportinetLockedTest, DaysLockedOutAreToldAndListedWithTheReason)
 {
-    storeDay(QDate(2006, 1, 9));
-    first.serve(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
-    first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
     const QString locked = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
-    fake->answers = {Msg::Ignore};
-    OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
-    WebDownloadWindow w(folder.path());
-    w.Form_Load();
-    other.release();
+    struct Case {
+        int answer;
+        bool lockEndsAtTheBox;
+        QStringList ok, failed, filesLeft;
+    };
+    const Case cases[] = {
+        {Msg::Retry, true, {"10/01/2006", "11/01/2006"}, {"09/01/2006"}, {}},
+        {Msg::Ignore, false, {}, {"09/01/2006", "10/01/2006: " + locked, "11/01/2006: " + locked},
+         {"100106.txt", "110106.txt"}},
+    };
+    storeDay(QDate(2006, 1, 9));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer == Msg::Retry ? "Reintentar" : "Ignorar");
+        gDB().exec(QStringLiteral("DELETE FROM bolsa WHERE Fecha > '2006-01-09'"));
+        fake->boxes.clear();
+        fake->answers = {c.answer};
+        first.serve(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
+        first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
+        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        fake->onBox = [&](const FakeServices::Box &) {
+            if (c.lockEndsAtTheBox)
+                other.release();
+        };
+        WebDownloadWindow w(folder.path());
+        w.Form_Load();
+        other.release();
+        fake->onBox = {};
 
-    EXPECT_EQ(other.failure(), QString());
-    ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" 10/01/2006: ") + locked);
-    EXPECT_EQ(texts(w.fallo), QStringList({QStringLiteral("09/01/2006"), QStringLiteral("10/01/2006: ") + locked,
-                                           QStringLiteral("11/01/2006: ") + locked}));
-    EXPECT_EQ(w.fallo->item(2)->toolTip(), w.fallo->item(2)->text());
-    EXPECT_EQ(w.Ok->count(), 0);
-    EXPECT_EQ(w.Label1->text(), kFinished);
-    EXPECT_EQ(txtFiles(), QStringList({QStringLiteral("100106.txt"), QStringLiteral("110106.txt")}));
-    QStringList logged;
-    ASSERT_TRUE(readTextLines(folder.file(QStringLiteral("error.txt")), &logged));
-    // error.txt names the day too, before the engine's own text.
-    ASSERT_EQ(logged.size(), 1);
-    EXPECT_TRUE(logged[0].startsWith(QStringLiteral("\"01-12-2006\",\"09:00:00\",%1,\"10/01/2006: ").arg(SQLITE_BUSY) +
-                                     locked + QStringLiteral(" [")))
-        << logged[0].toStdString();
-    EXPECT_TRUE(logged[0].endsWith(QStringLiteral("]\",%1").arg(ErrorPlace::WebDownloadDay))) << logged[0].toStdString();
+        EXPECT_EQ(other.failure(), QString());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" 10/01/2006: ") + locked);
+        EXPECT_EQ(texts(w.Ok), c.ok);
+        EXPECT_EQ(texts(w.fallo), c.failed);
+        for (int i = 0; i < w.fallo->count(); ++i)
+            EXPECT_EQ(w.fallo->item(i)->toolTip(), i == 0 ? QString() : w.fallo->item(i)->text());
+        EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), c.ok.isEmpty() ? 0 : 2);
+        EXPECT_EQ(w.Label1->text(), kFinished);
+        EXPECT_EQ(txtFiles(), c.filesLeft);
+        // error.txt names the day too, before the engine's own text.
+        QStringList logged;
+        ASSERT_TRUE(readTextLines(folder.file(QStringLiteral("error.txt")), &logged));
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].startsWith(QStringLiteral("\"01-12-2006\",\"09:00:00\",%1,\"10/01/2006: ").arg(SQLITE_BUSY) +
+                                         locked + QStringLiteral(" [")))
+            << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].endsWith(QStringLiteral("]\",%1").arg(ErrorPlace::WebDownloadDay))) << logged[0].toStdString();
+    }
 }
