@@ -800,9 +800,9 @@ TEST_F(ImportinetTest, EachUnknownTickerIsAskedAboutOnceARun)
     QStringList fifty;
     for (int i = 1; i <= 50; ++i)
         fifty << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
-    const QString notAskedText = QStringLiteral(
-        "... y %1 más que no están en la tabla de empresas: no se ha preguntado por ellos y sus cotizaciones no "
-        "se han importado.");
+    const QString notAsked = QStringLiteral(
+        "... y %1 tickers más que no están en la tabla de empresas: no se ha preguntado por ellos y sus cotizaciones "
+        "no se han importado.");
     struct Case {
         const char *name;
         QList<QStringList> days; // the tickers of 10, 11 and 12 January
@@ -817,14 +817,13 @@ TEST_F(ImportinetTest, EachUnknownTickerIsAskedAboutOnceARun)
         {"repeated tickers past the dialogs",
          {{"XYZ", "XYZ"}, {"ABC", "XYZ", "DEF"}, {"GHI", "abc", "ghi", "DEF", "JKL"}},
          {"XYZ", "ABC", "DEF"},
-         QStringLiteral("... y 2 tickers más que no están en la tabla de empresas: no se ha preguntado por ellos y sus "
-                        "cotizaciones no se han importado.")},
+         notAsked.arg(2)},
         {"one ticker past the dialogs",
          {{"A1", "A2"}, {"A3", "A4"}, {"A4", "A1"}},
          {"A1", "A2", "A3"},
          QStringLiteral("... y 1 ticker más que no está en la tabla de empresas: no se ha preguntado por él y sus "
                         "cotizaciones no se han importado.")},
-        {"fifty tickers on two days", {fifty, fifty, {}}, fifty.mid(0, 3), notAskedText.arg(QStringLiteral("47 tickers"))},
+        {"fifty tickers on two days", {fifty, fifty, {}}, fifty.mid(0, 3), notAsked.arg(47)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
