@@ -58,24 +58,27 @@ void describeCurrent(int *number, QString *description, QString *logged)
     *logged = *description;
 }
 
-void report(double location, int number, const QString &description, const QString &logged)
+// The user's answer in the box; 0 when no box was shown.
+int report(double location, int number, const QString &description, const QString &logged)
 {
+    int answer = 0;
     // A failure inside the reporter is never reported.
     try {
         Globals::State &g = Globals::state();
         if (g.errIgnorado && *g.errIgnorado == location)
-            return;
-        const int answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
-                                             QStringLiteral("Atención"));
+            return answer;
+        answer = services().msgBox(QLatin1Char(' ') + description, int(Msg::AbortRetryIgnore) + int(Msg::Critical),
+                                   QStringLiteral("Atención"));
         if (answer == Msg::Abort) {
             services().exitProgram(1);
-            return;
+            return answer;
         }
         if (answer == Msg::Ignore)
             g.errIgnorado = location;
         LogError(location, number, logged);
     } catch (...) {
     }
+    return answer;
 }
 
 } // namespace
@@ -99,6 +102,17 @@ void ReportError(double location)
     QString description, logged;
     describeCurrent(&number, &description, &logged);
     report(location, number, description, logged);
+}
+
+ReportedError ReportErrorAbout(double location, const QString &subject)
+{
+    int number = 0;
+    ReportedError reported;
+    QString logged;
+    describeCurrent(&number, &reported.description, &logged);
+    const QString prefix = subject + QStringLiteral(": ");
+    reported.retry = report(location, number, prefix + reported.description, prefix + logged) == Msg::Retry;
+    return reported;
 }
 
 void ReportError(double location, int number, const QString &description)

@@ -14,6 +14,16 @@
 // the old toolkit's numbers (6 overflow, 7 out of memory, 9 out of range, 5
 // any other) with their own text.
 void ReportError(double location);
+// Reports the exception being handled as ReportError(location) does, with
+// `subject` and ": " before its description in the box and the log (the day
+// that could not be stored, say). Gives back the description alone, also
+// when the place is silenced (the caller lists it beside the subject), and
+// whether the user chose Retry (the caller then tries again).
+struct ReportedError {
+    QString description;
+    bool retry = false;
+};
+ReportedError ReportErrorAbout(double location, const QString &subject);
 // Reports an error given by number and description. Never throws:
 //  - a location the user chose to ignore shows nothing and logs nothing;
 //  - the box shows " " + description with Abort, Retry and Ignore, the

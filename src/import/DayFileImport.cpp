@@ -131,20 +131,30 @@ void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
             return;
         list = readTickerList(bytes);
     }
-    Database &db = gDB();
-    Transaction transaction(db);
-    Statement &setTicker = db.cached(kSetTicker);
-    const QMap<qint64, QString> tickers = tickersByCompany(db, list.pairs);
-    for (auto it = tickers.cbegin(); it != tickers.cend(); ++it) {
-        setTicker.reset();
-        setTicker.bindText(1, it.value());
-        setTicker.bindInt64(2, it.key());
-        setTicker.exec();
+    const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
+    try {
+        Database &db = gDB();
+        Transaction transaction(db);
+        Statement &setTicker = db.cached(kSetTicker);
+        const QMap<qint64, QString> tickers = tickersByCompany(db, list.pairs);
+        for (auto it = tickers.cbegin(); it != tickers.cend(); ++it) {
+            setTicker.reset();
+            setTicker.bindText(1, it.value());
+            setTicker.bindInt64(2, it.key());
+            setTicker.exec();
+        }
+        transaction.commit();
+    } catch (const DatabaseError &e) {
+        // Another copy holding the database past the wait, say: the list
+        // stays in its folder for the next import, and the days go on.
+        if (!hooks.tell)
+            throw;
+        tell(hooks, name + QStringLiteral("no se han podido guardar sus tickers y se ha dejado en la carpeta: ") +
+                        e.userText());
+        return;
     }
-    transaction.commit();
     OpenCompanies();
     QFile::remove(path);
-    const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
     const qsizetype each = std::min<qsizetype>(list.refused.size(), ImportNotices::LinesToldOneByOne);
     for (qsizetype i = 0; i < each; ++i)
         tell(hooks, name + QStringLiteral("el ticker de %1 pasa de %2 caracteres y no se ha guardado")

@@ -25,7 +25,10 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks);
 // TickerListMaxBytes is told and left unread in its folder; the pairs past
 // TickerListMaxPairs are told and not read. A ticker longer than
 // TickerMaxChars is not stored and is told (the first few by their short
-// names, the rest with their count).
+// names, the rest with their count). Tickers the database refuses (another
+// copy holding it past the wait) are rolled back and told with the reason
+// through hooks.tell, the file left in its folder; without that hook the
+// failure is raised.
 void ImportarTicker(const QString &folder, const FileImportHooks &hooks = {});
 
 // The file of a folder whose name is `name` in any letter case; "" when the

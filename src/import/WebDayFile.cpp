@@ -107,14 +107,15 @@ WebDayFile readWebDayFile(const QString &path, const QDate &day)
             file.wholeFile = true;
             return file;
         }
-        if (r == DayFileLines::TooLong || CuantasComas(line) != 6)
-            return file;
         // A day file holds a line per listed company, a few hundred; the
-        // lines are kept in memory until they are stored.
+        // lines are kept in memory until they are stored. Any line past the
+        // limit stops the reading as one too many, whatever it holds.
         if (file.lines.size() == WebDayFileMaxLines) {
             file.tooManyLines = true;
             return file;
         }
+        if (r == DayFileLines::TooLong || CuantasComas(line) != 6)
+            return file;
         if (trimBlanks(Enlacolumna(line, 2)) != dayDigits)
             return file;
         WebDayLine data;

@@ -323,7 +323,7 @@ bool WebDownloadWindow::startRun()
     phase_ = Phase::Fetching;
     stopRequested_ = false;
     failureReasons_.clear();
-    askedInRun_ = 0;
+    askedInRun_.clear();
     notAsked_.clear();
     busy_ = std::make_unique<BusyCursor>();
     setStatus(kConnecting);
@@ -457,12 +457,26 @@ int WebDownloadWindow::importPass(int fetched)
             return i;
         bool imported = false;
         QString why;
-        // A day that cannot be stored is rolled back and its file kept; the
-        // user hears why and the run goes on.
+        // A day that cannot be stored (another copy holding the database's
+        // lock past the wait, say) is rolled back and its file kept; the box
+        // names the day and why, "Reintentar" tries the day again, and
+        // otherwise the day is listed with why, even once the user has
+        // silenced the box, and the run goes on.
         guarded(ErrorPlace::WebDownloadDay, [&] {
-            imported = Importa_txt_inet(
-                Net::dayFilePath(programFolder_, day), day,
-                [this](const QString &ticker) { return askForCompany(ticker); }, &why);
+            for (;;) {
+                try {
+                    imported = Importa_txt_inet(
+                        Net::dayFilePath(programFolder_, day), day,
+                        [this](const QString &ticker) { return askForCompany(ticker); }, &why);
+                    return;
+                } catch (...) {
+                    const ReportedError reported = ReportErrorAbout(g().errLugar, Net::dayText(day));
+                    if (!reported.retry) {
+                        why = reported.description;
+                        return;
+                    }
+                }
+            }
         });
         if (imported)
             Ok->addItem(Net::dayText(day));
@@ -473,27 +487,40 @@ int WebDownloadWindow::importPass(int fetched)
 }
 
 // A stopped run leaves no file behind of the days it fetched and did not
-// import: entries `from` to `to` (excluded) of the day list.
+// import: entries `from` to `to` (excluded) of the day list. Years of days
+// take a while to remove, so the window's events run after every
+// RemovedPerStep files; the run is not over until the last one is gone, so
+// no other run reads or fetches into txt meanwhile.
 void WebDownloadWindow::removeUnimportedFiles(int from, int to)
 {
+    int removed = 0;
     for (int i = from; i < to; ++i) {
         const QListWidgetItem *entry = List1->item(i);
-        if (entry->data(Qt::UserRole).toInt() != kNotDelivered)
-            QFile::remove(Net::dayFilePath(programFolder_, Net::readTypedDate(entry->text())));
+        if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
+            continue;
+        if (removed > 0 && removed % RemovedPerStep == 0)
+            QCoreApplication::processEvents();
+        QFile::remove(Net::dayFilePath(programFolder_, Net::readTypedDate(entry->text())));
+        ++removed;
     }
 }
 
-// A run shows the add-company dialog for the first few unknown tickers only:
-// a file naming many would otherwise hold the user in dialog after dialog,
-// with CANCELAR out of reach. The tickers passed over are told once when the
+// A run shows the add-company dialog for the first few unknown tickers only,
+// once each: a file naming many would otherwise hold the user in dialog after
+// dialog, with CANCELAR out of reach, and a ticker declined on one day stays
+// unknown on every later day. The tickers passed over are told once when the
 // run ends.
 bool WebDownloadWindow::askForCompany(const QString &ticker)
 {
-    if (askedInRun_ >= kAskedPerRun) {
-        notAsked_.insert(ticker.toUpper());
+    // The company table compares tickers without regard to letter case.
+    const QString key = ticker.toUpper();
+    if (askedInRun_.contains(key))
+        return false;
+    if (askedInRun_.size() >= kAskedPerRun) {
+        notAsked_.insert(key);
         return false;
     }
-    ++askedInRun_;
+    askedInRun_.insert(key);
     AddCompanyDialog dialog(this);
     dialog.ABREVIATURA3->setText(ticker);
     services().showModal(&dialog);
@@ -504,9 +531,13 @@ void WebDownloadWindow::tellTickersNotAsked()
 {
     if (notAsked_.isEmpty())
         return;
-    const QString text = QStringLiteral("... y %1 tickers más que no están en la tabla de empresas: no se ha "
-                                        "preguntado por ellos y sus cotizaciones no se han importado.")
-                             .arg(notAsked_.size());
+    const QString text =
+        notAsked_.size() == 1
+            ? QStringLiteral("... y 1 ticker más que no está en la tabla de empresas: no se ha preguntado por él y sus "
+                             "cotizaciones no se han importado.")
+            : QStringLiteral("... y %1 tickers más que no están en la tabla de empresas: no se ha preguntado por ellos "
+                             "y sus cotizaciones no se han importado.")
+                  .arg(notAsked_.size());
     notAsked_.clear();
     services().msgBox(text, int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
 }

@@ -53,6 +53,10 @@ public:
 
     bool isRunning() const { return phase_ != Phase::Idle; }
 
+    // The files of a stopped run removed between two turns of the window's
+    // events.
+    static constexpr int RemovedPerStep = 100;
+
     QLabel *Label1, *Label2, *Label3, *DIA, *site;
     QFrame *Shape1, *Shape2, *sape2, *sape3, *Manual;
     QLineEdit *FechaIn, *FechaFin;
@@ -92,9 +96,10 @@ private:
     bool closeWhenDone_ = false;
     // Why transfers of this run failed, each reason once.
     QStringList failureReasons_;
-    // The add-company dialogs one run may show.
+    // The add-company dialogs one run may show, one per ticker.
     static constexpr int kAskedPerRun = 3;
-    int askedInRun_ = 0;
-    // The unknown tickers of this run past those dialogs, in capitals.
+    // The tickers this run asked about, and the unknown ones past those
+    // dialogs, in capitals.
+    QSet<QString> askedInRun_;
     QSet<QString> notAsked_;
 };

@@ -10,110 +10,15 @@
 #include "widgets/LabelButton.h"
 #include "../DbfWriter.h"
 #include "../FileImportFixture.h"
+#include "../OtherCopy.h"
 
 #include <QDir>
 #include <QLineEdit>
-#include <atomic>
-#include <future>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
-#include <thread>
 
 namespace {
 
 constexpr int kDays = 12;
-
-// Another copy of the program on the same file, on a thread and a connection
-// of its own. It takes the write lock (a transaction with a write, as its
-// start-up does); its construction returns once it holds it. LetsGoOnce
-// commits when the program's connection is seen waiting for the lock;
-// LetsGoEveryDay then takes the lock again as soon as the program has
-// committed, so that every day of the import meets it; KeepsIt keeps the lock
-// until release().
-class OtherCopy {
-public:
-    enum class Mode { LetsGoOnce, LetsGoEveryDay, KeepsIt };
-
-    OtherCopy(const QString &path, Mode mode) : mode_(mode)
-    {
-        std::future<void> held = locked_.get_future();
-        thread_ = std::thread([this, path] { run(path); });
-        held.wait();
-    }
-    ~OtherCopy() { release(); }
-
-    // Ends the other copy: its last transaction commits and its connection closes.
-    void release()
-    {
-        stop_ = true;
-        if (thread_.joinable())
-            thread_.join();
-    }
-
-    // Called by the program's connection each time it must wait for the
-    // lock, and each time it commits.
-    void programWaits() { waitedFor_ = true; }
-    void programCommits() { ++programCommits_; }
-
-    // Returns once the other copy holds the lock (again), or has ended.
-    void waitUntilHolding() const
-    {
-        while (!holding_ && !finished_)
-            std::this_thread::yield();
-    }
-
-    int commits() const { return commits_; }
-    QString failure() const { return failure_; }
-
-private:
-    void run(const QString &path)
-    {
-        bool told = false;
-        try {
-            const auto db = Database::open(path, TestProgramFolder::password());
-            if (!db)
-                throw DatabaseError(0, QStringLiteral("the other copy could not open the file"));
-            while (!stop_) {
-                Transaction transaction(*db);
-                db->exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2006-01-01'"));
-                // A wait told before the lock was taken was for an earlier one.
-                waitedFor_ = false;
-                holding_ = true;
-                if (!told) {
-                    told = true;
-                    locked_.set_value();
-                }
-                while (!stop_ && (mode_ == Mode::KeepsIt || !waitedFor_.exchange(false)))
-                    std::this_thread::yield();
-                // The program cannot commit before this commit.
-                const int programCommits = programCommits_;
-                holding_ = false;
-                transaction.commit();
-                ++commits_;
-                if (mode_ != Mode::LetsGoEveryDay)
-                    break;
-                while (!stop_ && programCommits_ == programCommits)
-                    std::this_thread::yield();
-            }
-        } catch (const std::exception &e) {
-            failure_ = QString::fromUtf8(e.what());
-        }
-        if (!told)
-            locked_.set_value();
-        finished_ = true;
-    }
-
-    const Mode mode_;
-    std::promise<void> locked_;
-    std::thread thread_;
-    std::atomic<bool> stop_{false};
-    std::atomic<bool> waitedFor_{false};
-    std::atomic<int> programCommits_{0};
-    std::atomic<bool> holding_{false};
-    std::atomic<bool> finished_{false};
-    std::atomic<int> commits_{0};
-    QString failure_;
-};
 
 class FileImportLockedTest : public FileImportFixture {
 protected:
@@ -147,58 +52,6 @@ protected:
     int storedDays() const { return gDB().scalar(QStringLiteral("SELECT count(DISTINCT Fecha) FROM bolsa")).toInt(); }
 
     QString datos;
-};
-
-// The program's connection waits for a lock as its busy wait does, and tells
-// the other copy each time it has to wait and each time it commits. With
-// Wait::RunsOut the wait ends at once, as one that outlasts the busy time.
-class WaitWatch {
-public:
-    enum class Wait { UntilFree, RunsOut };
-
-    WaitWatch(Database &db, OtherCopy &other, const FakeServices &services, Wait mode = Wait::UntilFree)
-        : db_(db), other_(other), services_(services), mode_(mode)
-    {
-        sqlite3_busy_handler(db_.handle(), &WaitWatch::wait, this);
-        sqlite3_commit_hook(db_.handle(), &WaitWatch::committed, this);
-    }
-    ~WaitWatch()
-    {
-        sqlite3_commit_hook(db_.handle(), nullptr, nullptr);
-        sqlite3_busy_timeout(db_.handle(), Database::BusyTimeoutMs);
-    }
-    WaitWatch(const WaitWatch &) = delete;
-    WaitWatch &operator=(const WaitWatch &) = delete;
-
-    int waits = 0;
-    // The waits that began with the busy cursor up.
-    int waitsUnderBusyCursor = 0;
-
-private:
-    static int wait(void *arg, int attempt)
-    {
-        auto *watch = static_cast<WaitWatch *>(arg);
-        if (attempt == 0) {
-            ++watch->waits;
-            if (watch->services_.busyDepth > 0)
-                ++watch->waitsUnderBusyCursor;
-        }
-        if (watch->mode_ == Wait::RunsOut)
-            return 0;
-        watch->other_.programWaits();
-        std::this_thread::yield();
-        return attempt < 10000000;
-    }
-    static int committed(void *arg)
-    {
-        static_cast<WaitWatch *>(arg)->other_.programCommits();
-        return 0;
-    }
-
-    Database &db_;
-    OtherCopy &other_;
-    const FakeServices &services_;
-    const Wait mode_;
 };
 
 } // namespace
@@ -258,6 +111,8 @@ protected:
         return logged;
     }
 };
+
+class TickerListLockedTest : private ShortLockWait, public FileImportLockedTest {};
 
 } // namespace
 
@@ -384,4 +239,25 @@ TEST_F(FileImportLockedPastTheWaitTest, RetryingTheDaysNotStoredStoresThem)
         << fake->boxes[1].prompt.toStdString();
     EXPECT_EQ(storedDays(), kDays + 1);
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3 * kDays + 1);
+}
+
+// A ticker list that the other copy keeps locked out past the wait is told
+// with the reason and left in its folder for the next import, and the import
+// goes on with the days: here the other copy ends as the first day shows.
+TEST_F(TickerListLockedTest, ATickerListLockedOutIsToldAndTheDaysGoOn)
+{
+    writeBytes(datos + QStringLiteral("/tickers.txt"), "REPSOL,REP\r\n");
+    OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+    importFolder([&other] { other.release(); });
+    other.release();
+
+    EXPECT_EQ(other.failure(), QString());
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt,
+              QStringLiteral("tickers.txt: no se han podido guardar sus tickers y se ha dejado en la carpeta: La base de "
+                             "datos está bloqueada por otra operación. Inténtelo de nuevo."));
+    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+    EXPECT_EQ(storedDays(), kDays);
+    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/tickers.txt")));
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE ABREVIATURA3 = 'REP'")).toInt(), 0);
 }

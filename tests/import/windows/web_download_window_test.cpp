@@ -1,11 +1,13 @@
 // The web download window against local HTTP servers: what it asks for, in
 // which order, where the days end up and what it says.
 #include "core/CompanyLookup.h"
+#include "core/ErrorPlaces.h"
 #include "core/windows/AddCompanyDialog.h"
 #include "import/ClosingPriceDownload.h"
 #include "import/windows/WebDownloadWindow.h"
 #include "platform/HttpDownload.h"
 #include "platform/Settings.h"
+#include "platform/TextFile.h"
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/LocalTlsFront.h"
@@ -14,6 +16,7 @@
 #include "support/SilentNameServer.h"
 #include "support/WidgetInput.h"
 #include "widgets/LineShape.h"
+#include "../OtherCopy.h"
 
 #include <QDir>
 #include <QFile>
@@ -156,7 +159,8 @@ TEST_F(ImportinetTest, NothingDeliveredEndsWithNoNewData)
 }
 
 // A day whose rows cannot be stored is rolled back, reported and listed as
-// failed; its file stays for a later run and the next day still goes in.
+// failed, both naming the day and why; its file stays for a later run and the
+// next day still goes in.
 TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
 {
     storeDay(QDate(2006, 1, 9));
@@ -169,10 +173,11 @@ TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
     WebDownloadWindow w(folder.path());
     w.Form_Load();
 
+    const QString why = QStringLiteral("10/01/2006: ") + engineErrorText(SQLITE_CONSTRAINT);
     EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("11/01/2006")});
-    EXPECT_EQ(texts(w.fallo), QStringList({QStringLiteral("09/01/2006"), QStringLiteral("10/01/2006")}));
+    EXPECT_EQ(texts(w.fallo), QStringList({QStringLiteral("09/01/2006"), why}));
     ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + engineErrorText(SQLITE_CONSTRAINT));
+    EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + why);
     EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
     EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
     EXPECT_EQ(txtFiles(), QStringList{QStringLiteral("100106.txt")});
@@ -421,6 +426,58 @@ TEST_F(ImportinetTest, CancelDuringTheDownloadEndsTheRunWithoutImporting)
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 1);
     EXPECT_TRUE(txtFiles().isEmpty());
     EXPECT_EQ(fake->busyDepth, 0);
+}
+
+// The files of many days fetched before CANCELAR are removed a few at a
+// time with the window's events running between: the window keeps answering
+// while they go, and they are all gone when the run ends.
+TEST_F(ImportinetTest, CancelRemovesManyFetchedFilesInStepsWithTheEventsBetween)
+{
+    constexpr int kFetched = 2 * WebDownloadWindow::RemovedPerStep + WebDownloadWindow::RemovedPerStep / 2;
+    const QDate firstDay(2006, 1, 2);
+    const QDate stalled = firstDay.addDays(kFetched);
+    fake->clock = QDateTime(stalled.addDays(10), QTime(9, 0));
+    storeDay(firstDay.addDays(-1));
+    Settings::setValue(ClosingPriceDownload::serviceKey(2), QString());
+    Settings::setValue(ClosingPriceDownload::serviceKey(3), QString());
+    for (QDate d = firstDay; d < stalled; d = d.addDays(1))
+        first.serve(QStringLiteral("/one/cierres/") + d.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"),
+                    dayFile(d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
+    const QString stalledPath = QStringLiteral("/one/cierres/") + stalled.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
+    first.stall(stalledPath, dayFile(stalled.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
+    // The files left in txt each time the window's events run once the
+    // user has stopped the run.
+    QList<int> seen;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] { seen << int(txtFiles().size()); });
+    fake->modalDriver = [&](QWidget *window) {
+        auto *w = static_cast<WebDownloadWindow *>(window);
+        first.onRequest = [&, w](const QString &path) {
+            if (path != stalledPath)
+                return;
+            seen << int(txtFiles().size());
+            clickWidget(w->Command1);
+            watch.start();
+        };
+        runQueuedLoad(w);
+        watch.stop();
+        EXPECT_TRUE(w->isHidden());
+    };
+    WebDownloadWindow::showModal(folder.path());
+
+    ASSERT_FALSE(seen.isEmpty());
+    EXPECT_EQ(seen.first(), kFetched);
+    EXPECT_TRUE(txtFiles().isEmpty());
+    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 1);
+    // The events ran while files were still being removed, and never more
+    // than a step's files went between two turns.
+    std::string trail;
+    for (const int n : seen)
+        trail += std::to_string(n) + ' ';
+    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](int n) { return n > 0 && n < kFetched; })) << trail;
+    for (qsizetype i = 1; i < seen.size(); ++i)
+        EXPECT_LE(seen[i - 1] - seen[i], WebDownloadWindow::RemovedPerStep) << "turn " << i;
 }
 
 // CANCELAR while the service's name is still being looked up ends the run at
@@ -729,6 +786,76 @@ TEST_F(ImportinetTest, ARunAsksAboutAFewUnknownTickersAndTellsTheRestOnce)
     EXPECT_TRUE(fake->boxes.empty());
 }
 
+// Real day files name a new listing on every day after it: each unknown
+// ticker is asked about once a run, so the dialogs reach the tickers that
+// come later, and the closing box counts the distinct tickers not asked.
+TEST_F(ImportinetTest, EachUnknownTickerIsAskedAboutOnceARun)
+{
+    const auto lines = [](const QStringList &tickers, const char *day) {
+        QByteArray out;
+        for (const QString &t : tickers)
+            out += t.toLatin1() + ',' + day + ",1,2,1,2,5\n";
+        return out + "TEF," + day + ",10,11,10,10.5,2000\n";
+    };
+    QStringList fifty;
+    for (int i = 1; i <= 50; ++i)
+        fifty << QStringLiteral("T%1").arg(i, 2, 10, QLatin1Char('0'));
+    const QString notAsked = QStringLiteral(
+        "... y %1 tickers más que no están en la tabla de empresas: no se ha preguntado por ellos y sus cotizaciones "
+        "no se han importado.");
+    struct Case {
+        const char *name;
+        QList<QStringList> days; // the tickers of 10, 11 and 12 January
+        QStringList asked;
+        QString told; // empty: no box
+    };
+    const Case cases[] = {
+        {"the same ticker every day, a new one later",
+         {{"XYZ"}, {"XYZ", "ABC"}, {"xyz", "ABC", "xyz"}},
+         {"XYZ", "ABC"},
+         {}},
+        {"repeated tickers past the dialogs",
+         {{"XYZ", "XYZ"}, {"ABC", "XYZ", "DEF"}, {"GHI", "abc", "ghi", "DEF", "JKL"}},
+         {"XYZ", "ABC", "DEF"},
+         notAsked.arg(2)},
+        {"one ticker past the dialogs",
+         {{"A1", "A2"}, {"A3", "A4"}, {"A4", "A1"}},
+         {"A1", "A2", "A3"},
+         QStringLiteral("... y 1 ticker más que no está en la tabla de empresas: no se ha preguntado por él y sus "
+                        "cotizaciones no se han importado.")},
+        {"fifty tickers on two days", {fifty, fifty, {}}, fifty.mid(0, 3), notAsked.arg(47)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        fake->boxes.clear();
+        for (int d = 0; d < 3; ++d) {
+            const QDate day(2006, 1, 10 + d);
+            first.serve(QStringLiteral("/one/cierres/") + day.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt"),
+                        lines(c.days[d], day.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
+        }
+        QStringList presets;
+        fake->modalDriver = [&](QWidget *window) {
+            auto *dialog = qobject_cast<AddCompanyDialog *>(window);
+            ASSERT_NE(dialog, nullptr);
+            presets << dialog->ABREVIATURA3->text();
+            dialog->Cancelar_Click();
+        };
+        WebDownloadWindow w(folder.path());
+        w.FechaIn->setText(QStringLiteral("10/01/2006"));
+        w.FechaFin->setText(QStringLiteral("12/01/2006"));
+        w.Command2_Click();
+
+        EXPECT_EQ(presets, c.asked);
+        QStringList told;
+        for (const FakeServices::Box &box : fake->boxes)
+            told << box.prompt;
+        EXPECT_EQ(told, c.told.isEmpty() ? QStringList() : QStringList{c.told});
+        EXPECT_EQ(w.Ok->count(), 3);
+        EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3);
+    }
+}
+
 // CANCELAR while the days are imported (here from under an add-company
 // dialog) ends the run once the day under way is stored: the later days are
 // not imported and their files are removed from txt.
@@ -762,25 +889,93 @@ TEST_F(ImportinetTest, CancelDuringTheImportKeepsTheDaysImportedAndRemovesTheRes
     EXPECT_EQ(fake->busyDepth, 0);
 }
 
-// A day file cut at the line limit is listed as failed with the reason; the
-// rows read before the limit are stored.
+// A day file cut at the line limit is listed as failed with the reason,
+// whatever the first line past the limit holds (a data line, another number of
+// fields, an overlong line); the rows read before the limit are stored.
 TEST_F(ImportinetTest, ADayPastTheLineLimitSaysWhy)
 {
-    QByteArray content = dayFile("20060111");
     const QByteArray repeated = "TEF,20060111,1,1,1,1,1\n";
-    content.reserve(content.size() + 100000 * repeated.size());
-    for (int i = 0; i < 100000; ++i)
-        content += repeated;
-    first.serve(QStringLiteral("/one/cierres/060111.txt"), content);
-    WebDownloadWindow w(folder.path());
-    w.FechaIn->setText(QStringLiteral("11/01/2006"));
-    w.FechaFin->setText(QStringLiteral("11/01/2006"));
-    w.Command2_Click();
+    QByteArray limit = dayFile("20060111");
+    limit.reserve(limit.size() + 100000 * repeated.size());
+    for (int i = 0; i < 100000 - 2; ++i)
+        limit += repeated;
+    const QByteArray pastTheLimit[] = {repeated, "TEF,20060111,1,1\n", QByteArray(5000, 'x') + '\n'};
+    for (const QByteArray &last : pastTheLimit) {
+        SCOPED_TRACE(last.left(30).toStdString());
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        first.serve(QStringLiteral("/one/cierres/060111.txt"), limit + last);
+        WebDownloadWindow w(folder.path());
+        w.FechaIn->setText(QStringLiteral("11/01/2006"));
+        w.FechaFin->setText(QStringLiteral("11/01/2006"));
+        w.Command2_Click();
 
-    EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: más de 100.000 líneas")});
-    EXPECT_EQ(w.Ok->count(), 0);
-    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
-    EXPECT_TRUE(txtFiles().isEmpty());
+        EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("11/01/2006: más de 100.000 líneas")});
+        EXPECT_EQ(w.Ok->count(), 0);
+        EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
+        EXPECT_TRUE(txtFiles().isEmpty());
+    }
 }
 
 } // namespace
+
+namespace {
+
+class ImportinetLockedTest : private ShortLockWait, public ImportinetTest {};
+
+} // namespace
+
+// Days that another copy keeps locked out past the wait: the box names the
+// day and why. "Reintentar" tries the day again (here the other copy ends
+// while the box shows); "Ignorar" goes on, and every such day is listed with
+// why, also once the box is silenced, its file kept for a later run.
+TEST_F(ImportinetLockedTest, DaysLockedOutAreToldAndListedWithTheReason)
+{
+    const QString locked = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
+    struct Case {
+        int answer;
+        bool lockEndsAtTheBox;
+        QStringList ok, failed, filesLeft;
+    };
+    const Case cases[] = {
+        {Msg::Retry, true, {"10/01/2006", "11/01/2006"}, {"09/01/2006"}, {}},
+        {Msg::Ignore, false, {}, {"09/01/2006", "10/01/2006: " + locked, "11/01/2006: " + locked},
+         {"100106.txt", "110106.txt"}},
+    };
+    storeDay(QDate(2006, 1, 9));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.answer == Msg::Retry ? "Reintentar" : "Ignorar");
+        gDB().exec(QStringLiteral("DELETE FROM bolsa WHERE Fecha > '2006-01-09'"));
+        fake->boxes.clear();
+        fake->answers = {c.answer};
+        first.serve(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
+        first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
+        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        fake->onBox = [&](const FakeServices::Box &) {
+            if (c.lockEndsAtTheBox)
+                other.release();
+        };
+        WebDownloadWindow w(folder.path());
+        w.Form_Load();
+        other.release();
+        fake->onBox = {};
+
+        EXPECT_EQ(other.failure(), QString());
+        ASSERT_EQ(fake->boxes.size(), 1u);
+        EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" 10/01/2006: ") + locked);
+        EXPECT_EQ(texts(w.Ok), c.ok);
+        EXPECT_EQ(texts(w.fallo), c.failed);
+        for (int i = 0; i < w.fallo->count(); ++i)
+            EXPECT_EQ(w.fallo->item(i)->toolTip(), i == 0 ? QString() : w.fallo->item(i)->text());
+        EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), c.ok.isEmpty() ? 0 : 2);
+        EXPECT_EQ(w.Label1->text(), kFinished);
+        EXPECT_EQ(txtFiles(), c.filesLeft);
+        // error.txt names the day too, before the engine's own text.
+        QStringList logged;
+        ASSERT_TRUE(readTextLines(folder.file(QStringLiteral("error.txt")), &logged));
+        ASSERT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged[0].startsWith(QStringLiteral("\"01-12-2006\",\"09:00:00\",%1,\"10/01/2006: ").arg(SQLITE_BUSY) +
+                                         locked + QStringLiteral(" [")))
+            << logged[0].toStdString();
+        EXPECT_TRUE(logged[0].endsWith(QStringLiteral("]\",%1").arg(ErrorPlace::WebDownloadDay))) << logged[0].toStdString();
+    }
+}
