@@ -1,8 +1,9 @@
 // The main window's "Todos" list filled on a day of the market: 130 entries
 // from a table of 130 companies, 2,000 from one of 2,000 and 2,000 from one
-// of 30,000 (the day's companies spread over the table). Each entry's short
-// name is looked up by its code, so the time per entry is the figure to
-// compare: it should not grow with the table. And a day file naming 5,000
+// of 30,000 (the day's companies spread over the table), beside the list's
+// query run with the raw engine API. Each entry's short name is looked up by
+// its code, so the time per entry is the figure to compare: it should not
+// grow with the table. And a day file naming 5,000
 // new companies imported into a table of 106 and of 27,106 companies, with
 // the list filled again afterwards as the window does once a day is in.
 #include "bench_support.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QListWidget>
 #include <benchmark/benchmark.h>
+#include <sqlite3.h>
 
 namespace {
 
@@ -73,6 +75,41 @@ void BM_TodosFill(benchmark::State &state)
     state.SetItemsProcessed(int64_t(state.iterations()) * listed);
 }
 BENCHMARK(BM_TodosFill)->Args({130, 130})->Args({2000, 2000})->Args({30000, 2000})->Unit(benchmark::kMillisecond);
+
+// The same entries with the raw engine API and no widget: the list's query
+// with the short name joined in, each entry's text made as the list's is.
+// What grows with the table here is the engine's join, not a look-up.
+void BM_TodosFill_Raw(benchmark::State &state)
+{
+    const int companies = int(state.range(0));
+    const int listed = int(state.range(1));
+    ListFolder market(companies, listed);
+    market.openProgram();
+    sqlite3 *db = gDB().handle();
+    for (auto _ : state) {
+        sqlite3_stmt *st = nullptr;
+        sqlite3_prepare_v2(db,
+                           "SELECT b.Valor, c.ABREVIATURA3, c.ABREVIATURA11 FROM bolsa_de_un_dia b "
+                           "JOIN Codigo_Empresas c ON b.Valor = c.Codigo ORDER BY c.ABREVIATURA11",
+                           -1, &st, nullptr);
+        std::vector<std::pair<QString, qint64>> entries;
+        while (sqlite3_step(st) == SQLITE_ROW) {
+            const auto text = [st](int column) {
+                return QString::fromUtf8(reinterpret_cast<const char *>(sqlite3_column_text(st, column)),
+                                         sqlite3_column_bytes(st, column));
+            };
+            entries.emplace_back(text(2) + QStringLiteral("  (") + text(1) + QLatin1Char(')'),
+                                 sqlite3_column_int64(st, 0));
+        }
+        sqlite3_finalize(st);
+        if (int(entries.size()) != listed)
+            state.SkipWithError("the query does not give the day's companies");
+        benchmark::DoNotOptimize(entries);
+    }
+    Globals::reset();
+    state.SetItemsProcessed(int64_t(state.iterations()) * listed);
+}
+BENCHMARK(BM_TodosFill_Raw)->Args({130, 130})->Args({2000, 2000})->Args({30000, 2000})->Unit(benchmark::kMillisecond);
 
 // A day file of 5,000 companies the table does not have, imported through
 // the file import and followed by the list's refill; each iteration starts
