@@ -13,15 +13,13 @@
 namespace {
 
 // Moves the shared recordset to the company with the code; false when the
-// table has none.
+// table has none. The lists, the board, the holdings and the history look up
+// every row they show, so the search goes through the recordset's map of the
+// codes rather than a walk of thousands of companies per row.
 bool findByCode(qint64 code)
 {
     Recordset &rs = Globals::state().empresas;
-    const int index = rs.fieldIndex(QStringLiteral("Codigo"));
-    return rs.FindFirst([code, index](const Recordset &r) {
-        const QVariant v = r.field(index);
-        return !v.isNull() && v.toLongLong() == code;
-    });
+    return rs.FindFirstNumber(rs.fieldIndex(QStringLiteral("Codigo")), code);
 }
 
 QString fieldOfCode(qint64 code, const QString &column)

@@ -61,6 +61,7 @@ void Recordset::load(Statement &st, bool keyed)
     cursor_ = nextLive(0, 1);
     mode_ = EditMode::None;
     buffer_.clear();
+    forgetNumbers();
 }
 
 void Recordset::Requery()
@@ -243,6 +244,8 @@ void Recordset::Update()
         // As with the old engine, the cursor stays on the row it was on.
     } else {
         rows_.assign(cursor_, stored, 0);
+        // A number changed may have been the first of its kind, or become it.
+        forgetNumbers();
     }
     mode_ = EditMode::None;
     buffer_.clear();
@@ -262,6 +265,7 @@ void Recordset::Delete()
     db_->exec(QStringLiteral("DELETE FROM %1 WHERE rowid=?").arg(quoted(table_)), {rows_.key(cursor_)});
     rows_.markDeleted(cursor_);
     --live_;
+    forgetNumbers();
 }
 
 bool Recordset::scan(int from, int step, const Predicate &pred)
@@ -284,6 +288,44 @@ bool Recordset::scan(int from, int step, const Predicate &pred)
 bool Recordset::FindFirst(const Predicate &pred) { return scan(0, 1, pred); }
 bool Recordset::FindNext(const Predicate &pred) { return scan(cursor_ + 1, 1, pred); }
 bool Recordset::FindLast(const Predicate &pred) { return scan(rows_.size() - 1, -1, pred); }
+
+bool Recordset::FindFirstNumber(int column, qint64 number)
+{
+    // While a row is being written every row reads its fields from the edit
+    // buffer, and a column that is not there fails as a read of it does:
+    // both stay with the walk.
+    if (mode_ != EditMode::None || column < 0 || column >= columns_.size())
+        return FindFirst([column, number](const Recordset &r) {
+            const QVariant v = r.field(column);
+            return !v.isNull() && v.toLongLong() == number;
+        });
+    if (column != numberColumn_) {
+        forgetNumbers();
+        numberColumn_ = column;
+    }
+    for (; numberRows_ < rows_.size(); ++numberRows_) {
+        if (rows_.isDeleted(numberRows_))
+            continue;
+        const QVariant v = rows_.value(numberRows_, column);
+        if (v.isNull())
+            continue;
+        const qint64 key = v.toLongLong();
+        if (!numbers_.contains(key))
+            numbers_.insert(key, numberRows_);
+    }
+    const auto found = numbers_.constFind(number);
+    noMatch_ = found == numbers_.constEnd();
+    if (!noMatch_)
+        cursor_ = found.value();
+    return !noMatch_;
+}
+
+void Recordset::forgetNumbers()
+{
+    numberColumn_ = -1;
+    numberRows_ = 0;
+    numbers_.clear();
+}
 
 Recordset Recordset::Filter(const Predicate &pred) const
 {

@@ -65,6 +65,12 @@ public:
     bool FindFirst(const Predicate &pred);
     bool FindNext(const Predicate &pred);
     bool FindLast(const Predicate &pred);
+    // Moves to the first row whose column holds a value other than NULL that
+    // reads as `number` (as field(column).toLongLong() reads it), as FindFirst
+    // with that test would. The column's numbers are mapped to their first
+    // rows at the first search and the map follows every later change of the
+    // rows, so a search costs the same on a snapshot of any size.
+    bool FindFirstNumber(int column, qint64 number);
     bool NoMatch() const { return noMatch_; }
 
     // A new snapshot of the rows that satisfy the predicate (keeps the keys).
@@ -81,6 +87,7 @@ private:
     int current() const;
     bool scan(int from, int step, const Predicate &pred);
     void requireEditable() const;
+    void forgetNumbers();
 
     Database *db_ = nullptr;
     QString sql_;
@@ -94,4 +101,10 @@ private:
     bool noMatch_ = false;
     EditMode mode_ = EditMode::None;
     QHash<int, QVariant> buffer_;
+    // FindFirstNumber's map: each number of numberColumn_ to the first live
+    // row holding it, over the rows before numberRows_ (rows added later are
+    // mapped at the next search).
+    int numberColumn_ = -1;
+    int numberRows_ = 0;
+    QHash<qint64, int> numbers_;
 };

@@ -389,6 +389,85 @@ TEST_F(DatabaseTest, RecordsetKeepsItsCountThroughChanges)
     EXPECT_EQ(rs.RecordCount(), 3); // the snapshot it came from keeps its rows
 }
 
+// The search for a number goes through a map of the column's values; after
+// every kind of change it finds the row a walk from the first row finds (the
+// first of a repeated number, none for a NULL, a text read as a number as the
+// walk reads it) and leaves the cursor where the walk leaves it.
+TEST_F(DatabaseTest, RecordsetFindsANumberWhereAWalkFindsItThroughEveryChange)
+{
+    db->execScript("CREATE TABLE codigos (Codigo, Nombre TEXT);"
+                   "INSERT INTO codigos VALUES (1,'uno'),(2,'dos'),(2,'dos bis'),(NULL,'nulo'),('7','siete'),"
+                   "(3.0,'tres'),('abc','letras'),(5,'cinco');");
+    const auto expectAsAWalk = [](Recordset &rs, const char *step) {
+        const int column = rs.fieldIndex("codigo");
+        for (qint64 number : {0, 1, 2, 3, 4, 5, 6, 7, 9, 42}) {
+            Recordset walked = rs;
+            const bool found = walked.FindFirst([column, number](const Recordset &r) {
+                const QVariant v = r.field(column);
+                return !v.isNull() && v.toLongLong() == number;
+            });
+            EXPECT_EQ(rs.FindFirstNumber(column, number), found) << step << " " << number;
+            EXPECT_EQ(rs.NoMatch(), walked.NoMatch()) << step << " " << number;
+            EXPECT_EQ(rs.AbsolutePosition(), walked.AbsolutePosition()) << step << " " << number;
+            if (found) {
+                EXPECT_EQ(rs.text("Nombre"), walked.text("Nombre")) << step << " " << number;
+            }
+        }
+    };
+    Recordset rs = Recordset::table(*db, "codigos");
+    rs.MoveLast();
+    expectAsAWalk(rs, "opened");
+    ASSERT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 2));
+    EXPECT_EQ(rs.text("Nombre"), "dos");
+
+    for (const auto &[code, name] : {std::pair{9, "nueve"}, std::pair{1, "uno bis"}, std::pair{4, "cuatro"}}) {
+        rs.AddNew();
+        rs.setField("Codigo", code);
+        rs.setField("Nombre", QString::fromUtf8(name));
+        rs.Update();
+    }
+    expectAsAWalk(rs, "added");
+
+    // The first 2 becomes 6: the second 2 is the first now.
+    ASSERT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 2));
+    rs.Edit();
+    rs.setField("Codigo", 6);
+    rs.Update();
+    expectAsAWalk(rs, "edited");
+    EXPECT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 2));
+    EXPECT_EQ(rs.text("Nombre"), "dos bis");
+
+    ASSERT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 1));
+    rs.Delete();
+    expectAsAWalk(rs, "deleted");
+    EXPECT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 1));
+    EXPECT_EQ(rs.text("Nombre"), "uno bis");
+
+    // While a row is being added, its fields read the edit buffer.
+    rs.AddNew();
+    rs.setField("Codigo", 42);
+    expectAsAWalk(rs, "adding");
+    rs.CancelUpdate();
+
+    db->exec("UPDATE codigos SET Codigo = 42 WHERE Nombre = 'cinco'");
+    db->exec("DELETE FROM codigos WHERE Nombre = 'tres'");
+    expectAsAWalk(rs, "changed in the table only");
+    rs.Requery();
+    expectAsAWalk(rs, "read again");
+    EXPECT_TRUE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 42));
+    EXPECT_FALSE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 3));
+
+    rs = Recordset::table(*db, "codigos", "Codigo <> 42");
+    expectAsAWalk(rs, "opened again");
+    EXPECT_FALSE(rs.FindFirstNumber(rs.fieldIndex("Codigo"), 42));
+    Recordset odd = rs.Filter([](const Recordset &r) { return r.integer("Codigo") % 2 == 1; });
+    expectAsAWalk(odd, "filtered");
+    expectAsAWalk(rs, "after the filter");
+    EXPECT_THROW(rs.FindFirstNumber(99, 1), DatabaseError);
+    Recordset closed;
+    EXPECT_FALSE(closed.FindFirstNumber(0, 1));
+}
+
 // Values of every kind survive the compact storage, over more rows than one
 // block holds, through filters, edits and a second load that reuses the
 // first one's memory.

@@ -4,6 +4,7 @@
 #include "main/windows/RecordingMainWindow.h"
 
 #include "board/windows/QuotesBoardWindow.h"
+#include "core/windows/PurgeDialog.h"
 #include "holdings/windows/HoldingsWindow.h"
 #include "import/ClosingPriceDownload.h"
 #include "import/windows/FileImportWindow.h"
@@ -72,6 +73,47 @@ TEST_F(MainWindowImport, ImportedDaysRedrawTheCompanyAndTheListShown)
     EXPECT_EQ(w.Text1->text(), QStringLiteral("Telefónica"));
     EXPECT_EQ(w.Titul->text(), QStringLiteral("En Seguimiento"));
     EXPECT_EQ(entries(), QStringList({"TELEFONICA  (14)"})) << "the watch list of the new current day";
+}
+
+// The list names each company by its short name, looked up by code in the
+// shared company list: a company an import creates shows under its name at
+// once, and after a purge merged a company away and the next import gave its
+// code to a new one, the code names the new company.
+TEST_F(MainWindowImport, CompaniesCreatedOrMergedAwayShowUnderTheirNamesInTheList)
+{
+    w.todos();
+    ASSERT_EQ(entries(), QStringList({"  (SNC)", "BANCO100  (B10)", "TELEFONICA  (TEF)", "ÑANDU  (NAN)"}));
+
+    writeBytes(datos + QStringLiteral("/d.txt"), "10/01/2006\r\nTEF,12.5,14,12,100,14,12,1\r\nNUEVA,1,2,3,4,5,6,7\r\n");
+    clickWidget(w.boton_Importar[1]);
+    ASSERT_EQ(gDB().scalar(QStringLiteral("SELECT Codigo FROM Codigo_Empresas WHERE NOMBRE = 'NUEVA'")).toInt(), 10);
+    EXPECT_EQ(entries(), QStringList({"NUEVA  ()", "TELEFONICA  (TEF)"}));
+
+    // NUEVA shares ÑANDU's ticker: the purge merges it into ÑANDU.
+    gDB().exec(QStringLiteral("UPDATE Codigo_Empresas SET ABREVIATURA3 = 'NAN' WHERE Codigo = 10"));
+    fake->modalDriver = [this](QWidget *window) {
+        auto *purge = qobject_cast<PurgeDialog *>(window);
+        ASSERT_NE(purge, nullptr);
+        clickWidget(purge->Depurar);
+        window->close();
+    };
+    clickWidget(w.CorregirCotizaciones);
+    ASSERT_TRUE(gDB().scalar(QStringLiteral("SELECT 1 FROM Codigo_Empresas WHERE Codigo = 10")).isNull());
+    w.todos();
+    EXPECT_EQ(entries(), QStringList({"TELEFONICA  (TEF)", "ÑANDU  (NAN)"}));
+
+    fake->modalDriver = [this](QWidget *window) {
+        auto *import = qobject_cast<FileImportWindow *>(window);
+        ASSERT_NE(import, nullptr);
+        import->Text1->setText(datos);
+        import->Aceptar1_Click();
+    };
+    writeBytes(datos + QStringLiteral("/d.txt"), "11/01/2006\r\nTEF,12.5,14,12,100,14,12,1\r\nOTRA,1,2,3,4,5,6,7\r\n");
+    clickWidget(w.boton_Importar[1]);
+    ASSERT_EQ(gDB().scalar(QStringLiteral("SELECT Codigo FROM Codigo_Empresas WHERE NOMBRE = 'OTRA'")).toInt(), 10);
+    EXPECT_EQ(entries(), QStringList({"OTRA  ()", "TELEFONICA  (TEF)"}));
+    EXPECT_EQ(CompanyAbbrev11(10), QStringLiteral("OTRA"));
+    EXPECT_TRUE(fake->boxes.empty());
 }
 
 // The main window with its own download, quotes board and holdings window.
