@@ -31,11 +31,12 @@ private:
     MessageText *text_;
 };
 
-// Places a box, sized but not yet shown, over the window it speaks for: its
-// middle on the middle of that window as the program placed it (or on the
-// screen's middle without one), inside the screen. Done before the box's own
-// window is made, so that the box is made where it stands; and read from
-// the owner's own geometry, not from where the window system last reported
-// the owner's window, which a window manager that has just mapped it may
-// give as the screen's corner.
+// Places a box or a dialog, sized but not yet shown, over the window it
+// speaks for: its middle on the middle of that window as the program placed
+// it (or on the screen's middle without one), inside the screen. Done before
+// the box's own window is made, so that it is made where it stands: a window
+// moved once made may be reported by a window manager that has just mapped
+// it at the screen's corner, and whatever is placed over it lands there.
+// For the same reason the owner's place is read from the owner's own
+// geometry, not from where the window system last reported its window.
 void placeBoxOver(QWidget *box, QWidget *owner);

@@ -107,6 +107,14 @@ public:
     void showModal(QWidget *window) override
     {
         if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            // A dialog the program has not placed goes over its parent, as
+            // the toolkit would put it once its window is made; placed now,
+            // its window is made there and the boxes it raises find it there.
+            if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved)) {
+                if (!dialog->testAttribute(Qt::WA_Resized))
+                    dialog->adjustSize();
+                placeBoxOver(dialog, dialog->parentWidget());
+            }
             dialog->exec();
             return;
         }

@@ -102,17 +102,22 @@ TEST(MessageBox, TheAddressAndTheReportNotOpenedAreCopiedAsNamed)
     }
 }
 
-// Both boxes are placed over their window before they are first shown, from
-// that window's own geometry: the box's window is made where it stands, as
-// the toolkit would otherwise place it only once made, from where the window
-// system last reported the owner, which a window manager that has just
-// mapped the owner may give as the screen's corner.
-TEST(MessageBox, BothBoxesAreMadeOverTheirWindow)
+// A dialog the program shows and both boxes are placed over their window
+// before they are first shown, from that window's own geometry: each window
+// is made where it stands, where the toolkit would otherwise place it only
+// once made, from where the window system last reported its owner, which a
+// window manager that has just mapped the owner may give as the screen's
+// corner.
+TEST(MessageBox, DialogsAndBothBoxesAreMadeOverTheirWindow)
 {
-    QDialog window;
+    QWidget principal;
+    principal.setObjectName(QStringLiteral("Principal"));
+    principal.setGeometry(100, 120, 640, 480);
+    principal.show();
+    QDialog window(&principal);
     window.setObjectName(QStringLiteral("Ventana"));
     window.setFixedSize(300, 200);
-    window.move(250, 300);
+    MadeAt windowMadeAt([&window](QWidget *w) { return w == &window; });
     const struct {
         const char *kind;
         std::function<void()> raise;
@@ -128,9 +133,10 @@ TEST(MessageBox, BothBoxesAreMadeOverTheirWindow)
     for (const auto &b : boxes) {
         SCOPED_TRACE(b.kind);
         const QString kind = QString::fromLatin1(b.kind);
-        MadeAt madeAt([kind](QWidget *w) { return QLatin1String(w->metaObject()->className()) == kind; });
+        MadeAt boxMadeAt([kind](QWidget *w) { return QLatin1String(w->metaObject()->className()) == kind; });
         QRect stands;
         whenShown(QStringLiteral("Ventana"), [&](QWidget *) {
+            EXPECT_TRUE(standsOver(&window, &principal));
             whenShown(kind, [&](QWidget *box) {
                 EXPECT_TRUE(standsOver(box, &window));
                 stands = box->geometry();
@@ -141,6 +147,7 @@ TEST(MessageBox, BothBoxesAreMadeOverTheirWindow)
         });
         desktopServices().showModal(&window);
         EXPECT_FALSE(stands.isNull());
-        EXPECT_EQ(madeAt.place, stands);
+        EXPECT_EQ(boxMadeAt.place, stands);
     }
+    EXPECT_EQ(windowMadeAt.place, window.geometry());
 }
