@@ -130,22 +130,33 @@ namespace {
 
 QLabel *boxLabel(QMessageBox *box) { return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
 
-// The window system's frame around a box: its own once the window system has
-// framed it; before, the one the program's other windows have.
+// The frame a window manager has put around a window: none while it is not
+// known, and none while what the window system reports of it is not a frame
+// (right after a window is mapped it may give a frame smaller than the
+// window).
+QMargins windowFrame(const QWidget *w)
+{
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    constexpr int kWidest = 64; // a title bar at most
+    for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
+        if (side < 0 || side > kWidest)
+            return {};
+    return frame;
+}
+
+// The frame a box will have: its own once the window manager has framed it;
+// before, the one the program's other windows have.
 QMargins decorationOf(const QWidget *box)
 {
-    const auto frameOf = [](const QWidget *w) {
-        const QRect inner = w->geometry(), outer = w->frameGeometry();
-        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                        outer.bottom() - inner.bottom());
-    };
-    if (box->isVisible() && !frameOf(box).isNull())
-        return frameOf(box);
+    if (box->isVisible() && !windowFrame(box).isNull())
+        return windowFrame(box);
     QMargins widest;
     const QWidgetList windows = QApplication::topLevelWidgets();
     for (const QWidget *other : windows) {
         if (other != box && other->isVisible()) {
-            const QMargins frame = frameOf(other);
+            const QMargins frame = windowFrame(other);
             widest = QMargins(qMax(widest.left(), frame.left()), qMax(widest.top(), frame.top()),
                               qMax(widest.right(), frame.right()), qMax(widest.bottom(), frame.bottom()));
         }
@@ -245,8 +256,10 @@ void placeBoxOver(QWidget *box, QWidget *owner)
     if (!screen)
         return;
     const QRect area = screen->availableGeometry();
-    // Frame over frame; a window's position is its frame's corner.
-    const QPoint middle = window ? window->frameGeometry().center() : area.center();
+    // Frame over frame; a window's position is its frame's corner. The
+    // owner's place is its own geometry, where the program put it or a move
+    // since reported, and its frame only while it looks like one.
+    const QPoint middle = window ? window->geometry().marginsAdded(windowFrame(window)).center() : area.center();
     const QSize frame = box->size().grownBy(decorationOf(box));
     QPoint corner = middle - QPoint(frame.width() / 2, frame.height() / 2);
     corner.setX(qMax(area.left(), qMin(corner.x(), area.right() + 1 - frame.width())));
