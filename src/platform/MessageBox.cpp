@@ -39,10 +39,12 @@ public:
         setTextInteractionFlags(label->textInteractionFlags() &
                                 (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
         setLineWrapMode(QTextEdit::WidgetWidth);
-        setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(label->alignment() & Qt::AlignHorizontal_Mask);
+        document()->setDefaultTextOption(option);
         document()->setDocumentMargin(0);
         setPlainText(text);
-        setAlignment(label->alignment() & Qt::AlignHorizontal_Mask);
         verticalAlignment_ = label->alignment() & Qt::AlignVertical_Mask;
     }
 

@@ -11,9 +11,9 @@ class MessageText;
 // cut name, a server's token) is broken wherever the edge falls, never by
 // characters put into it. What a user selects or copies from the box is the
 // message itself. The box takes the width the toolkit's own message box
-// would (one line up to half the screen, then wrapped, at most the screen's
-// width or 1000 pixels), and knows it before it is first shown, so that it
-// can be placed then (placeBoxOver).
+// would (one line while it fits half the screen, then wrapped, never wider
+// than the screen), and knows it before it is first shown, so that it can be
+// placed then (placeBoxOver).
 class MessageBox : public QMessageBox {
 public:
     MessageBox(QWidget *owner, const QString &text);
