@@ -1,5 +1,6 @@
 #include "platform/Services.h"
 
+#include "platform/MessageBox.h"
 #include "platform/Settings.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -42,63 +42,15 @@ QWidget *boxOwner()
     return main && main->isVisible() && !main->isMinimized() ? main : nullptr;
 }
 
-// Words longer than this are no words of a sentence: a file name, a path,
-// a server's token, or a text cut with its mark at the end.
-constexpr qsizetype kLongestWord = 40;
-
-// A web or mail address that a box names so that the user can copy it into
-// the browser: an invisible character inside it would spoil the copy.
-bool isAddressWord(QStringView word)
-{
-    for (const char *scheme : {"http://", "https://", "mailto:"})
-        if (word.startsWith(QLatin1String(scheme), Qt::CaseInsensitive))
-            return true;
-    return false;
-}
-
-// The text with a zero-width space after each character of every word longer
-// than kLongestWord, so that a box that wraps its text at word boundaries
-// breaks such a word at its own edge instead of letting it run off the side,
-// its end (and the mark of a cut) out of sight. Shorter words and addresses
-// stay whole.
-QString breakableLongWords(const QString &text)
-{
-    QString out;
-    qsizetype wordStart = 0;
-    for (qsizetype i = 0; i <= text.size(); ++i) {
-        if (i < text.size() && !text.at(i).isSpace())
-            continue;
-        const QStringView word = QStringView(text).sliced(wordStart, i - wordStart);
-        if (word.size() > kLongestWord && !isAddressWord(word)) {
-            for (qsizetype k = 0; k < word.size(); ++k) {
-                out += word.at(k);
-                // A surrogate pair is one character.
-                if (k + 1 < word.size() && !word.at(k + 1).isLowSurrogate())
-                    out += QChar(0x200B);
-            }
-        } else {
-            out += word;
-        }
-        if (i < text.size())
-            out += text.at(i);
-        wordStart = i + 1;
-    }
-    return out;
-}
-
 class DesktopServices final : public Services {
 public:
     int msgBox(const QString &prompt, int style, const QString &title) override
     {
         // On the heap and watched: the box is a child of its owner, which
         // takes it along should it go while the box is open.
-        QPointer<QMessageBox> box = new QMessageBox(boxOwner());
+        QWidget *owner = boxOwner();
+        QPointer<MessageBox> box = new MessageBox(owner, prompt);
         box->setWindowTitle(title);
-        // Prompts carry texts from outside (a mail's subject, a file's name):
-        // never markup or links, and a long word of them breaks at the box's
-        // edge.
-        box->setTextFormat(Qt::PlainText);
-        box->setText(breakableLongWords(prompt));
         switch (style & 0xF0) {
         case Msg::Critical: box->setIcon(QMessageBox::Critical); break;
         case Msg::Question: box->setIcon(QMessageBox::Question); break;
@@ -125,6 +77,9 @@ public:
             set |= b.button;
         box->setStandardButtons(set);
         box->setDefaultButton(buttons.front().button);
+        // Sized and placed before its window is made (see placeBoxOver).
+        box->fitToText();
+        placeBoxOver(box, owner);
         const int pressed = box->exec();
         delete box;
         for (const B &b : buttons)
@@ -136,14 +91,30 @@ public:
 
     QString inputBox(const QString &prompt, const QString &title, const QString &defaultText) override
     {
-        bool ok = false;
-        QString text = QInputDialog::getText(boxOwner(), title, prompt, QLineEdit::Normal, defaultText, &ok);
-        return ok ? text : QString();
+        QWidget *owner = boxOwner();
+        QPointer<QInputDialog> box = new QInputDialog(owner);
+        box->setWindowTitle(title);
+        box->setLabelText(prompt);
+        box->setTextValue(defaultText);
+        box->adjustSize();
+        placeBoxOver(box, owner);
+        const bool ok = box->exec() == QDialog::Accepted && box;
+        const QString text = ok ? box->textValue() : QString();
+        delete box;
+        return text;
     }
 
     void showModal(QWidget *window) override
     {
         if (auto *dialog = qobject_cast<QDialog *>(window)) {
+            // A dialog the program has not placed goes over its parent, as
+            // the toolkit would put it once its window is made; placed now,
+            // its window is made there and the boxes it raises find it there.
+            if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved)) {
+                if (!dialog->testAttribute(Qt::WA_Resized))
+                    dialog->adjustSize();
+                placeBoxOver(dialog, dialog->parentWidget());
+            }
             dialog->exec();
             return;
         }

@@ -4,6 +4,7 @@
 #include "platform/Database.h"
 #include "support/FakeServices.h"
 #include "support/FileSafety.h"
+#include "support/ModalInput.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
 
@@ -184,4 +185,25 @@ TEST_F(ErrorReporterTest, AGuardReportsUnderItsPlaceAndGivesTheOuterOneBack)
     EXPECT_EQ(fake->boxes.size(), 3u);
     EXPECT_EQ(g().errLugar, 0.0);
     EXPECT_TRUE(guarded(ErrorPlace::LoginEnter, [] {}));
+}
+
+// The error box names what failed, a file's path as often as not: the path
+// breaks at the box's edge and the user copies it as it was reported.
+TEST_F(ErrorReporterTest, TheErrorBoxIsCopiedAsTheErrorWasDescribed)
+{
+    fake->realBoxes = true;
+    const QString path = QStringLiteral("/home/usuario/proyectos/tolvena-pelmaro/build-release/") +
+                         QStringLiteral("copias_de_seguridad_").repeated(30) + QStringLiteral("base1.mdb");
+    const QString description = QStringLiteral("No se puede abrir el archivo ") + path;
+    const QString shown = QLatin1Char(' ') + description;
+    bool read = false;
+    whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        read = true;
+        expectBoxGivesItsText(box, shown, int(shown.indexOf(QStringLiteral("seguridad"))) + 4);
+        userClick(box->button(QMessageBox::Ignore));
+    });
+    ReportError(200204, 3044, description);
+    EXPECT_TRUE(read);
 }

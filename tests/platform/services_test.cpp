@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <QDir>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QUrl>
@@ -98,10 +97,12 @@ TEST(Services, TheMessageBoxShowsItsPromptAsPlainText)
     QString shown;
     Qt::TextFormat format = Qt::AutoText;
     whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
-        auto *label = w->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-        ASSERT_NE(label, nullptr);
-        shown = label->text();
-        format = label->textFormat();
+        auto *box = qobject_cast<QMessageBox *>(w);
+        ASSERT_NE(box, nullptr);
+        const ShownMessage message = shownMessage(box);
+        ASSERT_NE(message.document, nullptr);
+        shown = message.document->toPlainText();
+        format = box->textFormat();
         QTest::keyClick(w, Qt::Key_Return);
     });
     EXPECT_EQ(desktopServices().msgBox(prompt, int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("Atención")),

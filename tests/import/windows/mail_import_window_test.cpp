@@ -17,13 +17,11 @@
 #include <QDir>
 #include <QKeyEvent>
 #include <QFile>
-#include <QLabel>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSslConfiguration>
 #include <QTemporaryDir>
-#include <QTextLayout>
 #include <algorithm>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -528,7 +526,8 @@ TEST_F(MailImportWindowTest, WithoutTlsThePasswordInTheClearIsSaidInTheLog)
 }
 
 // The check's log opens over the mail check window, also when the window
-// system has left the focus on another window of the program meanwhile.
+// system has left the focus on another window of the program meanwhile; the
+// box is made where it stands, never moved there once made.
 TEST_F(MailImportWindowTest, TheLogBoxStandsOverTheMailCheckWindow)
 {
     server.offerStls = false;
@@ -538,6 +537,8 @@ TEST_F(MailImportWindowTest, TheLogBoxStandsOverTheMailCheckWindow)
     QWidget principal;
     principal.show();
     bool read = false;
+    MadeAt madeAt([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; });
+    QRect stands;
     whenShown(QStringLiteral("ImportCorreo"), [&](QWidget *) {
         fill(window);
         principal.activateWindow();
@@ -546,12 +547,14 @@ TEST_F(MailImportWindowTest, TheLogBoxStandsOverTheMailCheckWindow)
             read = true;
             EXPECT_EQ(box->text(), Pop3Session::passwordInClearNotice());
             EXPECT_TRUE(standsOver(box, &window));
+            stands = box->geometry();
         });
         userClick(window.cmdCheckMail);
         runEventsUntil([this] { return !window.isVisible(); });
     });
     services().showModal(&window);
     EXPECT_TRUE(read);
+    EXPECT_EQ(madeAt.place, stands);
     EXPECT_EQ(window.result(), int(QDialog::Accepted));
 }
 
@@ -581,28 +584,9 @@ TEST_F(MailImportWindowTest, ABoxBreaksALongWordAtItsEdge)
         bool read = false;
         whenBoxShown(&w, [&](QMessageBox *box) {
             read = true;
-            const auto *label = box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label"));
-            ASSERT_NE(label, nullptr);
-            EXPECT_LE(label->geometry().right(), box->contentsRect().right());
-            // The text laid out as the label lays it out, at its width: no
-            // line is wider, and the label is tall enough for them all.
-            QTextLayout layout(label->text(), label->font());
-            QTextOption wrap;
-            wrap.setWrapMode(QTextOption::WordWrap);
-            layout.setTextOption(wrap);
-            const qreal width = label->contentsRect().width();
-            qreal widest = 0, height = 0;
-            layout.beginLayout();
-            for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
-                line.setLineWidth(width);
-                widest = std::max(widest, line.naturalTextWidth());
-                height += line.height();
-            }
-            layout.endLayout();
-            EXPECT_LE(widest, width) << "the text runs off the box";
-            EXPECT_LE(height, label->contentsRect().height() + 1.0);
+            EXPECT_TRUE(messageFits(box));
             ASSERT_EQ(fake->boxes.size(), 1u);
-            EXPECT_EQ(box->text().remove(QChar(0x200B)), fake->boxes[0].prompt);
+            EXPECT_EQ(copiedFromBox(box), fake->boxes[0].prompt);
             EXPECT_TRUE(box->text().endsWith(QChar(0x2026)));
         });
         check(w);

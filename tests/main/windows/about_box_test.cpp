@@ -56,19 +56,6 @@ TEST(Acercade, LinkOpensOnlyAWebAddressAndTheBoxStaysOpen)
     EXPECT_EQ(fake->opened.size(), 1u) << "nothing but http and https is opened";
 }
 
-// Where the about box's window stands when it is shown: the place it was
-// made at, before the box's own show handling could move it.
-struct MadeAt : QObject {
-    QRect place;
-    bool eventFilter(QObject *watched, QEvent *e) override
-    {
-        if (e->type() == QEvent::Show && place.isNull())
-            if (QWindow *window = static_cast<QWidget *>(watched)->windowHandle())
-                place = window->geometry();
-        return false;
-    }
-};
-
 // Without a browser the desktop refuses the site: the box that names the
 // address stands over the about box, centred on it, as the boxes of the
 // other links stand over their windows. The about box's window is made where
@@ -82,8 +69,7 @@ TEST(Acercade, TheBoxOfALinkNotOpenedStandsOverTheAboutBox)
     fake->realBoxes = true;
     fake->refuseOpen = true;
     AboutBox about;
-    MadeAt madeAt;
-    about.installEventFilter(&madeAt);
+    MadeAt madeAt([&about](QWidget *w) { return w == &about; });
     bool read = false;
     whenShown(QStringLiteral("acercade"), [&](QWidget *) {
         whenBoxShown(&about, [&](QMessageBox *box) {

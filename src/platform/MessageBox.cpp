@@ -1,0 +1,270 @@
+#include "platform/MessageBox.h"
+
+#include <QApplication>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QResizeEvent>
+#include <QScreen>
+#include <QTextDocument>
+#include <QTextEdit>
+#include <QtMath>
+#include <map>
+#include <utility>
+
+// The message as the box shows it, in the box's label's place and looking
+// like it (no frame, no background, the label's font, colour, alignment and
+// the same selection by mouse), but laid out by a text widget that can break
+// a word anywhere once it does not fit a line. The box's label keeps the
+// text for the box's own use (its text(), its copy of itself) and is hidden.
+class MessageText final : public QTextEdit {
+public:
+    MessageText(const QLabel *label, const QString &text, QWidget *parent) : QTextEdit(parent)
+    {
+        setObjectName(QStringLiteral("mensaje"));
+        setFrameShape(QFrame::NoFrame);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setAutoFillBackground(false);
+        viewport()->setAutoFillBackground(false);
+        QPalette colours = label->palette();
+        colours.setColor(QPalette::Text, colours.color(QPalette::WindowText));
+        setPalette(colours);
+        setFont(label->font());
+        setFocusPolicy(label->focusPolicy());
+        QSizePolicy policy = label->sizePolicy();
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setReadOnly(true);
+        setTextInteractionFlags(label->textInteractionFlags() &
+                                (Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard));
+        setLineWrapMode(QTextEdit::WidgetWidth);
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        option.setAlignment(label->alignment() & Qt::AlignHorizontal_Mask);
+        document()->setDefaultTextOption(option);
+        document()->setDocumentMargin(0);
+        setPlainText(text);
+        verticalAlignment_ = label->alignment() & Qt::AlignVertical_Mask;
+    }
+
+    // While the box tries its text on one line, the widget is as wide as its
+    // longest line; once the box wraps it, as its widest word.
+    void setWrapped(bool wrapped)
+    {
+        if (wrapped_ == wrapped)
+            return;
+        wrapped_ = wrapped;
+        updateGeometry();
+    }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return textHeight(width); }
+
+    QSize sizeHint() const override
+    {
+        const int width = measure(-1, QTextOption::NoWrap).width;
+        return {width, textHeight(width)};
+    }
+
+    QSize minimumSizeHint() const override
+    {
+        const int width = wrapped_ ? measure(0, QTextOption::WordWrap).width : sizeHint().width();
+        return {width, textHeight(width)};
+    }
+
+protected:
+    void changeEvent(QEvent *event) override
+    {
+        if (event->type() == QEvent::FontChange)
+            measures_.clear();
+        QTextEdit::changeEvent(event);
+    }
+
+    void resizeEvent(QResizeEvent *event) override
+    {
+        // A row taller than the text (beside the icon) holds it in its middle,
+        // as the label did.
+        const int spare = qMax(0, event->size().height() - textHeight(event->size().width()));
+        const int top = verticalAlignment_ == Qt::AlignBottom ? spare
+                        : verticalAlignment_ == Qt::AlignTop  ? 0
+                                                              : spare / 2;
+        setViewportMargins(0, top, 0, 0);
+        QTextEdit::resizeEvent(event);
+    }
+
+private:
+    struct Measure {
+        int width;  // of the widest line
+        int height; // of all the lines
+    };
+
+    // The text laid out at `width` (none: on one line per paragraph) in a
+    // document of its own, so that measuring never disturbs what is shown or
+    // selected; each layout is made once, the box's layout asking for the
+    // same measures many times.
+    Measure measure(int width, QTextOption::WrapMode mode) const
+    {
+        const auto key = std::make_pair(width, int(mode));
+        if (const auto known = measures_.find(key); known != measures_.end())
+            return known->second;
+        QTextDocument doc;
+        doc.setDocumentMargin(0);
+        doc.setDefaultFont(font());
+        QTextOption option = document()->defaultTextOption();
+        option.setWrapMode(mode);
+        doc.setDefaultTextOption(option);
+        doc.setPlainText(toPlainText());
+        doc.setTextWidth(width);
+        const Measure m{qCeil(doc.idealWidth()), qCeil(doc.size().height())};
+        measures_.emplace(key, m);
+        return m;
+    }
+
+    int textHeight(int width) const { return measure(width, QTextOption::WrapAtWordBoundaryOrAnywhere).height; }
+
+    mutable std::map<std::pair<int, int>, Measure> measures_;
+    bool wrapped_ = false;
+    Qt::Alignment verticalAlignment_ = Qt::AlignVCenter;
+};
+
+namespace {
+
+QLabel *boxLabel(QMessageBox *box) { return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
+
+// The frame a window manager has put around a window: none while it is not
+// known, and none while what the window system reports of it is not a frame
+// (right after a window is mapped it may give a frame smaller than the
+// window).
+QMargins windowFrame(const QWidget *w)
+{
+    const QRect inner = w->geometry(), outer = w->frameGeometry();
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                         outer.bottom() - inner.bottom());
+    constexpr int kWidest = 64; // a title bar at most
+    for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
+        if (side < 0 || side > kWidest)
+            return {};
+    return frame;
+}
+
+// The frame a box will have: its own once the window manager has framed it;
+// before, the one the program's other windows have.
+QMargins decorationOf(const QWidget *box)
+{
+    if (box->isVisible() && !windowFrame(box).isNull())
+        return windowFrame(box);
+    QMargins widest;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (const QWidget *other : windows) {
+        if (other != box && other->isVisible()) {
+            const QMargins frame = windowFrame(other);
+            widest = QMargins(qMax(widest.left(), frame.left()), qMax(widest.top(), frame.top()),
+                              qMax(widest.right(), frame.right()), qMax(widest.bottom(), frame.bottom()));
+        }
+    }
+    return widest;
+}
+
+} // namespace
+
+MessageBox::MessageBox(QWidget *owner, const QString &text) : QMessageBox(owner)
+{
+    // Texts from outside (a mail's subject, a file's name) are never markup
+    // or links.
+    setTextFormat(Qt::PlainText);
+    setText(text);
+    QLabel *label = boxLabel(this);
+    text_ = new MessageText(label, text, this);
+    label->hide();
+}
+
+void MessageBox::fitToText()
+{
+    // The box lays itself out again when its icon or style changes: the text
+    // takes the label's place each time.
+    auto *grid = qobject_cast<QGridLayout *>(layout());
+    QLabel *label = boxLabel(this);
+    if (!grid || !label)
+        return;
+    if (grid->indexOf(text_) < 0) {
+        int row = 0, column = 0, rows = 1, columns = 1;
+        const int at = grid->indexOf(label);
+        if (at >= 0)
+            grid->getItemPosition(at, &row, &column, &rows, &columns);
+        grid->addWidget(text_, row, column, rows, columns);
+    }
+    label->hide();
+    ensurePolished();
+
+    // The toolkit's message box's measures: one line while it fits half the
+    // screen (at most 500 pixels), else wrapped at that width or the widest
+    // word's, never past the screen's width with its frame (1000 pixels on a
+    // wide screen), and never narrower than its title.
+    QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen();
+    const QSize area = shownOn ? shownOn->availableGeometry().size() : QSize(1024, 768);
+    const QMargins frame = decorationOf(this);
+    const int hardLimit = area.width() <= 1024 ? area.width() - frame.left() - frame.right()
+                                               : qMin(area.width() - 480, 1000);
+    const int softLimit = qMin(area.width() / 2, 500);
+    const auto layoutWidth = [grid] {
+        grid->activate();
+        return grid->totalMinimumSize().width();
+    };
+    text_->setWrapped(false);
+    int width = layoutWidth();
+    if (width > softLimit) {
+        text_->setWrapped(true);
+        width = qMin(qMax(softLimit, layoutWidth()), hardLimit);
+    }
+    const QFontMetrics titleFont(QApplication::font("QMdiSubWindowTitleBar"));
+    width = qMax(width, qMin(titleFont.horizontalAdvance(windowTitle()) + 50, hardLimit));
+    grid->activate();
+    const int height = grid->hasHeightForWidth() ? grid->totalHeightForWidth(width) : grid->totalMinimumSize().height();
+    setFixedSize(width, height);
+    // Trying the text one way and then the other asked for a new layout,
+    // which is this one.
+    QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
+}
+
+// The toolkit's box sizes itself by its hidden label as it shows and when
+// its layout is asked again: the text's measures are put back after it.
+void MessageBox::showEvent(QShowEvent *event)
+{
+    QMessageBox::showEvent(event);
+    fitToText();
+}
+
+bool MessageBox::event(QEvent *event)
+{
+    const bool done = QMessageBox::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        fitToText();
+    return done;
+}
+
+void MessageBox::changeEvent(QEvent *event)
+{
+    QMessageBox::changeEvent(event);
+    if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ApplicationFontChange)
+        fitToText();
+}
+
+void placeBoxOver(QWidget *box, QWidget *owner)
+{
+    QWidget *window = owner ? owner->window() : nullptr;
+    QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect area = screen->availableGeometry();
+    // Frame over frame; a window's position is its frame's corner. The
+    // owner's place is its own geometry, where the program put it or a move
+    // since reported, and its frame only while it looks like one.
+    const QPoint middle = window ? window->geometry().marginsAdded(windowFrame(window)).center() : area.center();
+    const QSize frame = box->size().grownBy(decorationOf(box));
+    QPoint corner = middle - QPoint(frame.width() / 2, frame.height() / 2);
+    corner.setX(qMax(area.left(), qMin(corner.x(), area.right() + 1 - frame.width())));
+    corner.setY(qMax(area.top(), qMin(corner.y(), area.bottom() + 1 - frame.height())));
+    box->move(corner);
+}
