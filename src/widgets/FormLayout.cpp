@@ -26,9 +26,11 @@ double referenceHeight = DesignHeightTwips;
 
 QRect screenAreaForTests;
 
-// The smallest a caption is written in to keep it whole, and the room kept
+// The smallest a caption is written in to keep it whole, the smallest it is
+// written in with letters of their usual width, and the room kept
 // between a caption sized to its text and the next control on its right.
 constexpr double kFloorPoints = 4;
+constexpr double kLegiblePoints = 6;
 constexpr double kPointStep = 0.5;
 constexpr int kCaptionGap = 4;
 constexpr int kBoxPadding = 2;
@@ -90,6 +92,15 @@ void scaleFonts(const QList<QWidget *> &controls, double ratio)
         w->setProperty(kScaledPoints, points);
         setPoints(w, points);
     }
+}
+
+void setStretch(QWidget *w, int stretch)
+{
+    if (w->font().stretch() == stretch)
+        return;
+    QFont f = w->font();
+    f.setStretch(stretch);
+    w->setFont(f);
 }
 
 bool sizedToCaption(const QWidget *w) { return w->property("autoSize").toBool(); }
@@ -260,13 +271,27 @@ void fitText(QWidget *control)
     double points = scaled.isValid() ? scaled.toDouble() : control->property(kDesignPoints).toDouble();
     if (points <= 0)
         return; // a font sized in pixels is left as it is
+    const double start = points;
+    setStretch(control, QFont::AnyStretch);
     setPoints(control, points);
     const QString text = captionOf(control);
-    if (!text.isEmpty())
-        while (!captionFits(control, text) && points - kPointStep >= kFloorPoints) {
+    auto shrinkDownTo = [&](double floor) {
+        while (!captionFits(control, text) && points - kPointStep >= floor) {
             points -= kPointStep;
             setPoints(control, points);
         }
+    };
+    if (!text.isEmpty()) {
+        // Smaller down to a size still easily read; then narrower letters
+        // from the start, before anything smaller still.
+        shrinkDownTo(std::min(start, kLegiblePoints));
+        if (!captionFits(control, text)) {
+            points = start;
+            setPoints(control, points);
+            setStretch(control, QFont::Condensed);
+            shrinkDownTo(kFloorPoints);
+        }
+    }
     if (sizedToCaption(control))
         control->adjustSize();
 }
