@@ -6,13 +6,29 @@
 
 #include <QFont>
 
+class QLabel;
+class QRect;
 class QWidget;
 
 inline constexpr double DesignWidthTwips = 12000;
 inline constexpr double DesignHeightTwips = 9750;
 
+// The area of the screen the window stands on (the primary screen's before
+// it stands on any): what the full-screen windows fill and the dialogs are
+// centred in.
+QRect screenArea(const QWidget *window);
+// For tests only: the area every window is given from now on, as a screen of
+// that size would give it; an empty rectangle gives back the real screen's.
+void setScreenAreaForTests(const QRect &area);
+
 // Places the window in the middle of its screen.
 void CenterForm(QWidget *window);
+
+// Scales a window larger than its screen down to it, its controls, pictures
+// and texts by one ratio, so that none of it stands off the screen; a window
+// that fits is left as it is. Only for a window whose controls all stand
+// when it is called: one made later at its designed place would not match.
+void FitFormToScreen(QWidget *window);
 
 // Scales every control of a full-screen window by the ratio of the window's
 // present size to the reference size: the design size when `referenceFlag`
@@ -24,7 +40,27 @@ void CenterForm(QWidget *window);
 // scales in width and height. Controls are the named child widgets at
 // any depth (toolkit-internal parts, named "qt_...", and popups are left
 // alone). Records the window's size for the next call.
+// The texts scale with a window smaller than the design size: each control's
+// font is its designed size times the smaller of the two ratios to the design
+// size (never larger than designed). Then every caption is fitted (fitText).
 void ScaleFormControls(QWidget *window, int referenceFlag);
+
+// Keeps the control's caption whole: its font goes back to the size the
+// window's scale gives it and, while the caption does not fit its room, is
+// made half a point smaller, down to a floor. The room of a label sized to
+// its caption reaches to the next control on its right (or its container's
+// edge), so that two such labels in a row never run into each other nor take
+// each other's clicks; a label laid out in a box, or a button, has its box.
+// The caption is never shortened.
+void fitText(QWidget *control);
+// Where the caption of a label or a button is drawn, in the control's pixels:
+// a label's contents less its margin and indent, a button's text area.
+QRect captionRoom(QWidget *control);
+// Writes the label's caption and fits it.
+void setFittedText(QLabel *label, const QString &text);
+// A control made after the window was scaled takes the scale of the one it
+// copies (its font as scaled, before any fitting).
+void copyTextScale(const QWidget *model, QWidget *control);
 
 #include <QRect>
 // A rectangle given in twips, in pixels.

@@ -94,6 +94,64 @@ TEST(FormLayout, ScalesFromTheDesignSizeThenFromTheRecordedSize)
     EXPECT_EQ(f.edit->geometry(), QRect(200, 150, 120, 36));
 }
 
+TEST(FormLayout, TextsKeepTheirDesignedSizeOnLargerWindowsAndShrinkWithSmallerOnes)
+{
+    const struct {
+        QSize window;
+        double points; // of a caption with room to spare
+    } cases[] = {{{800, 650}, 10}, {{1600, 975}, 10}, {{640, 520}, 8}, {{800, 325}, 5}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.width() << "x" << c.window.height());
+        Form f;
+        QFont font = f.edit->font();
+        font.setPointSizeF(10);
+        for (QWidget *w : std::initializer_list<QWidget *>{f.framed, f.edit})
+            w->setFont(font);
+        f.framed->setGeometry(10, 20, 300, 40);
+        f.window.resize(c.window);
+        ScaleFormControls(&f.window, 0);
+        EXPECT_DOUBLE_EQ(f.framed->font().pointSizeF(), c.points);
+        EXPECT_DOUBLE_EQ(f.edit->font().pointSizeF(), c.points);
+    }
+}
+
+TEST(FormLayout, ACaptionIsWrittenSmallerUntilItFitsItsBoxOrItsRowAndNeverShortened)
+{
+    // Two captions sized to their texts in a row, the first one's text far
+    // wider than the room before the second; and a box too narrow for its
+    // figure.
+    QWidget window;
+    auto *first = new QLabel(QStringLiteral("Histórico de operaciones"), &window);
+    auto *second = new QLabel(QStringLiteral("Comprar"), &window);
+    auto *box = new QLabel(QStringLiteral("18.858,00   "), &window);
+    first->setObjectName("Command1");
+    second->setObjectName("Command2");
+    box->setObjectName("TolvenaDif");
+    box->setFrameShape(QFrame::Box);
+    box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPointSizeF(12);
+    for (QLabel *l : {first, second, box})
+        l->setFont(font);
+    first->setGeometry(10, 10, 100, 24);
+    second->setGeometry(110, 10, 100, 24);
+    box->setGeometry(10, 100, 60, 24);
+    window.resize(twipsToPixels(DesignWidthTwips), twipsToPixels(DesignHeightTwips));
+    ScaleFormControls(&window, 0);
+
+    EXPECT_EQ(first->text(), QStringLiteral("Histórico de operaciones"));
+    EXPECT_LT(first->font().pointSizeF(), 12);
+    EXPECT_LE(first->x() + first->width(), second->x() - 1);
+    EXPECT_EQ(first->size(), first->sizeHint());
+    EXPECT_DOUBLE_EQ(second->font().pointSizeF(), 12);
+    EXPECT_LT(box->font().pointSizeF(), 12);
+    EXPECT_LE(box->fontMetrics().horizontalAdvance(box->text()), box->contentsRect().width());
+
+    // A shorter figure written later is back at the designed size.
+    setFittedText(box, QStringLiteral("8,00 "));
+    EXPECT_DOUBLE_EQ(box->font().pointSizeF(), 12);
+}
+
 TEST(Colors, ColourNumbersAndPalette)
 {
     EXPECT_EQ(colorFromNumber(0x8080FF), QColor(255, 128, 128));

@@ -19,13 +19,11 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QFrame>
-#include <QGuiApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -329,8 +327,7 @@ void QuotesBoardWindow::connectHandlers()
 void QuotesBoardWindow::Form_Load()
 {
     guarded(ErrorPlace::BoardLoad, [this] {
-        if (QScreen *screen = QGuiApplication::primaryScreen())
-            setGeometry(screen->geometry());
+        setGeometry(screenArea(this));
         ScaleFormControls(this, 0);
         // Labels whose text changes keep their scaled boxes instead of
         // sizing to the first text.

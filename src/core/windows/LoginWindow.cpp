@@ -131,6 +131,7 @@ LoginWindow::LoginWindow(QWidget *parent) : QDialog(parent)
     // A users table that cannot be read is reported; the window still opens,
     // so that the user can leave it (and the program end) with Esc.
     Listar();
+    FitFormToScreen(this);
     CenterForm(this);
     setTabOrder(List1, Clave);
 }

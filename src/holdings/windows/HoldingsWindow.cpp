@@ -30,7 +30,6 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QScrollBar>
 #include <QUrl>
 
@@ -385,8 +384,7 @@ void HoldingsWindow::Form_Load()
     guarded(ErrorPlace::HoldingsLoad, [] { HoldingsStore::emptyWorkingTable(); });
     filas_ = 1;
     orden_ = SortKey::Diferencial;
-    if (QScreen *s = screen())
-        setGeometry(QRect(QPoint(0, 0), s->geometry().size()));
+    setGeometry(QRect(QPoint(0, 0), screenArea(this).size()));
     Usuario->setText(g().userName);
     ScaleFormControls(this, 0);
     fondo[0]->setGeometry(rect());
@@ -400,7 +398,7 @@ void HoldingsWindow::rellenar2()
     const Valuation v = HoldingsStore::valueHoldings();
     totals_ = v.totals;
     if (!v.rows.empty())
-        Fecha->setText(shortDateText(v.tradingDate));
+        setFittedText(Fecha, shortDateText(v.tradingDate));
     AplicarOrden();
 }
 
@@ -432,7 +430,7 @@ void HoldingsWindow::ver(SortKey key, bool descending)
         const ValuedHolding &h = rows[size_t(i - 1)];
         const GridRowTexts t = gridRowTexts(h, totals_, CompanyAbbrev11(h.valor), today, moneda);
         for (int c = 0; c < GridColumnCount; ++c)
-            column(c)[i]->setText(t.cells[size_t(c)]);
+            setFittedText(column(c)[i], t.cells[size_t(c)]);
         TantoGanancia[i]->setForeColor(colorFromNumber(t.negativeRatio ? kRed : 0));
         codes_[i] = h.valor;
     }
@@ -447,19 +445,19 @@ void HoldingsWindow::ver(SortKey key, bool descending)
 void HoldingsWindow::blankRow(int i)
 {
     for (int c = 0; c < GridColumnCount; ++c)
-        column(c)[i]->setText(QString());
+        setFittedText(column(c)[i], QString());
 }
 
 void HoldingsWindow::writeTotals(const TotalsTexts &t)
 {
-    Label1[1300]->setText(t.costeInversion);
-    Label1[1400]->setText(t.valorActual);
-    Label1[800]->setText(t.beneficio);
-    Label1[700]->setText(t.tanto);
-    TolvenaLabel[0]->setText(t.anterior);
-    TolvenaLabel[1]->setText(t.actual);
-    TolvenaDif->setText(t.dif);
-    TolvenaTanto->setText(t.difTanto);
+    setFittedText(Label1[1300], t.costeInversion);
+    setFittedText(Label1[1400], t.valorActual);
+    setFittedText(Label1[800], t.beneficio);
+    setFittedText(Label1[700], t.tanto);
+    setFittedText(TolvenaLabel[0], t.anterior);
+    setFittedText(TolvenaLabel[1], t.actual);
+    setFittedText(TolvenaDif, t.dif);
+    setFittedText(TolvenaTanto, t.difTanto);
     setTextColour(LabelDif, t.changeNegative ? kRed : kGreen);
 }
 
@@ -477,7 +475,7 @@ void HoldingsWindow::AgregarFila()
         const QRect above = column(c)[n - 1]->geometry();
         cell->setGeometry(first->x(), above.y() + first->height() - twipsToPixels(kOverlap), first->width(),
                           first->height());
-        cell->setFont(first->font());
+        copyTextScale(first, cell);
         cell->raise();
         cell->show();
     }

@@ -72,7 +72,9 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
 {
     setObjectName(QStringLiteral("ImportCorreo"));
     setWindowTitle(programTitle());
-    setFixedSize(twipsToPixels(4275), twipsToPixels(2775));
+    // The subject of the message being read has a line of its own under the
+    // waiting notice, both showing while a check runs.
+    setFixedSize(twipsToPixels(4275), twipsToPixels(3075));
     setAutoFillBackground(true);
     QPalette p = palette();
     p.setColor(QPalette::Window, colorFromNumber(0x00FFFFFF));
@@ -113,7 +115,7 @@ MailImportWindow::MailImportWindow(QWidget *parent) : QDialog(parent, Qt::Dialog
     espere = caption(this, "espere", kWaiting, twipsRect(585, 2340, 3060, 390));
     espere->setFont(windowFont(8, true));
     espere->hide();
-    correo = caption(this, "correo", QString(), twipsRect(120, 2370, 4005, 300));
+    correo = caption(this, "correo", QString(), twipsRect(120, 2730, 4005, 300));
     correo->setTextFormat(Qt::PlainText);
 
     Winsock1 = named(new QSslSocket(this), QStringLiteral("Winsock1"));

@@ -22,7 +22,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -48,8 +47,8 @@ void removeLeftovers(const QString &programFolder)
 void MainWindow::Form_Load()
 {
     guarded(ErrorPlace::StartupLoad, [this] {
-        const QRect screenArea = screen()->geometry();
-        setGeometry(0, 0, screenArea.width(), screenArea.height());
+        const QRect area = screenArea(this);
+        setGeometry(0, 0, area.width(), area.height());
     });
     guarded(ErrorPlace::StartupLoad, [this] { ScaleFormControls(this, 0); });
     guarded(ErrorPlace::StartupLoad, [this] { Pestanas_Click(7); });

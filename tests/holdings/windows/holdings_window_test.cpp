@@ -10,6 +10,7 @@
 #include "platform/Settings.h"
 #include "support/FakeMainWindow.h"
 #include "support/ModalInput.h"
+#include "support/ShownTexts.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
 #include "widgets/LabelButton.h"
@@ -422,6 +423,31 @@ TEST_F(HoldingsWindowTest, TheLineUnderAButtonFollowsThePointer)
     EXPECT_EQ(w.Subralla[1]->borderColor(), w.Command1[2]->foreColor());
     QApplication::sendEvent(w.fondo[0], &over);
     EXPECT_FALSE(w.Subralla[1]->isVisible());
+}
+
+// On every screen the window fills, each figure, date and caption is written
+// whole and apart from the others, seven-digit amounts included, and a click
+// on a button's caption reaches that button alone.
+TEST_F(HoldingsWindowTest, EveryFigureAndCaptionIsWholeAndEachButtonTakesItsOwnClicksOnEveryScreen)
+{
+    // Repsol: 150.000 shares bought on 25-06-2005 for 6.750.000,00, now at
+    // 52,35 (from 15): the totals and the day's change run to seven digits.
+    holding(kRep, 150000, 45, 6750000, QDate(2005, 6, 25));
+    db().exec("UPDATE bolsa SET Ultimo = 52.35 WHERE Valor = ?", {kRep});
+    for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1024, 768), QSize(1280, 1024)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const ScreenOfSize screen(size);
+        RecordingHoldingsWindow w;
+        w.show();
+        ASSERT_EQ(w.size(), size);
+        ASSERT_EQ(codes(w)[1], kRep);
+        ASSERT_EQ(cell(w, 2, ColValorActual), QStringLiteral("7.852.500,00   "));
+        ASSERT_EQ(cell(w, 2, ColFechaCompra), QStringLiteral("25-06-2005  "));
+        ASSERT_EQ(w.TolvenaDif->text(), QStringLiteral("5.752.510,00   "));
+        expectWholeAndApart(&w);
+
+        expectEachEntryTakesItsOwnClicks(&w, {w.Command1[3], w.Command1[1], w.Command1[2], w.Command1[0], w.html[0]});
+    }
 }
 
 } // namespace

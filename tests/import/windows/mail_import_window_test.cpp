@@ -11,6 +11,7 @@
 #include "support/ModalInput.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
+#include "support/ShownTexts.h"
 #include "text/ShownLengths.h"
 
 #include <QApplication>
@@ -107,6 +108,28 @@ TEST_F(MailImportWindowTest, SavesTheProgramsAttachmentsAndClosesAfterTheQuit)
     EXPECT_EQ(bytesOf(mail(QStringLiteral("060109.txt"))), QByteArray("TEF,10.5\r\n.SAN,8.1\r\n\r\n"));
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
     EXPECT_EQ(window.correo->text(), QStringLiteral("Publicidad"));
+}
+
+// While a check reads the mail, the waiting notice and the subject of the
+// message being read both stand whole, one apart from the other, in a
+// window that a small screen holds.
+TEST_F(MailImportWindowTest, TheWaitingNoticeAndTheSubjectStandApart)
+{
+    server.mailbox = {dayFileMail(kProgram, "Cierres 9-1-2006", "060109.txt", "TEF,10.5\r\n"),
+                      dayFileMail(kProgram, "Cierres 10-1-2006", "060110.txt", "TEF,10.6\r\n")};
+    fill(window);
+    bool looked = false;
+    server.onCommand = [&](const QByteArray &command) {
+        if (command != "RETR 2")
+            return;
+        looked = true;
+        ASSERT_TRUE(window.espere->isVisibleTo(&window));
+        ASSERT_EQ(window.correo->text(), QStringLiteral("Cierres 9-1-2006"));
+        expectWholeAndApart(&window);
+    };
+    check(window);
+    EXPECT_TRUE(looked);
+    EXPECT_TRUE(QRect(0, 0, 640, 480).contains(QRect(QPoint(0, 0), window.size())));
 }
 
 TEST_F(MailImportWindowTest, TheLaterOfTwoAttachmentsOfOneNameStaysAndAHostileNameIsRefused)
