@@ -132,21 +132,34 @@ void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
         list = readTickerList(bytes);
     }
     const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
+    std::function<bool()> retry;
+    if (hooks.retryLocked)
+        retry = [&] { return hooks.retryLocked(QDate(), path); };
     try {
-        Database &db = gDB();
-        Transaction transaction(db);
-        Statement &setTicker = db.cached(kSetTicker);
-        const QMap<qint64, QString> tickers = tickersByCompany(db, list.pairs);
-        for (auto it = tickers.cbegin(); it != tickers.cend(); ++it) {
-            setTicker.reset();
-            setTicker.bindText(1, it.value());
-            setTicker.bindInt64(2, it.key());
-            setTicker.exec();
-        }
-        transaction.commit();
+        storeUnderBusyCursor(
+            [&] {
+                Database &db = gDB();
+                Transaction transaction(db);
+                Statement &setTicker = db.cached(kSetTicker);
+                const QMap<qint64, QString> tickers = tickersByCompany(db, list.pairs);
+                for (auto it = tickers.cbegin(); it != tickers.cend(); ++it) {
+                    setTicker.reset();
+                    setTicker.bindText(1, it.value());
+                    setTicker.bindInt64(2, it.key());
+                    setTicker.exec();
+                }
+                transaction.commit();
+            },
+            retry);
     } catch (const DatabaseError &e) {
-        // Another copy holding the database past the wait, say: the list
-        // stays in its folder for the next import, and the days go on.
+        // A lock the user chose not to wait out has stopped the import: no
+        // day may go in without the tickers the list would have set, or its
+        // lines would make new companies of those tickers. The list stays in
+        // its folder for the next import.
+        if (e.lockedOut() && retry)
+            return;
+        // Any other failure is told, the list left in its folder, and the
+        // days go on.
         if (!hooks.tell)
             throw;
         tell(hooks, name + QStringLiteral("no se han podido guardar sus tickers y se ha dejado en la carpeta: ") +

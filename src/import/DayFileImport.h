@@ -25,10 +25,13 @@ void Importa_txt(const QString &path, const FileImportHooks &hooks);
 // TickerListMaxBytes is told and left unread in its folder; the pairs past
 // TickerListMaxPairs are told and not read. A ticker longer than
 // TickerMaxChars is not stored and is told (the first few by their short
-// names, the rest with their count). Tickers the database refuses (another
-// copy holding it past the wait) are rolled back and told with the reason
-// through hooks.tell, the file left in its folder; without that hook the
-// failure is raised.
+// names, the rest with their count). The tickers are stored under the busy
+// cursor; another program's lock held past the wait goes to
+// hooks.retryLocked, which stores them again or stops the import with the
+// file left in its folder. Tickers the database refuses otherwise (or with
+// no hooks.retryLocked) are rolled back and told with the reason through
+// hooks.tell, the file left in its folder; without that hook the failure is
+// raised.
 void ImportarTicker(const QString &folder, const FileImportHooks &hooks = {});
 
 // The file of a folder whose name is `name` in any letter case; "" when the

@@ -89,37 +89,43 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks)
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
 }
 
+void storeUnderBusyCursor(const std::function<void()> &store, const std::function<bool()> &retryLocked)
+{
+    for (;;) {
+        try {
+            const BusyCursor busy;
+            store();
+            return;
+        } catch (const DatabaseError &e) {
+            // The user is asked with the busy cursor down, and a retry
+            // begins the store anew.
+            if (!e.lockedOut() || !retryLocked || !retryLocked())
+                throw;
+        }
+    }
+}
+
 void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
                     const std::function<void()> &store)
 {
-    const auto storeUnderBusyCursor = [&store] {
-        const BusyCursor busy;
-        store();
-    };
     if (hooks.stopped && hooks.stopped()) {
         if (hooks.notStored)
             hooks.notStored(day, DatabaseError(0, QStringLiteral("importación interrumpida")), file);
         return;
     }
     if (!hooks.notStored) {
-        storeUnderBusyCursor();
+        storeUnderBusyCursor(store);
         return;
     }
-    for (;;) {
-        try {
-            storeUnderBusyCursor();
-            return;
-        } catch (const DatabaseError &e) {
-            // The user is asked with the busy cursor down, and a retry
-            // begins the day anew.
-            if (e.lockedOut() && hooks.retryLocked && hooks.retryLocked(day))
-                continue;
-            hooks.notStored(day, e, file);
-            return;
-        } catch (const std::exception &e) {
-            hooks.notStored(day, DatabaseError(0, QString::fromUtf8(e.what())), file);
-            return;
-        }
+    std::function<bool()> retry;
+    if (hooks.retryLocked)
+        retry = [&] { return hooks.retryLocked(day, file); };
+    try {
+        storeUnderBusyCursor(store, retry);
+    } catch (const DatabaseError &e) {
+        hooks.notStored(day, e, file);
+    } catch (const std::exception &e) {
+        hooks.notStored(day, DatabaseError(0, QString::fromUtf8(e.what())), file);
     }
 }
 

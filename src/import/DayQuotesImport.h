@@ -26,10 +26,12 @@ struct FileImportHooks {
     // failure that stopped it and the file it came from; the import goes on
     // with the next day.
     std::function<void(const QDate &day, const DatabaseError &failure, const QString &file)> notStored;
-    // Asked when a day could not be stored because another program held the
-    // database locked past the wait: true stores the day again, false stops
-    // the import. Without it such a day goes to notStored like any failure.
-    std::function<bool(const QDate &day)> retryLocked;
+    // Asked when another program held the database locked past the wait,
+    // at a day (`day`, from `file`) or, before any day, at the folder's
+    // ticker list (`day` null, `file` the list): true stores it again, false
+    // stops the import. Without it such a day goes to notStored like any
+    // failure, and the ticker list is told as any failure of it.
+    std::function<bool(const QDate &day, const QString &file)> retryLocked;
     // True once the import is stopped: the days still to come are not
     // stored, and go to notStored without a wait for the database.
     std::function<bool()> stopped;
@@ -68,12 +70,17 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
                   CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});
 
+// Runs `store` under the busy cursor: a store may wait for another program's
+// lock. When the lock outlasted the wait, `retryLocked` (when given) is asked
+// with the busy cursor down, and true runs the store anew. A failure not
+// retried is raised.
+void storeUnderBusyCursor(const std::function<void()> &store, const std::function<bool()> &retryLocked = {});
+
 // Runs `store`, the storing of `day` from `file` (its presence test
-// included), under the busy cursor: a store may wait for another program's
-// lock. A lock that outlasted the wait goes to hooks.retryLocked, which may
-// run the store again. A failure goes to hooks.notStored, a failure other
-// than the database's as the program's own message; without that hook it is
-// raised. Once hooks.stopped, the store is not run and the day goes to
+// included), with storeUnderBusyCursor. A lock that outlasted the wait goes
+// to hooks.retryLocked, which may run the store again. A failure goes to
+// hooks.notStored, a failure other than the database's as the program's own
+// message; without that hook it is raised. Once hooks.stopped, the store is not run and the day goes to
 // hooks.notStored as not imported.
 void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
                     const std::function<void()> &store);

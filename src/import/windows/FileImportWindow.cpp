@@ -193,7 +193,7 @@ void FileImportWindow::runImport()
     hooks.notStored = [this](const QDate &day, const DatabaseError &failure, const QString &file) {
         notStored_.add(day, failure, file);
     };
-    hooks.retryLocked = [this](const QDate &day) { return retryLockedDay(day); };
+    hooks.retryLocked = [this](const QDate &day, const QString &file) { return retryLocked(day, file); };
     hooks.stopped = [this] { return stopped_; };
     // What the import passed over is told in one box at its end; a retry of
     // the days not stored tells only what was not told before.
@@ -219,18 +219,29 @@ void FileImportWindow::runImport()
         const QStringList files = notStored_.files();
         notStored_.clear();
         stopped_ = false;
+        // A ticker list not stored (the import stopped at it, say) is still
+        // in the folder: its tickers go in before the days again.
+        ImportarTicker(folder, hooks);
         for (const QString &file : files)
             importWalkedFile(file, hooks);
     }
 }
 
-bool FileImportWindow::retryLockedDay(const QDate &day)
+bool FileImportWindow::retryLocked(const QDate &day, const QString &file)
 {
+    // The ticker list comes before every day: a stop there imports none.
     const QString text =
-        QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar el día %1.\r\n"
-                       "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
-                       "los días que faltan no se importarán y sus archivos se quedarán en su carpeta.")
-            .arg(day.toString(QStringLiteral("dd/MM/yyyy")));
+        day.isValid()
+            ? QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar el día %1.\r\n"
+                             "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
+                             "los días que faltan no se importarán y sus archivos se quedarán en su carpeta.")
+                  .arg(day.toString(QStringLiteral("dd/MM/yyyy")))
+            : QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar la lista "
+                             "de tickers %1.\r\n"
+                             "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
+                             "no se importará ningún día, y la lista y los archivos de los días se quedarán en su "
+                             "carpeta.")
+                  .arg(ImportNotices::shownFileName(file));
     if (services().msgBox(text, int(Msg::RetryCancel) + int(Msg::Exclamation), QStringLiteral("Atención")) ==
         Msg::Retry)
         return true;

@@ -62,9 +62,10 @@ protected:
 
 private:
     void runImport();
-    // Asks whether to store again a day that another program's lock kept
-    // out past the wait; false stops the import.
-    bool retryLockedDay(const QDate &day);
+    // Asks whether to store again a day (or, with no day, the ticker list
+    // `file`) that another program's lock kept out past the wait; false
+    // stops the import.
+    bool retryLocked(const QDate &day, const QString &file);
     // Tells the days of the import that could not be stored, and why, and
     // asks whether to import them again.
     bool retryDaysNotStored();
@@ -72,7 +73,7 @@ private:
     QString programFolder_;
     bool importing_ = false;
     bool unloaded_ = false;
-    // True once the user stopped the import at a locked day.
+    // True once the user stopped the import at a locked day or ticker list.
     bool stopped_ = false;
     DaysNotStored notStored_;
 };

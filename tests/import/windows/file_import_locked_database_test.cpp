@@ -1,8 +1,8 @@
 // The folder import while another copy of the program writes to the same
 // file: every day is stored once the other copy lets its lock go; a lock that
-// outlasts the wait is told at the first day it keeps out, and the user tries
-// again or stops; the days not stored are told with the reason, every time,
-// and can be imported again.
+// outlasts the wait is told at the first day (or the ticker list) it keeps out,
+// and the user tries again or stops; the days not stored are told with the
+// reason, every time, and can be imported again.
 #include "core/ErrorPlaces.h"
 #include "import/windows/FileImportWindow.h"
 #include "platform/TextFile.h"
@@ -14,6 +14,7 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <deque>
 #include <gtest/gtest.h>
 
 namespace {
@@ -102,6 +103,39 @@ const QString kSummaryQuestion =
 
 class FileImportLockedPastTheWaitTest : public FileImportLockedTest {
 protected:
+    // Watches the boxes of an import: the waits for the lock before the
+    // first and the busy cursor as it shows. The other copy ends while the
+    // user reads box number `releaseAt` (0: never).
+    void watchBoxes(OtherCopy &other, const WaitWatch &watch, size_t releaseAt)
+    {
+        waitsAtTheBox = -1;
+        busyAtTheBox = -1;
+        fake->onBox = [this, &other, &watch, releaseAt](const FakeServices::Box &) {
+            if (waitsAtTheBox < 0) {
+                waitsAtTheBox = watch.waits;
+                busyAtTheBox = fake->busyDepth;
+            }
+            if (fake->boxes.size() == releaseAt)
+                other.release();
+        };
+    }
+
+    // The first box is `prompt`, told at once: after one wait for the lock,
+    // under the busy cursor, with the cursor down for the box; nothing
+    // after it waited again.
+    void expectToldAtOnce(const WaitWatch &watch, const QString &prompt)
+    {
+        ASSERT_FALSE(fake->boxes.empty());
+        EXPECT_EQ(fake->boxes[0].prompt, prompt);
+        EXPECT_EQ(fake->boxes[0].style, int(Msg::RetryCancel) + int(Msg::Exclamation));
+        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
+        EXPECT_EQ(waitsAtTheBox, 1);
+        EXPECT_EQ(busyAtTheBox, 0);
+        EXPECT_EQ(watch.waits, 1);
+        EXPECT_EQ(watch.waitsUnderBusyCursor, watch.waits);
+        EXPECT_EQ(fake->busyDepth, 0);
+    }
+
     QStringList dayFiles() const { return QDir(datos).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name); }
 
     QStringList errorLog() const
@@ -110,9 +144,33 @@ protected:
         readTextLines(folder.file(QStringLiteral("error.txt")), &logged);
         return logged;
     }
+
+    int waitsAtTheBox = -1;
+    int busyAtTheBox = -1;
 };
 
-class TickerListLockedTest : private ShortLockWait, public FileImportLockedTest {};
+// The folder's ticker list gives REPSOL the ticker REP, and every day has a
+// line of REP: a day stored without the list's tickers would make a new
+// company of REP.
+class TickerListLockedTest : public FileImportLockedPastTheWaitTest {
+protected:
+    TickerListLockedTest()
+    {
+        for (const QString &file : dayFiles()) {
+            const QString path = datos + QLatin1Char('/') + file;
+            writeBytes(path, bytesOf(path) + "REP,1,2,3,4,5,6,7\r\n");
+        }
+    }
+
+    QString tickerList() const { return datos + QStringLiteral("/tickers.txt"); }
+};
+
+// The box that tells a lock held past the wait at the ticker list.
+const QString kTickerListLockedBox =
+    QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar la lista de tickers "
+                   "tickers.txt.\r\n"
+                   "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: no se "
+                   "importará ningún día, y la lista y los archivos de los días se quedarán en su carpeta.");
 
 } // namespace
 
@@ -132,37 +190,20 @@ TEST_F(FileImportLockedPastTheWaitTest, TheLockIsToldAtTheFirstDayAndTheUserRetr
         fake->answers = {c.answer, Msg::Cancel};
         OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
         WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
-        int waitsAtTheBox = -1;
-        int busyAtTheBox = -1;
-        fake->onBox = [&](const FakeServices::Box &) {
-            if (waitsAtTheBox >= 0)
-                return;
-            waitsAtTheBox = watch.waits;
-            busyAtTheBox = fake->busyDepth;
-            // The other copy ends while the user reads the box.
-            if (c.answer == Msg::Retry)
-                other.release();
-        };
+        // The other copy ends while the user reads the box, and retries.
+        watchBoxes(other, watch, c.answer == Msg::Retry ? 1 : 0);
         importFolder();
+        fake->onBox = nullptr;
         other.release();
 
         EXPECT_EQ(other.failure(), QString());
         ASSERT_EQ(fake->boxes.size(), c.boxes);
-        EXPECT_EQ(fake->boxes[0].prompt, lockedBox(QStringLiteral("02/01/2006")));
-        EXPECT_EQ(fake->boxes[0].style, int(Msg::RetryCancel) + int(Msg::Exclamation));
-        EXPECT_EQ(fake->boxes[0].title, QStringLiteral("Atención"));
-        // Told at the first day the lock kept out, after one wait, with the
-        // busy cursor down; no later day waits again.
-        EXPECT_EQ(waitsAtTheBox, 1);
-        EXPECT_EQ(busyAtTheBox, 0);
-        EXPECT_EQ(watch.waits, 1);
-        EXPECT_EQ(watch.waitsUnderBusyCursor, watch.waits);
-        EXPECT_EQ(fake->busyDepth, 0);
+        // Told at the first day the lock kept out; no later day waits again.
+        expectToldAtOnce(watch, lockedBox(QStringLiteral("02/01/2006")));
         EXPECT_EQ(storedDays(), c.storedDays);
         EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3 * c.storedDays);
         // The import never moves or removes a day file.
         EXPECT_EQ(dayFiles().size(), kDays);
-        fake->onBox = nullptr;
     }
 }
 
@@ -242,22 +283,58 @@ TEST_F(FileImportLockedPastTheWaitTest, RetryingTheDaysNotStoredStoresThem)
 }
 
 // A ticker list that the other copy keeps locked out past the wait is told
-// with the reason and left in its folder for the next import, and the import
-// goes on with the days: here the other copy ends as the first day shows.
-TEST_F(TickerListLockedTest, ATickerListLockedOutIsToldAndTheDaysGoOn)
+// at once, before any day: the user stores it again once the other copy has
+// ended, or stops the import with nothing stored and every file in place; a
+// retry of the days not stored stores the list before them.
+TEST_F(TickerListLockedTest, ATickerListLockedOutIsToldAtOnceAndTheUserRetriesOrStops)
 {
-    writeBytes(datos + QStringLiteral("/tickers.txt"), "REPSOL,REP\r\n");
-    OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
-    importFolder([&other] { other.release(); });
-    other.release();
+    struct Case {
+        const char *name;
+        std::deque<int> answers;
+        // The box while the user reads which the other copy ends; 0: none.
+        size_t releaseAtBox;
+        int storedDays;
+        size_t boxes;
+    };
+    const Case cases[] = {
+        {"retry once the other copy has ended", {Msg::Retry}, 1, kDays, 1},
+        {"stop", {Msg::Cancel, Msg::Cancel}, 0, 0, 2},
+        {"stop, then import the days again once the other copy has ended", {Msg::Cancel, Msg::Retry}, 2, kDays, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        gDB().exec(QStringLiteral("UPDATE Codigo_Empresas SET ABREVIATURA3 = NULL WHERE Codigo = 3"));
+        OpenCompanies();
+        writeBytes(tickerList(), "REPSOL,REP\r\n");
+        fake->boxes.clear();
+        fake->answers = c.answers;
+        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
+        watchBoxes(other, watch, c.releaseAtBox);
+        importFolder();
+        fake->onBox = nullptr;
+        other.release();
 
-    EXPECT_EQ(other.failure(), QString());
-    ASSERT_EQ(fake->boxes.size(), 1u);
-    EXPECT_EQ(fake->boxes[0].prompt,
-              QStringLiteral("tickers.txt: no se han podido guardar sus tickers y se ha dejado en la carpeta: La base de "
-                             "datos está bloqueada por otra operación. Inténtelo de nuevo."));
-    EXPECT_EQ(fake->boxes[0].style, int(Msg::OKOnly) + int(Msg::Exclamation));
-    EXPECT_EQ(storedDays(), kDays);
-    EXPECT_TRUE(QFile::exists(datos + QStringLiteral("/tickers.txt")));
-    EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE ABREVIATURA3 = 'REP'")).toInt(), 0);
+        EXPECT_EQ(other.failure(), QString());
+        ASSERT_EQ(fake->boxes.size(), c.boxes);
+        // Told before any day; no day waits for the lock.
+        expectToldAtOnce(watch, kTickerListLockedBox);
+
+        const bool retried = c.storedDays > 0;
+        EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), retried ? 3 : 0);
+        EXPECT_EQ(QFile::exists(tickerList()), !retried);
+        EXPECT_EQ(storedDays(), c.storedDays);
+        EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa WHERE Valor = 3")).toInt(), c.storedDays);
+        EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 4 * c.storedDays);
+        EXPECT_EQ(newCompanies(), QStringList());
+        EXPECT_EQ(dayFiles().size(), kDays + (retried ? 0 : 1)) << "the day files stay, with the list when it stops";
+        if (c.boxes < 2)
+            continue;
+        QStringList told = {QStringLiteral("No se han podido guardar %1 días:").arg(kDays)};
+        for (int d = 2; d <= 11; ++d)
+            told << QStringLiteral("%1/01/2006: importación interrumpida").arg(d, 2, 10, QLatin1Char('0'));
+        told << QStringLiteral("... y 2 días más.");
+        EXPECT_EQ(fake->boxes[1].prompt, told.join(QStringLiteral("\r\n")) + kSummaryQuestion);
+    }
 }
