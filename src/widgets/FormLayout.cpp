@@ -34,6 +34,9 @@ constexpr double kLegiblePoints = 6;
 constexpr double kPointStep = 0.5;
 constexpr int kCaptionGap = 4;
 constexpr int kBoxPadding = 2;
+// The least a window's frame is reckoned to take before the window is shown.
+constexpr int kFrameBorder = 4;
+constexpr int kTitleHeight = 24;
 
 // The control's font size as designed, and as its window's scale gives it.
 const char *const kDesignPoints = "designPoints";
@@ -188,26 +191,55 @@ void fitCaptions(const QList<QWidget *> &controls)
             fitText(w);
 }
 
-// A window larger than the screen shrinks to it, all of it by one ratio.
-void fitIntoScreen(QWidget *window, const QRect &area)
+// The ratio a window was fitted to its screen by, kept on the window for the
+// controls it makes later.
+const char *const kFitRatio = "fitRatio";
+
+double fitRatioOf(const QWidget *window)
 {
-    const QSize size = window->frameGeometry().size();
-    const double ratio = std::min(double(area.width()) / std::max(1, size.width()),
-                                  double(area.height()) / std::max(1, size.height()));
-    if (ratio >= 1)
-        return;
-    const QSize smaller(int(window->width() * ratio), int(window->height() * ratio));
-    if (window->minimumSize() == window->maximumSize())
-        window->setFixedSize(smaller);
-    else
-        window->resize(smaller);
-    const QList<QWidget *> controls = controlsOf(window);
+    const QVariant ratio = window ? window->property(kFitRatio) : QVariant();
+    return ratio.isValid() ? ratio.toDouble() : 1.0;
+}
+
+void scaleControls(const QList<QWidget *> &controls, double ratio)
+{
     scaleGeometry(controls, ratio, ratio, false);
     for (QWidget *w : controls)
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->pixmap().isNull())
             label->setScaledContents(true); // a picture shrinks with its box
     scaleFonts(controls, ratio);
     fitCaptions(controls);
+}
+
+// The room the window's frame takes around it: as it stands once the window
+// was shown, before that as a title bar and borders drawn in the style's
+// sizes take it (a window manager draws its own, of about those sizes).
+QSize frameRoom(const QWidget *window)
+{
+    const QSize shown = window->frameGeometry().size() - window->size();
+    if (!shown.isEmpty())
+        return shown;
+    const QStyle *style = window->style();
+    const int border = std::max(kFrameBorder, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    const int title = std::max(kTitleHeight, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return {2 * border, title + 2 * border};
+}
+
+// A window larger than the screen shrinks to it, all of it by one ratio.
+void fitIntoScreen(QWidget *window, const QRect &area)
+{
+    const QSize frame = frameRoom(window);
+    const double ratio = std::min(double(area.width() - frame.width()) / std::max(1, window->width()),
+                                  double(area.height() - frame.height()) / std::max(1, window->height()));
+    if (ratio >= 1 || window->property(kFitRatio).isValid())
+        return;
+    window->setProperty(kFitRatio, ratio);
+    const QSize smaller(int(window->width() * ratio), int(window->height() * ratio));
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(smaller);
+    else
+        window->resize(smaller);
+    scaleControls(controlsOf(window), ratio);
 }
 } // namespace
 
@@ -228,8 +260,10 @@ void CenterForm(QWidget *window)
     const QRect area = screenArea(window);
     if (area.isEmpty())
         return;
-    const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    // A window as large as the screen stands at its corner.
+    const QSize size = window->size() + frameRoom(window);
+    window->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
+                 area.y() + std::max(0, (area.height() - size.height()) / 2));
 }
 
 void FitFormToScreen(QWidget *window)
@@ -238,6 +272,15 @@ void FitFormToScreen(QWidget *window)
     if (window && !area.isEmpty())
         fitIntoScreen(window, area);
 }
+
+void FitLaterControls(const QWidget *window, const QList<QWidget *> &controls)
+{
+    const double ratio = fitRatioOf(window);
+    if (ratio < 1)
+        scaleControls(controls, ratio);
+}
+
+int FittedLength(const QWidget *window, int pixels) { return int(std::lround(pixels * fitRatioOf(window))); }
 
 void ScaleFormControls(QWidget *window, int referenceFlag)
 {
