@@ -152,25 +152,30 @@ bool captionFits(QWidget *w, const QString &text)
     // clear of the border, so that a leading 1 does not read as part of it.
     const QRect drawn = fm.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
     const int padding = label && label->frameShape() != QFrame::NoFrame ? kBoxPadding : 0;
-    return std::max(drawn.width(), fm.horizontalAdvance(text)) + padding <= room.width() && fm.height() <= room.height();
+    return std::max(drawn.width(), fm.horizontalAdvance(text)) + padding <= room.width() &&
+           std::max(drawn.height(), fm.height()) <= room.height();
 }
 
 void scaleGeometry(const QList<QWidget *> &controls, double wr, double hr, bool captionsSizeLabels)
 {
     auto scaled = [](int v, double ratio) { return int(std::lround(v * ratio)); };
+    // A length scales as the distance between its scaled edges, so that
+    // controls sharing an edge as designed still share it.
+    auto length = [&scaled](int start, int v, double ratio) { return scaled(start + v, ratio) - scaled(start, ratio); };
     for (QWidget *w : controls) {
         const QRect g = w->geometry();
         if (auto *label = qobject_cast<QLabel *>(w); label && captionsSizeLabels) {
             const bool keepsBox = label->frameShape() != QFrame::NoFrame || laidOutToAWidth(label);
-            label->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), scaled(g.width(), wr),
-                               keepsBox ? scaled(g.height(), hr) : g.height());
+            label->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), length(g.x(), g.width(), wr),
+                               keepsBox ? length(g.y(), g.height(), hr) : g.height());
             if (!keepsBox) {
                 // A borderless label sizes itself to its caption from now on.
                 label->setProperty("autoSize", true);
                 label->adjustSize();
             }
         } else {
-            w->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), scaled(g.width(), wr), scaled(g.height(), hr));
+            w->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), length(g.x(), g.width(), wr),
+                           length(g.y(), g.height(), hr));
         }
     }
 }
@@ -260,10 +265,16 @@ void CenterForm(QWidget *window)
     const QRect area = screenArea(window);
     if (area.isEmpty())
         return;
-    // A window as large as the screen stands at its corner.
-    const QSize size = window->size() + frameRoom(window);
-    window->move(area.x() + std::max(0, (area.width() - size.width()) / 2),
-                 area.y() + std::max(0, (area.height() - size.height()) / 2));
+    const QSize size = window->frameGeometry().size();
+    int x = area.x() + (area.width() - size.width()) / 2;
+    int y = area.y() + (area.height() - size.height()) / 2;
+    // The frame, once drawn, stays on the screen: a window nearly as large
+    // as the screen moves up or left for it, and one as large stands at its
+    // top-left corner.
+    const QSize whole = window->size() + frameRoom(window);
+    x = std::max(area.x(), std::min(x, area.x() + area.width() - whole.width()));
+    y = std::max(area.y(), std::min(y, area.y() + area.height() - whole.height()));
+    window->move(x, y);
 }
 
 void FitFormToScreen(QWidget *window)

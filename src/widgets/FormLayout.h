@@ -22,8 +22,8 @@ QRect screenArea(const QWidget *window);
 // that size would give it; an empty rectangle gives back the real screen's.
 void setScreenAreaForTests(const QRect &area);
 
-// Places the window, its frame included, in the middle of its screen (at its
-// top-left corner when it is as large as the screen).
+// Places the window in the middle of its screen, moved up or left as far as
+// its frame, once drawn, needs to stay on the screen.
 void CenterForm(QWidget *window);
 
 // Scales a window larger than its screen down to it, its controls, pictures

@@ -18,9 +18,9 @@
 #include "ledger/windows/BuyDialog.h"
 #include "ledger/windows/HistoryWindow.h"
 #include "ledger/windows/OperationEditor.h"
+#include "ledger/HistoryFixture.h"
 #include "ledger/windows/SellDialog.h"
 #include "main/windows/AboutBox.h"
-#include "support/ProgramFixture.h"
 #include "support/ShownTexts.h"
 
 #include <QApplication>
@@ -76,13 +76,15 @@ const std::vector<WindowCase> &everyWindow()
     return cases;
 }
 
-class EveryWindowScreens : public ProgramFixture {
+// A user with more operations than the history shows at once, so that its
+// rows beyond the first are made after the window was fitted.
+class EveryWindowScreens : public HistoryFixture {
 protected:
     EveryWindowScreens()
     {
-        gDB().exec(QStringLiteral("INSERT INTO Codigo_Empresas (Codigo, NOMBRE, ABREVIATURA11, ABREVIATURA3) VALUES "
-                                  "(1, 'Acciona Energía', 'ACCIONA ENE', 'ANE')"));
-        g().userName = QStringLiteral("ana");
+        for (int day = 1; day <= 12; ++day)
+            op(day % 2 ? kTef : kLong, QDate(2025, 3, day), day % 3 ? 1500 : -1500, 18.858, day % 3 ? 28287 : -28287,
+               day % 2 ? banco : agencia);
     }
 };
 
@@ -98,6 +100,9 @@ TEST_F(EveryWindowScreens, EachStandsOnTheScreenAndTheLargeOnesShowTheirTextsWho
             expectOnTheScreen(window.get(), size);
             if (c.checkTexts)
                 expectWholeAndApart(window.get());
+            if (auto *history = qobject_cast<HistoryWindow *>(window.get())) {
+                EXPECT_EQ(history->rowCount(), 12) << "the history's rows were not all checked";
+            }
         }
     }
 }
@@ -127,8 +132,9 @@ TEST_F(EveryWindowScreens, TheStatementRowsTakeTheScaleOfTheWindowMadeSmaller)
                 const QRect box = w.grid->box(column, r)->geometry();
                 EXPECT_EQ(box.x(), above.x());
                 EXPECT_EQ(box.width(), above.width());
-                EXPECT_EQ(box.height(), above.height());
-                EXPECT_NEAR(box.y() - above.y(), above.height(), 1) << "rows one under the other";
+                // A pixel more or less where the scale falls between pixels.
+                EXPECT_NEAR(box.height(), above.height(), 1);
+                EXPECT_NEAR(box.y(), above.y() + above.height(), 1) << "rows one under the other";
                 EXPECT_EQ(w.grid->box(column, r)->font(), w.grid->box(column, r - 1)->font());
                 EXPECT_TRUE(frame.contains(box)) << "the frame holds the row";
             }
