@@ -34,6 +34,9 @@ constexpr double kLegiblePoints = 6;
 constexpr double kPointStep = 0.5;
 constexpr int kCaptionGap = 4;
 constexpr int kBoxPadding = 2;
+// The least a window's frame is reckoned to take before the window is shown.
+constexpr int kFrameBorder = 4;
+constexpr int kTitleHeight = 24;
 
 // The control's font size as designed, and as its window's scale gives it.
 const char *const kDesignPoints = "designPoints";
@@ -149,25 +152,30 @@ bool captionFits(QWidget *w, const QString &text)
     // clear of the border, so that a leading 1 does not read as part of it.
     const QRect drawn = fm.boundingRect(room, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, text);
     const int padding = label && label->frameShape() != QFrame::NoFrame ? kBoxPadding : 0;
-    return std::max(drawn.width(), fm.horizontalAdvance(text)) + padding <= room.width() && fm.height() <= room.height();
+    return std::max(drawn.width(), fm.horizontalAdvance(text)) + padding <= room.width() &&
+           std::max(drawn.height(), fm.height()) <= room.height();
 }
 
 void scaleGeometry(const QList<QWidget *> &controls, double wr, double hr, bool captionsSizeLabels)
 {
     auto scaled = [](int v, double ratio) { return int(std::lround(v * ratio)); };
+    // A length scales as the distance between its scaled edges, so that
+    // controls sharing an edge as designed still share it.
+    auto length = [&scaled](int start, int v, double ratio) { return scaled(start + v, ratio) - scaled(start, ratio); };
     for (QWidget *w : controls) {
         const QRect g = w->geometry();
         if (auto *label = qobject_cast<QLabel *>(w); label && captionsSizeLabels) {
             const bool keepsBox = label->frameShape() != QFrame::NoFrame || laidOutToAWidth(label);
-            label->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), scaled(g.width(), wr),
-                               keepsBox ? scaled(g.height(), hr) : g.height());
+            label->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), length(g.x(), g.width(), wr),
+                               keepsBox ? length(g.y(), g.height(), hr) : g.height());
             if (!keepsBox) {
                 // A borderless label sizes itself to its caption from now on.
                 label->setProperty("autoSize", true);
                 label->adjustSize();
             }
         } else {
-            w->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), scaled(g.width(), wr), scaled(g.height(), hr));
+            w->setGeometry(scaled(g.x(), wr), scaled(g.y(), hr), length(g.x(), g.width(), wr),
+                           length(g.y(), g.height(), hr));
         }
     }
 }
@@ -188,26 +196,55 @@ void fitCaptions(const QList<QWidget *> &controls)
             fitText(w);
 }
 
-// A window larger than the screen shrinks to it, all of it by one ratio.
-void fitIntoScreen(QWidget *window, const QRect &area)
+// The ratio a window was fitted to its screen by, kept on the window for the
+// controls it makes later.
+const char *const kFitRatio = "fitRatio";
+
+double fitRatioOf(const QWidget *window)
 {
-    const QSize size = window->frameGeometry().size();
-    const double ratio = std::min(double(area.width()) / std::max(1, size.width()),
-                                  double(area.height()) / std::max(1, size.height()));
-    if (ratio >= 1)
-        return;
-    const QSize smaller(int(window->width() * ratio), int(window->height() * ratio));
-    if (window->minimumSize() == window->maximumSize())
-        window->setFixedSize(smaller);
-    else
-        window->resize(smaller);
-    const QList<QWidget *> controls = controlsOf(window);
+    const QVariant ratio = window ? window->property(kFitRatio) : QVariant();
+    return ratio.isValid() ? ratio.toDouble() : 1.0;
+}
+
+void scaleControls(const QList<QWidget *> &controls, double ratio)
+{
     scaleGeometry(controls, ratio, ratio, false);
     for (QWidget *w : controls)
         if (auto *label = qobject_cast<QLabel *>(w); label && !label->pixmap().isNull())
             label->setScaledContents(true); // a picture shrinks with its box
     scaleFonts(controls, ratio);
     fitCaptions(controls);
+}
+
+// The room the window's frame takes around it: as it stands once the window
+// was shown, before that as a title bar and borders drawn in the style's
+// sizes take it (a window manager draws its own, of about those sizes).
+QSize frameRoom(const QWidget *window)
+{
+    const QSize shown = window->frameGeometry().size() - window->size();
+    if (!shown.isEmpty())
+        return shown;
+    const QStyle *style = window->style();
+    const int border = std::max(kFrameBorder, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
+    const int title = std::max(kTitleHeight, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
+    return {2 * border, title + 2 * border};
+}
+
+// A window larger than the screen shrinks to it, all of it by one ratio.
+void fitIntoScreen(QWidget *window, const QRect &area)
+{
+    const QSize frame = frameRoom(window);
+    const double ratio = std::min(double(area.width() - frame.width()) / std::max(1, window->width()),
+                                  double(area.height() - frame.height()) / std::max(1, window->height()));
+    if (ratio >= 1 || window->property(kFitRatio).isValid())
+        return;
+    window->setProperty(kFitRatio, ratio);
+    const QSize smaller(int(window->width() * ratio), int(window->height() * ratio));
+    if (window->minimumSize() == window->maximumSize())
+        window->setFixedSize(smaller);
+    else
+        window->resize(smaller);
+    scaleControls(controlsOf(window), ratio);
 }
 } // namespace
 
@@ -229,7 +266,15 @@ void CenterForm(QWidget *window)
     if (area.isEmpty())
         return;
     const QSize size = window->frameGeometry().size();
-    window->move(area.x() + (area.width() - size.width()) / 2, area.y() + (area.height() - size.height()) / 2);
+    int x = area.x() + (area.width() - size.width()) / 2;
+    int y = area.y() + (area.height() - size.height()) / 2;
+    // The frame, once drawn, stays on the screen: a window nearly as large
+    // as the screen moves up or left for it, and one as large stands at its
+    // top-left corner.
+    const QSize whole = window->size() + frameRoom(window);
+    x = std::max(area.x(), std::min(x, area.x() + area.width() - whole.width()));
+    y = std::max(area.y(), std::min(y, area.y() + area.height() - whole.height()));
+    window->move(x, y);
 }
 
 void FitFormToScreen(QWidget *window)
@@ -238,6 +283,15 @@ void FitFormToScreen(QWidget *window)
     if (window && !area.isEmpty())
         fitIntoScreen(window, area);
 }
+
+void FitLaterControls(const QWidget *window, const QList<QWidget *> &controls)
+{
+    const double ratio = fitRatioOf(window);
+    if (ratio < 1)
+        scaleControls(controls, ratio);
+}
+
+int FittedLength(const QWidget *window, int pixels) { return int(std::lround(pixels * fitRatioOf(window))); }
 
 void ScaleFormControls(QWidget *window, int referenceFlag)
 {

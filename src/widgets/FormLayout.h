@@ -5,6 +5,7 @@
 #include "platform/Twips.h"
 
 #include <QFont>
+#include <QList>
 
 class QLabel;
 class QRect;
@@ -21,14 +22,22 @@ QRect screenArea(const QWidget *window);
 // that size would give it; an empty rectangle gives back the real screen's.
 void setScreenAreaForTests(const QRect &area);
 
-// Places the window in the middle of its screen.
+// Places the window in the middle of its screen, moved up or left as far as
+// its frame, once drawn, needs to stay on the screen.
 void CenterForm(QWidget *window);
 
 // Scales a window larger than its screen down to it, its controls, pictures
 // and texts by one ratio, so that none of it stands off the screen; a window
-// that fits is left as it is. Only for a window whose controls all stand
-// when it is called: one made later at its designed place would not match.
+// that fits is left as it is. A control the window makes later at its
+// designed place is given the same scale by FitLaterControls. A window is
+// fitted once: a second call leaves it as the first made it.
 void FitFormToScreen(QWidget *window);
+// Controls a fitted window makes later, placed and sized as designed, take
+// the window's scale: places, sizes and fonts; a window that was not made
+// smaller leaves them as they are.
+void FitLaterControls(const QWidget *window, const QList<QWidget *> &controls);
+// A designed length in pixels at the scale the window was fitted to.
+int FittedLength(const QWidget *window, int pixels);
 
 // Scales every control of a full-screen window by the ratio of the window's
 // present size to the reference size: the design size when `referenceFlag`

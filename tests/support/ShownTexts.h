@@ -104,9 +104,15 @@ inline void expectWholeAndApart(QWidget *window)
     for (const ShownText &t : texts)
         EXPECT_TRUE(t.whole) << t.name() << " is cut: it needs " << t.drawn.width() << "x" << t.drawn.height()
                              << " px, its room is " << t.room.width() << "x" << t.room.height();
+    // A caption drawn again a few pixels off, as a shadow under it, is not
+    // another text.
+    const auto shadows = [](const ShownText &a, const ShownText &b) {
+        return a.text == b.text && (a.drawn.center() - b.drawn.center()).manhattanLength() <= 6;
+    };
     for (size_t a = 0; a < texts.size(); ++a)
         for (size_t b = a + 1; b < texts.size(); ++b)
-            EXPECT_FALSE(texts[a].drawn.intersects(texts[b].drawn)) << texts[a].name() << " runs into " << texts[b].name();
+            EXPECT_FALSE(texts[a].drawn.intersects(texts[b].drawn) && !shadows(texts[a], texts[b]))
+                << texts[a].name() << " runs into " << texts[b].name();
 }
 
 // The window stands wholly on the screen.
@@ -114,8 +120,8 @@ inline void expectOnTheScreen(const QWidget *window, QSize screen)
 {
     EXPECT_TRUE(QRect(QPoint(0, 0), screen).contains(window->frameGeometry()))
         << window->objectName().toStdString() << " stands at " << window->x() << "," << window->y() << " "
-        << window->width() << "x" << window->height() << " on a " << screen.width() << "x" << screen.height()
-        << " screen";
+        << window->frameGeometry().width() << "x" << window->frameGeometry().height() << " on a " << screen.width()
+        << "x" << screen.height() << " screen";
 }
 
 // A click at the start, the middle and the end of each entry's text reaches

@@ -80,6 +80,8 @@ AddCompanyDialog::AddCompanyDialog(QWidget *parent) : QDialog(parent, Qt::Tool)
 
     connect(Aceptar, &LabelButton::clicked, this, &AddCompanyDialog::Aceptar_Click);
     connect(Cancelar, &LabelButton::clicked, this, &AddCompanyDialog::Cancelar_Click);
+    FitFormToScreen(this);
+    CenterForm(this);
 }
 
 // Typed letters become capitals, accented ones included; pasted text and

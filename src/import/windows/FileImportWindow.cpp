@@ -100,7 +100,8 @@ FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent
     Label7 = labelButton(this, "Label7", QStringLiteral("E-Mail :"), twipsRect(180, 1290, 1350, 420), QColor(), true);
     Label7->setForeColor(Qt::blue);
     email = place(new QLineEdit(this), "email", twipsRect(1665, 1290, 2370, 285));
-    Label9 = labelButton(this, "Label9", QStringLiteral("Configurar"), twipsRect(4020, 1290, 900, 285), menuColour);
+    // Configurar ends a pixel before Comprobar begins: they never touch.
+    Label9 = labelButton(this, "Label9", QStringLiteral("Configurar"), twipsRect(4020, 1290, 870, 285), menuColour);
     Label8 = labelButton(this, "Label8", QStringLiteral("Comprobar"), twipsRect(4905, 1290, 960, 285), menuColour);
 
     Label2 = labelButton(this, "Label2", QStringLiteral("Directorio :"), twipsRect(195, 1785, 1350, 420), QColor(), true);
@@ -132,8 +133,10 @@ FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent
     Subralla[1]->setProperty("Index", 1);
     Subralla[1]->hide();
 
-    for (LabelButton *l : {Label13, Label4, Label7, Label9, Label8, Label6, Cancelar, Aceptar1, Label12})
+    for (LabelButton *l : {Label13, Label4, Label7, Label9, Label8, Label6, Cancelar, Aceptar1, Label12}) {
         l->setCursor(Qt::PointingHandCursor);
+        fitText(l);
+    }
     setTabOrder(Text1, email);
 
     connect(Aceptar1, &LabelButton::clicked, this, guardedSlot(ErrorPlace::FileImportAccept, [this] { Aceptar1_Click(); }));

@@ -57,14 +57,21 @@ StatementGrid::StatementGrid(QWidget *window) : window_(window)
 void StatementGrid::AgregarFila()
 {
     const int r = rowCount();
+    QList<QWidget *> row;
     for (int c = 0; c < kColumns; ++c) {
         const ColumnDesign &d = kDesign[c];
         auto *box = named(new QLineEdit(window_), QString::fromLatin1(d.name), r);
         box->setGeometry(twipsRect(d.left, kTop + r * kPitch, d.width, d.height));
-        box->show();
+        row << box;
         columns_[size_t(c)].push_back(box);
     }
-    Shape1->resize(Shape1->width(), Shape1->height() + twipsToPixels(kShapeGrowth));
+    // On a window made smaller for its screen the row stands where the
+    // window's scale puts it, under the rows before it.
+    FitLaterControls(window_, row);
+    for (QWidget *box : row)
+        box->show();
+    const int designed = twipsToPixels(kShapeHeight) + (rowCount() - 1) * twipsToPixels(kShapeGrowth);
+    Shape1->resize(Shape1->width(), FittedLength(window_, designed));
 }
 
 void StatementGrid::destruir()
@@ -77,6 +84,7 @@ void StatementGrid::destruir()
         column.front()->clear();
     }
     Shape1->setGeometry(twipsRect(kShapeLeft, kShapeTop, kShapeWidth, kShapeHeight));
+    FitLaterControls(window_, {Shape1});
 }
 
 void StatementGrid::setRow(int r, const StatementRow &row)

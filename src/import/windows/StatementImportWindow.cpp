@@ -155,6 +155,7 @@ void showStatementImport(QWidget *parent) { StatementImportWindow::showModal(par
 
 void StatementImportWindow::Form_Load()
 {
+    FitFormToScreen(this);
     CenterForm(this);
     Text1->setText(QDir::toNativeSeparators(g().programFolder));
     fillCompanies();

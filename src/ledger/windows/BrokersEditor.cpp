@@ -158,6 +158,7 @@ BrokersEditor::BrokersEditor(QWidget *parent)
     // Form_Load
     if (MainWindowLink *link = mainWindowLink())
         setWindowIcon(link->windowIcon());
+    FitFormToScreen(this);
     CenterForm(this);
     guarded(ErrorPlace::BrokersLoad, [this] { operadores_ = brokerList(); });
     cargar_operadores();

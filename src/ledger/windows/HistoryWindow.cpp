@@ -277,7 +277,10 @@ void HistoryWindow::createRow(int k)
     connect(editar, &LabelButton::clicked, this, guardedSlot(ErrorPlace::HistoryEdit, [this, k] { Editar_Click(k); }));
     Editar[k] = editar;
 
-    for (QWidget *w : rowWidgets(k))
+    // On a window made smaller for its screen the row takes the window's scale.
+    const std::vector<QWidget *> row = rowWidgets(k);
+    FitLaterControls(this, QList<QWidget *>(row.begin(), row.end()));
+    for (QWidget *w : row)
         w->show();
 }
 
@@ -290,6 +293,10 @@ std::vector<QWidget *> HistoryWindow::rowWidgets(int k) const
 
 void HistoryWindow::Form_Load()
 {
+    FitFormToScreen(this);
+    // The title's shadow is written in the title's letters, however small
+    // the title's room made them.
+    Label1[1]->setFont(Label1[0]->font());
     CenterForm(this);
     guarded(ErrorPlace::HistoryLoad, [this] {
         llenarfiltro();
@@ -349,14 +356,14 @@ void HistoryWindow::writeRow(int k, const HistoryLine &line)
     Entidad[k]->setText(line.entidad);
     for (QLabel *sized : {Operacion[k], Valor[k]}) {
         sized->adjustSize();
-        sized->resize(sized->width(), twipsToPixels(kSizedHeight));
+        sized->resize(sized->width(), FittedLength(this, twipsToPixels(kSizedHeight)));
     }
 }
 
 void HistoryWindow::AgregarFila()
 {
     contenedorTwips_ += kAnchoTwips;
-    Contenedor->resize(Contenedor->width(), twipsToPixels(contenedorTwips_));
+    Contenedor->resize(Contenedor->width(), FittedLength(this, twipsToPixels(contenedorTwips_)));
     const int n = rowCount() + 1;
     if (n == 1) {
         setRowCount(n);
@@ -399,7 +406,7 @@ void HistoryWindow::NumReg_Change()
 
 void HistoryWindow::VScroll1_Change()
 {
-    Contenedor->move(0, -twipsToPixels(double(kRowPitch) * (VScroll1->value() - 1)));
+    Contenedor->move(0, -FittedLength(this, twipsToPixels(double(kRowPitch) * (VScroll1->value() - 1))));
 }
 
 void HistoryWindow::Filtro_Click()

@@ -10,6 +10,7 @@
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
+#include "support/ShownTexts.h"
 #include "text/ShownLengths.h"
 #include "widgets/FolderList.h"
 #include "widgets/FolderTree.h"
@@ -95,6 +96,9 @@ protected:
 
     qint64 agencia = 0;
     QString listings;
+    // A screen that holds the window at its designed size (smaller screens
+    // are the screens test's).
+    const ScreenOfSize screen{QSize(1280, 1024)};
     StatementImportWindow w;
 };
 

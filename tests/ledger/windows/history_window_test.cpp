@@ -7,6 +7,7 @@
 #include "support/FileBytes.h"
 #include "support/ModalInput.h"
 #include "support/RefusedWrites.h"
+#include "support/ShownTexts.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
 #include "text/TypedDate.h"
@@ -26,6 +27,9 @@
 namespace {
 
 struct HistoryWindowTest : HistoryFixture {
+    // A screen that holds the window at its designed size, rows one designed
+    // pitch apart (smaller screens are the screens test's).
+    const ScreenOfSize screen{QSize(1280, 1024)};
     std::unique_ptr<HistoryWindow> open()
     {
         auto w = std::make_unique<HistoryWindow>();
