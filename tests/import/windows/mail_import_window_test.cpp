@@ -681,35 +681,32 @@ TEST_F(MailImportWindowTest, ACheckReadsAtMostItsCapOfBytes)
     EXPECT_EQ(mailFiles(), (QStringList{"060109.txt", "provisio.tx1"}));
 }
 
-// A server that sends far past the caps, as fast as the check reads: at
-// every turn of the event loop the socket holds no more than its bound, in
-// the clear, after STLS and over TLS, and the check ends with the cap's
-// notice once the message has gone by.
+// A server that sends far past the check's cap, as fast as the check reads:
+// at every turn of the event loop the socket holds no more than its bound,
+// in the clear, after STLS and over TLS, and the check ends with the cap's
+// notice.
 TEST_F(MailImportWindowTest, TheSocketHoldsNoMoreThanItsBoundWhateverTheServerSends)
 {
-    const qsizetype far = 3 * Pop3ReplyReader::DefaultMaxDataBytes;
+    // A cap of the check set small, so that what the server sends is far past
+    // both it and the socket's bound without moving megabytes.
+    const qsizetype smallCap = 256 * 1024;
+    const qsizetype far = 3 * smallCap;
+    const QString capOfTheCheck = Pop3Session::checkBytesNotice(smallCap, 1, 1);
     const QByteArray oneLine = "Subject: una linea\r\n\r\n" + QByteArray(far, 'x') + "\r\n";
     QByteArray lines = "Subject: lineas\r\n\r\n";
     lines.reserve(far + 100);
     while (lines.size() < far)
         lines += QByteArray(78, 'y') + "\r\n";
-    const qsizetype smallCap = 1024 * 1024;
-    const QString tooLarge = Pop3Session::messageTooLargeNotice(Pop3ReplyReader::DefaultMaxDataBytes, 1);
     using Transport = LocalPop3Server::Transport;
     const struct {
         const char *what;
         Transport transport;
         bool offerStls;
-        qsizetype maxCheckBytes;
         const QByteArray &message;
-        QString notice;
     } rows[] = {
-        {"one line past the cap of a message, in the clear", Transport::Plain, false, Pop3Session::MaxCheckBytes,
-         oneLine, tooLarge},
-        {"lines past the cap of the check, after STLS", Transport::Plain, true, smallCap, lines,
-         Pop3Session::checkBytesNotice(smallCap, 1, 1)},
-        {"one line past the cap of a message, over TLS", Transport::Tls, false, Pop3Session::MaxCheckBytes, oneLine,
-         tooLarge},
+        {"one line past the cap, in the clear", Transport::Plain, false, oneLine},
+        {"lines past the cap, after STLS", Transport::Plain, true, lines},
+        {"one line past the cap, over TLS", Transport::Tls, false, oneLine},
     };
     for (const auto &row : rows) {
         SCOPED_TRACE(row.what);
@@ -721,7 +718,7 @@ TEST_F(MailImportWindowTest, TheSocketHoldsNoMoreThanItsBoundWhateverTheServerSe
         Settings::setValue(QLatin1String(Pop3Settings::PortKey), other.port());
         Settings::setValue(QLatin1String(Pop3Settings::TlsKey),
                            row.transport == Transport::Tls ? QStringLiteral("true") : QStringLiteral("false"));
-        Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), qint64(row.maxCheckBytes));
+        Settings::setValue(QLatin1String(Pop3Settings::MaxCheckBytesKey), qint64(smallCap));
         MailImportWindow w;
         qint64 held = 0;
         // Over TLS the connection under the socket holds what waits to be
@@ -741,7 +738,7 @@ TEST_F(MailImportWindowTest, TheSocketHoldsNoMoreThanItsBoundWhateverTheServerSe
         EXPECT_GT(other.sent.size(), far);
         EXPECT_LE(held, MailImportWindow::ReadBufferBytes);
         ASSERT_FALSE(w.log().isEmpty());
-        EXPECT_EQ(w.log().back(), row.notice);
+        EXPECT_EQ(w.log().back(), capOfTheCheck);
         EXPECT_EQ(boxes(), QStringList{w.log().join(QStringLiteral("\r\n"))});
         EXPECT_EQ(other.commands.back(), "QUIT");
         EXPECT_EQ(w.result(), int(QDialog::Accepted));

@@ -82,6 +82,17 @@ protected:
         return gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa WHERE Fecha = ?"), {day}).toInt();
     }
     QStringList txtFiles() const { return QDir(folder.file(QStringLiteral("txt"))).entryList(QDir::Files); }
+    // Every "Añadir Empresa" dialog is cancelled; `asked` gets the ticker each
+    // was opened for.
+    void declineNewCompanies(QStringList &asked)
+    {
+        fake->modalDriver = [&asked](QWidget *window) {
+            auto *dialog = qobject_cast<AddCompanyDialog *>(window);
+            ASSERT_NE(dialog, nullptr);
+            asked << dialog->ABREVIATURA3->text();
+            dialog->Cancelar_Click();
+        };
+    }
 
     LocalHttpServer first, second, third;
 };
@@ -755,12 +766,7 @@ TEST_F(ImportinetTest, ARunAsksAboutAFewUnknownTickersAndTellsTheRestOnce)
                 "B1,20060111,1,2,1,2,5\nB2,20060111,1,2,1,2,5\nb1,20060111,1,2,1,2,5\nTEF,20060111,10,11,10,10.5,2000\n"
                 "B3,20060111,1,2,1,2,5\nB4,20060111,1,2,1,2,5\n");
     QStringList presets;
-    fake->modalDriver = [&](QWidget *window) {
-        auto *dialog = qobject_cast<AddCompanyDialog *>(window);
-        ASSERT_NE(dialog, nullptr);
-        presets << dialog->ABREVIATURA3->text();
-        dialog->Cancelar_Click();
-    };
+    declineNewCompanies(presets);
     WebDownloadWindow w(folder.path());
     w.FechaIn->setText(QStringLiteral("10/01/2006"));
     w.FechaFin->setText(QStringLiteral("11/01/2006"));
@@ -835,12 +841,7 @@ TEST_F(ImportinetTest, EachUnknownTickerIsAskedAboutOnceARun)
                         lines(c.days[d], day.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
         }
         QStringList presets;
-        fake->modalDriver = [&](QWidget *window) {
-            auto *dialog = qobject_cast<AddCompanyDialog *>(window);
-            ASSERT_NE(dialog, nullptr);
-            presets << dialog->ABREVIATURA3->text();
-            dialog->Cancelar_Click();
-        };
+        declineNewCompanies(presets);
         WebDownloadWindow w(folder.path());
         w.FechaIn->setText(QStringLiteral("10/01/2006"));
         w.FechaFin->setText(QStringLiteral("12/01/2006"));
