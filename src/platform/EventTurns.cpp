@@ -18,6 +18,6 @@ void EventTurns::now()
     if (runEvents_)
         runEvents_();
     // The step is measured from the end of the turn: events that took long
-    // (a box the user read) do not shorten the next step.
+    // do not shorten the next step, nor leave the work a turn per piece.
     stepStart_ = services().elapsedMs();
 }
