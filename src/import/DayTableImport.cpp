@@ -3,6 +3,7 @@
 #include "import/DayFileImport.h"
 #include "import/DbfTable.h"
 #include "import/ImportNotices.h"
+#include "platform/EventTurns.h"
 #include "platform/OutsideFile.h"
 #include "text/SpanishDates.h"
 #include "text/TypedDate.h"
@@ -87,10 +88,10 @@ void importFile(const std::function<void()> &import)
     }
 }
 
-void walkTables(const QString &folder, const FileImportHooks &hooks, QSet<QString> &visited, int depth)
+void walkTables(const QString &folder, const FileImportHooks &hooks, EventTurns &turns, QSet<QString> &visited,
+                int depth)
 {
-    if (hooks.processEvents)
-        hooks.processEvents();
+    turns.now();
     const QFileInfo info(folder);
     const QString canonical = info.canonicalFilePath();
     if (!info.isDir() || canonical.isEmpty() || visited.contains(canonical) || depth > kMaxDepth)
@@ -109,7 +110,7 @@ void walkTables(const QString &folder, const FileImportHooks &hooks, QSet<QStrin
     for (const QString &name : entries) {
         const QString path = dir.filePath(name);
         if (QFileInfo(path).isDir())
-            walkTables(path, hooks, visited, depth + 1);
+            walkTables(path, hooks, turns, visited, depth + 1);
     }
     const QStringList tables = dir.entryList({QStringLiteral("*.dbf")}, QDir::Files | QDir::NoSymLinks, QDir::Name);
     for (const QString &name : tables) {
@@ -120,6 +121,7 @@ void walkTables(const QString &folder, const FileImportHooks &hooks, QSet<QStrin
         if (table.isEmpty())
             continue;
         importFile([&] { importDayTable(table, hooks); });
+        turns.afterPiece();
     }
 }
 
@@ -163,18 +165,20 @@ void importDayTable(const QString &path, const FileImportHooks &hooks)
 
 void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks)
 {
+    EventTurns turns(hooks.processEvents);
     if (kind == ImportKind::DBASE) {
         QSet<QString> visited;
-        walkTables(folder, hooks, visited, 0);
+        walkTables(folder, hooks, turns, visited, 0);
         return;
     }
-    if (hooks.processEvents)
-        hooks.processEvents();
+    turns.now();
     const QDir dir(folder);
     if (folder.isEmpty() || !dir.exists())
         return;
-    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks, QDir::Name))
+    for (const QString &name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files | QDir::NoSymLinks, QDir::Name)) {
         importFile([&] { Importa_txt(dir.filePath(name), hooks); });
+        turns.afterPiece();
+    }
 }
 
 void importWalkedFile(const QString &path, const FileImportHooks &hooks)
@@ -183,4 +187,13 @@ void importWalkedFile(const QString &path, const FileImportHooks &hooks)
         importFile([&] { importDayTable(path, hooks); });
     else
         importFile([&] { Importa_txt(path, hooks); });
+}
+
+void importWalkedFiles(const QStringList &paths, const FileImportHooks &hooks)
+{
+    EventTurns turns(hooks.processEvents);
+    for (const QString &path : paths) {
+        importWalkedFile(path, hooks);
+        turns.afterPiece();
+    }
 }

@@ -5,6 +5,7 @@
 #include "import/DayQuotesImport.h"
 
 #include <QString>
+#include <QStringList>
 
 enum class ImportKind {
     DBASE, // the .DBF day tables of the folder and its subfolders
@@ -35,13 +36,19 @@ void importDayTable(const QString &path, const FileImportHooks &hooks);
 // any tree. TXT: each .TXT file of the folder is imported as a day file. A
 // table or day file that fails is passed over and the walk goes on; a day
 // that could not be stored is told through hooks.notStored. Pending
-// events run at the start of every folder.
+// events (hooks.processEvents) run at the start of every folder, and
+// between two files once EventTurns::StepMs have passed since they last
+// ran: a stopped import still reads every file left for its day, which
+// takes seconds over thousands of files.
 void Importar_(const QString &folder, ImportKind kind, const FileImportHooks &hooks);
 
 // Imports again one file that a walk imported, as the walk did: a dBASE day
 // table (a name ending in .dbf, in any letter case) or else a day file. A
 // file that fails is passed over.
 void importWalkedFile(const QString &path, const FileImportHooks &hooks);
+// Imports again the files of `paths` in turn, with pending events between two
+// of them as the walk has them.
+void importWalkedFiles(const QStringList &paths, const FileImportHooks &hooks);
 
 // The number a file name begins with, in decimal without leading zeros; ""
 // when it begins with no number other than 0.

@@ -29,20 +29,28 @@ OutsideFile readOutsideFile(const QString &path, qint64 maxBytes, QByteArray *by
     const OutsideFile opened = openOutsideFile(file, maxBytes);
     if (opened != OutsideFile::Read)
         return opened;
-    bytes->reserve(file.size());
-    // In pieces up to one byte past the cap, so that a file that grows while
+    // Straight into `bytes`, first as large as the file says it is and one
+    // byte more, so that its end is seen without a buffer of its own at
+    // each read (thousands of day files are read one after another); then
+    // in pieces up to one byte past the cap, so that a file that grows while
     // it is read is caught without taking more than the cap.
+    qint64 have = 0;
+    bytes->resize(std::min(file.size(), maxBytes) + 1);
     for (;;) {
-        const QByteArray part = file.read(std::min<qint64>(64 * 1024, maxBytes + 1 - bytes->size()));
-        if (part.isEmpty())
-            break;
-        bytes->append(part);
-        if (bytes->size() > maxBytes) {
-            bytes->clear();
-            bytes->squeeze();
-            return OutsideFile::TooLarge;
+        if (have == bytes->size()) {
+            if (have > maxBytes) {
+                bytes->clear();
+                bytes->squeeze();
+                return OutsideFile::TooLarge;
+            }
+            bytes->resize(std::min<qint64>(have + 64 * 1024, maxBytes + 1));
         }
+        const qint64 got = file.read(bytes->data() + have, bytes->size() - have);
+        if (got <= 0)
+            break;
+        have += got;
     }
+    bytes->resize(have);
     if (file.error() != QFileDevice::NoError) {
         bytes->clear();
         return OutsideFile::Unreadable;

@@ -195,6 +195,8 @@ void FileImportWindow::runImport()
     stopped_ = false;
     hooks.notStored = [this](const QDate &day, const DatabaseError &failure, const QString &file) {
         notStored_.add(day, failure, file);
+        if (dayNotStoredProbe)
+            dayNotStoredProbe();
     };
     hooks.retryLocked = [this](const QDate &day, const QString &file) { return retryLocked(day, file); };
     hooks.stopped = [this] { return stopped_; };
@@ -225,8 +227,7 @@ void FileImportWindow::runImport()
         // A ticker list not stored (the import stopped at it, say) is still
         // in the folder: its tickers go in before the days again.
         ImportarTicker(folder, hooks);
-        for (const QString &file : files)
-            importWalkedFile(file, hooks);
+        importWalkedFiles(files, hooks);
     }
 }
 

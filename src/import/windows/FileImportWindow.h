@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMap>
 #include <QStringList>
+#include <functional>
 
 class LabelButton;
 class LineShape;
@@ -44,6 +45,11 @@ public:
     // True while an import runs (pending events run during it, and a second
     // import or a close is refused meanwhile).
     bool importing() const { return importing_; }
+
+    // Called as each day that could not be stored joins the summary, after
+    // Cancelar each day not reached: tests give the listing of those days a
+    // cost on the program's clock with it.
+    std::function<void()> dayNotStoredProbe;
 
     LabelButton *Label13, *Label1, *Label4, *Label3, *Label7, *Label9, *Label8, *Label2, *Label6;
     LabelButton *Cancelar, *Aceptar1, *Label12;

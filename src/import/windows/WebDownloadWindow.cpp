@@ -5,6 +5,7 @@
 #include "import/ClosingPriceDownload.h"
 #include "import/QuoteDates.h"
 #include "import/WebDayFileImport.h"
+#include "platform/EventTurns.h"
 #include "platform/HttpDownload.h"
 #include "platform/PrivateFile.h"
 #include "platform/Services.h"
@@ -488,20 +489,21 @@ int WebDownloadWindow::importPass(int fetched)
 
 // A stopped run leaves no file behind of the days it fetched and did not
 // import: entries `from` to `to` (excluded) of the day list. Years of days
-// take a while to remove, so the window's events run after every
-// RemovedPerStep files; the run is not over until the last one is gone, so
-// no other run reads or fetches into txt meanwhile.
+// take a while to remove, a removal on a disk that syncs slowly more, so the
+// window's events run whenever EventTurns::StepMs have passed since they last
+// did; the run is not over until the last file is gone, so no other run reads
+// or fetches into txt meanwhile.
 void WebDownloadWindow::removeUnimportedFiles(int from, int to)
 {
-    int removed = 0;
+    EventTurns turns([] { QCoreApplication::processEvents(); });
     for (int i = from; i < to; ++i) {
         const QListWidgetItem *entry = List1->item(i);
         if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
             continue;
-        if (removed > 0 && removed % RemovedPerStep == 0)
-            QCoreApplication::processEvents();
         QFile::remove(Net::dayFilePath(programFolder_, Net::readTypedDate(entry->text())));
-        ++removed;
+        if (fileRemovedProbe)
+            fileRemovedProbe();
+        turns.afterPiece();
     }
 }
 

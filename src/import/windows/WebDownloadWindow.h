@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QSet>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
 class BusyCursor;
@@ -53,9 +54,9 @@ public:
 
     bool isRunning() const { return phase_ != Phase::Idle; }
 
-    // The files of a stopped run removed between two turns of the window's
-    // events.
-    static constexpr int RemovedPerStep = 100;
+    // Called as each file of a stopped run is removed: tests give the removal
+    // a cost on the program's clock with it, as a disk that syncs slowly has.
+    std::function<void()> fileRemovedProbe;
 
     QLabel *Label1, *Label2, *Label3, *DIA, *site;
     QFrame *Shape1, *Shape2, *sape2, *sape3, *Manual;

@@ -14,6 +14,8 @@
 
 #include <QDir>
 #include <QLineEdit>
+#include <QTimer>
+#include <algorithm>
 #include <deque>
 #include <gtest/gtest.h>
 
@@ -337,4 +339,66 @@ TEST_F(TickerListLockedTest, ATickerListLockedOutIsToldAtOnceAndTheUserRetriesOr
         told << QStringLiteral("... y 2 días más.");
         EXPECT_EQ(fake->boxes[1].prompt, told.join(QStringLiteral("\r\n")) + kSummaryQuestion);
     }
+}
+
+// After Cancelar at the lock's box, the day of every file left is read for
+// the summary; over thousands of files that takes seconds, and the window
+// answers all along: its events run at least every 0.2 s of the program's
+// clock, each day listed costing a millisecond of it (a real file costs
+// less). So too when the summary's Reintentar meets the lock again and the
+// user stops once more.
+TEST_F(FileImportLockedPastTheWaitTest, TheWindowAnswersWhileThousandsOfDaysNotReachedAreListed)
+{
+    constexpr int kFiles = 9000;
+    constexpr qint64 kListingMs = 1;
+    constexpr qint64 kLongestGapMs = 200;
+    const QString many = subfolder(QStringLiteral("many"));
+    const QDate firstDay(1980, 1, 1);
+    for (int i = 0; i < kFiles; ++i) {
+        // Unbuffered: a small file written in one call needs no buffer.
+        QFile day(many + QStringLiteral("/%1.txt").arg(i, 5, 10, QLatin1Char('0')));
+        ASSERT_TRUE(day.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        const QByteArray bytes =
+            (firstDay.addDays(i).toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral("\r\nTEF,1,2,3,4,5,6,7\r\n"))
+                .toLatin1();
+        ASSERT_EQ(day.write(bytes), bytes.size());
+    }
+    OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+    WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
+    // Stop at the lock, import the days again, stop at the lock again, and
+    // leave them.
+    fake->answers = {Msg::Cancel, Msg::Retry, Msg::Cancel, Msg::Cancel};
+    // The program's clock each time the window answers: its events run, or
+    // it shows a box.
+    QList<qint64> answered;
+    fake->onBox = [&](const FakeServices::Box &) { answered << fake->elapsed; };
+    QTimer events;
+    events.setInterval(0);
+    QObject::connect(&events, &QTimer::timeout, [&] { answered << fake->elapsed; });
+    fake->modalDriver = [&](QWidget *w) {
+        auto *window = qobject_cast<FileImportWindow *>(w);
+        ASSERT_NE(window, nullptr);
+        window->dayNotStoredProbe = [&] { fake->elapsed += kListingMs; };
+        window->Text1->setText(many);
+        events.start();
+        clickWidget(window->Aceptar1);
+        events.stop();
+    };
+    showFileImport(nullptr);
+    other.release();
+
+    EXPECT_EQ(other.failure(), QString());
+    EXPECT_EQ(storedDays(), 0);
+    ASSERT_EQ(fake->boxes.size(), 4u);
+    const QString summary = QStringLiteral("No se han podido guardar 9.000 días:\r\n01/01/1980: ") + kLocked +
+                            QStringLiteral("\r\n02/01/1980: importación interrumpida\r\n");
+    for (const size_t box : {1u, 3u})
+        EXPECT_TRUE(fake->boxes[box].prompt.startsWith(summary)) << fake->boxes[box].prompt.toStdString();
+    // Every day of both imports was listed.
+    EXPECT_EQ(fake->elapsed, 2 * kFiles * kListingMs);
+    answered << fake->elapsed;
+    qint64 longest = 0;
+    for (qsizetype i = 1; i < answered.size(); ++i)
+        longest = std::max(longest, answered[i] - answered[i - 1]);
+    EXPECT_LE(longest, kLongestGapMs) << "the window answered " << answered.size() << " times";
 }

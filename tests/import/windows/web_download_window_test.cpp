@@ -439,12 +439,16 @@ TEST_F(ImportinetTest, CancelDuringTheDownloadEndsTheRunWithoutImporting)
     EXPECT_EQ(fake->busyDepth, 0);
 }
 
-// The files of many days fetched before CANCELAR are removed a few at a
-// time with the window's events running between: the window keeps answering
-// while they go, and they are all gone when the run ends.
+// The files of many days fetched before CANCELAR are removed in steps with
+// the window's events running between, however slow each removal is (a disk
+// that syncs slowly: a removal costs 10 ms of the program's clock here): the
+// window answers at least every 0.2 s of that clock while they go, the run
+// goes on until the last one is gone, and they are all gone when it ends.
 TEST_F(ImportinetTest, CancelRemovesManyFetchedFilesInStepsWithTheEventsBetween)
 {
-    constexpr int kFetched = 2 * WebDownloadWindow::RemovedPerStep + WebDownloadWindow::RemovedPerStep / 2;
+    constexpr int kFetched = 60;
+    constexpr qint64 kRemovalMs = 10;
+    constexpr qint64 kLongestGapMs = 200;
     const QDate firstDay(2006, 1, 2);
     const QDate stalled = firstDay.addDays(kFetched);
     fake->clock = QDateTime(stalled.addDays(10), QTime(9, 0));
@@ -456,39 +460,50 @@ TEST_F(ImportinetTest, CancelRemovesManyFetchedFilesInStepsWithTheEventsBetween)
                     dayFile(d.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
     const QString stalledPath = QStringLiteral("/one/cierres/") + stalled.toString(QStringLiteral("yyMMdd")) + QStringLiteral(".txt");
     first.stall(stalledPath, dayFile(stalled.toString(QStringLiteral("yyyyMMdd")).toLatin1().constData()));
-    // The files left in txt each time the window's events run once the
-    // user has stopped the run.
-    QList<int> seen;
+    // Each time the window's events run once the user has stopped the run:
+    // the program's clock, the files left in txt and whether the run is on.
+    struct Turn {
+        qint64 ms;
+        int files;
+        bool running;
+    };
+    QList<Turn> turns;
     QTimer watch;
     watch.setInterval(0);
-    QObject::connect(&watch, &QTimer::timeout, [&] { seen << int(txtFiles().size()); });
     fake->modalDriver = [&](QWidget *window) {
         auto *w = static_cast<WebDownloadWindow *>(window);
+        w->fileRemovedProbe = [&] { fake->elapsed += kRemovalMs; };
+        QObject::connect(&watch, &QTimer::timeout, w,
+                         [&, w] { turns << Turn{fake->elapsed, int(txtFiles().size()), w->isRunning()}; });
         first.onRequest = [&, w](const QString &path) {
             if (path != stalledPath)
                 return;
-            seen << int(txtFiles().size());
+            turns << Turn{fake->elapsed, int(txtFiles().size()), w->isRunning()};
             clickWidget(w->Command1);
             watch.start();
         };
         runQueuedLoad(w);
         watch.stop();
+        turns << Turn{fake->elapsed, int(txtFiles().size()), w->isRunning()};
         EXPECT_TRUE(w->isHidden());
     };
     WebDownloadWindow::showModal(folder.path());
 
-    ASSERT_FALSE(seen.isEmpty());
-    EXPECT_EQ(seen.first(), kFetched);
+    ASSERT_FALSE(turns.isEmpty());
+    EXPECT_EQ(turns.first().files, kFetched);
     EXPECT_TRUE(txtFiles().isEmpty());
+    EXPECT_EQ(fake->elapsed, kFetched * kRemovalMs);
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 1);
-    // The events ran while files were still being removed, and never more
-    // than a step's files went between two turns.
+    // The events ran while files were still being removed, the run still on.
     std::string trail;
-    for (const int n : seen)
-        trail += std::to_string(n) + ' ';
-    EXPECT_TRUE(std::any_of(seen.cbegin(), seen.cend(), [](int n) { return n > 0 && n < kFetched; })) << trail;
-    for (qsizetype i = 1; i < seen.size(); ++i)
-        EXPECT_LE(seen[i - 1] - seen[i], WebDownloadWindow::RemovedPerStep) << "turn " << i;
+    for (const Turn &t : turns)
+        trail += std::to_string(t.ms) + "ms:" + std::to_string(t.files) + ' ';
+    EXPECT_TRUE(std::any_of(turns.cbegin(), turns.cend(), [](const Turn &t) { return t.files > 0 && t.files < kFetched; }))
+        << trail;
+    for (const Turn &t : turns)
+        EXPECT_TRUE(t.files == 0 || t.running) << trail;
+    for (qsizetype i = 1; i < turns.size(); ++i)
+        EXPECT_LE(turns[i].ms - turns[i - 1].ms, kLongestGapMs) << "turn " << i << ": " << trail;
 }
 
 // CANCELAR while the service's name is still being looked up ends the run at
