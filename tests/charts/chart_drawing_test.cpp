@@ -983,18 +983,21 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
                          QRect(QPoint(std::min(designedLeft, lastDate.left() - 6 - lowest.width()), dateTop), lowest),
                          QRect(QPoint(std::min(designedLeft, size.width() - highest.width()), highestTop), highest)};
     };
-    // The marker's label where it is designed to stand: centred over its
-    // day, three of its heights from its point.
-    auto designedLabel = [&](const TradeMarker &m) {
+    // The case asked for: the marker's label where it is designed to stand
+    // (centred over its day, slid back inside the picture, three of its
+    // heights from its point) lies whole in the picture, over the text.
+    auto overText = [&](const TradeMarker &m, const QRect &text) {
         const QSize label = textPixels(picture, m.caption) + QSize(4, 2);
         const QPointF point = picture.toPixels(QPointF(m.x, m.value));
         const int top = int(std::lround(point.y())) + (m.rising ? -4 : 3) * label.height();
-        return QRect(QPoint(int(std::lround(point.x() - label.width() / 2.0)), top), label);
+        const int left = std::min(int(std::lround(point.x() - label.width() / 2.0)), size.width() - label.width());
+        const QRect designed(QPoint(left, top), label);
+        return QRect(QPoint(), size).contains(designed) && designed.intersects(text);
     };
-    // The value whose marker's designed label is centred on the height `y`.
-    auto valueWithLabelAt = [&](const QString &caption, bool rising, int y) {
+    // The value whose marker's designed label has its top at `top`.
+    auto valueWithLabelAt = [&](const QString &caption, bool rising, int top) {
         const int height = textPixels(picture, caption).height() + 2;
-        return picture.toUser(QPointF(0, y + (rising ? 1 : -1) * (3 * height + height / 2))).y();
+        return picture.toUser(QPointF(0, top + (rising ? 4 : -3) * height)).y();
     };
     auto expectMarksClear = [&](const TradeMarkers &markers, const TextsOver &texts) {
         for (const TradeMarker &m : markers.items()) {
@@ -1022,12 +1025,14 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
         sale[0].operacionNum = SaleOperation;
         sale[0].cantidad = -5;
         sale[0].fecha = quotes.back().fecha;
-        sale[0].precio = valueWithLabelAt(QStringLiteral(" V 5 "), false, texts[1].center().y());
+        // The label's bottom on the last date's.
+        const int height = textPixels(picture, QStringLiteral(" V 5 ")).height() + 2;
+        sale[0].precio = valueWithLabelAt(QStringLiteral(" V 5 "), false, texts[1].bottom() + 1 - height);
         TradeMarkers markers;
         markers.placeCompany(sale, panels.GraficaPrecios, false);
         ASSERT_EQ(markers.items().size(), 1u);
         ASSERT_EQ(markers.items().front().caption, QStringLiteral(" V 5 "));
-        ASSERT_TRUE(designedLabel(markers.items().front()).intersects(texts[1])) << "the case";
+        ASSERT_TRUE(overText(markers.items().front(), texts[1])) << "the case";
         expectMarksClear(markers, texts);
     }
     {
@@ -1040,7 +1045,8 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
         quotes.back().anterior = 12000;
         add(portfolio, quotes);
         const TextsOver probe = textsOver(draw(portfolio, QStringLiteral("TOLVENA Ana")));
-        const double newest = valueWithLabelAt(QStringLiteral(" V 500 ADOLFO DOM. "), true, probe[3].center().y());
+        // The label's top on the highest figure's.
+        const double newest = valueWithLabelAt(QStringLiteral(" V 500 ADOLFO DOM. "), true, probe[3].top());
         ASSERT_GT(newest, 9000);
         ASSERT_LT(newest, 12000);
         Quote &last = quotes.back();
@@ -1057,7 +1063,7 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
         markers.placePortfolio(sale, panels.GraficaPrecios, [](qint64) { return QStringLiteral("ADOLFO DOM."); });
         ASSERT_EQ(markers.items().size(), 1u);
         ASSERT_EQ(markers.items().front().caption, QStringLiteral(" V 500 ADOLFO DOM. "));
-        ASSERT_TRUE(designedLabel(markers.items().front()).intersects(texts[3])) << "the case";
+        ASSERT_TRUE(overText(markers.items().front(), texts[3])) << "the case";
         expectMarksClear(markers, texts);
     }
 }

@@ -359,18 +359,25 @@ TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtr
         }
     };
     // Where a marker's label would stand at its designed place, centred
-    // over its day at three label heights from its point.
+    // over its day (slid back inside the picture) at three label heights
+    // from its point.
     auto designedLabel = [this](const TradeMarker &m) {
         const QRect label = w.MarcasPrecio->labelRect(m);
         const QPointF point = w.MarcasPrecio->stickLine(m).p1();
         const int top = int(std::lround(point.y())) + (m.rising ? -4 : 3) * label.height();
-        return QRect(int(std::lround(point.x() - label.width() / 2.0)), top, label.width(), label.height());
+        const int left = std::min(int(std::lround(point.x() - label.width() / 2.0)), w.Picture1->width() - label.width());
+        return QRect(left, top, label.width(), label.height());
     };
-    // The price at which a marker's designed label is centred on `y`.
-    auto priceWithLabelAt = [this](const TradeMarker &m, int y) {
+    // The price at which a marker's designed label has its top at `top`.
+    auto priceWithLabelAt = [this](const TradeMarker &m, int top) {
         const int height = w.MarcasPrecio->labelRect(m).height();
-        const int point = y + (m.rising ? 1 : -1) * (3 * height + height / 2);
-        return w.Picture1->toUser(QPointF(0, point)).y();
+        return w.Picture1->toUser(QPointF(0, top + (m.rising ? 4 : -3) * height)).y();
+    };
+    // The case asked for: the designed label stands whole in the picture,
+    // over the text.
+    auto overText = [&](const TradeMarker &m, QLabel *text) {
+        const QRect designed = designedLabel(m);
+        return w.Picture1->rect().contains(designed) && designed.intersects(textOf(text));
     };
     auto sale = [this](const QString &caption) {
         for (const TradeMarker &m : w.Marcas.items())
@@ -382,12 +389,14 @@ TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtr
 
     // The company's sale over the end date.
     select(QStringLiteral("Telefónica"));
+    // Its label's bottom on the end date's.
+    const TradeMarker hanging = sale(QStringLiteral(" V 100 "));
     g().db->exec(QStringLiteral("UPDATE historico SET precio_operacion = ? WHERE Operacion = 'Venta 100'"),
-                 {priceWithLabelAt(sale(QStringLiteral(" V 100 ")), textOf(w.Fecha_Fin).center().y())});
+                 {priceWithLabelAt(hanging, textOf(w.Fecha_Fin).bottom() + 1 - w.MarcasPrecio->labelRect(hanging).height())});
     w.DibujarGrafica();
     const TradeMarker companySale = sale(QStringLiteral(" V 100 "));
     ASSERT_FALSE(companySale.rising);
-    ASSERT_TRUE(designedLabel(companySale).intersects(textOf(w.Fecha_Fin))) << "the case: over the end date";
+    ASSERT_TRUE(overText(companySale, w.Fecha_Fin)) << "the case: over the end date";
     for (const TradeMarker &m : w.Marcas.items())
         expectClear(w.MarcasPrecio->labelRect(m), m.caption);
     const QRect companyLabel = w.MarcasPrecio->labelRect(companySale);
@@ -401,14 +410,15 @@ TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtr
 
     // The portfolio's sale under the highest figure.
     chart(QStringLiteral("TOLVENA ana"));
-    const double newest = priceWithLabelAt(sale(QStringLiteral(" V 500 TELEFONICA ")), textOf(w.Etiqueta_Maximo).center().y());
+    // Its label's top on the highest figure's.
+    const double newest = priceWithLabelAt(sale(QStringLiteral(" V 500 TELEFONICA ")), textOf(w.Etiqueta_Maximo).top());
     ASSERT_GT(newest, 20);
     ASSERT_LT(newest, 22);
     g().db->exec(QStringLiteral("UPDATE bolsa SET Anterior = ?, Ultimo = ?, Maximo = ?, minimo = ? WHERE Valor = 34001 AND Fecha = '2006-01-09'"),
                  {newest, newest, newest, newest});
     chart(QStringLiteral("TOLVENA ana"));
     const TradeMarker portfolioSale = sale(QStringLiteral(" V 500 TELEFONICA "));
-    ASSERT_TRUE(designedLabel(portfolioSale).intersects(textOf(w.Etiqueta_Maximo))) << "the case: under the highest figure";
+    ASSERT_TRUE(overText(portfolioSale, w.Etiqueta_Maximo)) << "the case: under the highest figure";
     for (const TradeMarker &m : w.Marcas.items())
         expectClear(w.MarcasPrecio->labelRect(m), m.caption);
     // The measuring line pressed on the highest figure.
