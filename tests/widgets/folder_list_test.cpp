@@ -82,6 +82,19 @@ template <typename Done> bool waitFor(Done done)
     return done();
 }
 
+// What other programs change waits, however long the test takes, until the
+// test lets it settle.
+constexpr int kHeld = 24 * 3600 * 1000;
+
+// Shows the list on the screen with its changes held.
+bool showHeld(FolderList &list)
+{
+    list.folders()->settleTimer().setInterval(kHeld);
+    list.resize(240, 200);
+    list.show();
+    return QTest::qWaitForWindowExposed(&list);
+}
+
 } // namespace
 
 TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
@@ -100,13 +113,7 @@ TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
         ASSERT_TRUE(QDir().mkpath(written + QStringLiteral("/antigua")));
         FolderList list;
         FolderTree &tree = *list.folders();
-        // What other programs change waits, however long the test takes,
-        // until the test lets it settle.
-        constexpr int held = 24 * 3600 * 1000;
-        tree.settleTimer().setInterval(held);
-        list.resize(240, 200);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(showHeld(list));
         PaintCount counter;
         list.viewport()->installEventFilter(&counter);
         list.setRootIndex(tree.index(dir.path()));
@@ -148,7 +155,7 @@ TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
         // change, and is drawn again only when a folder came.
         tree.settleTimer().setInterval(0);
         ASSERT_TRUE(waitFor([&] { return !tree.changesWaiting().contains(written); }));
-        tree.settleTimer().setInterval(held);
+        tree.settleTimer().setInterval(kHeld);
         QStringList shown;
         for (int row = 0; row < tree.rowCount(folder); ++row)
             shown << tree.index(row, 0, folder).data().toString();
@@ -226,11 +233,7 @@ TEST(FolderList, AFolderOpenedWhileUnreadableShowsWhatIsMadeInItOnceItCanBeRead)
         ASSERT_TRUE(setMode(locked, 0));
         FolderList list;
         FolderTree &tree = *list.folders();
-        constexpr int held = 24 * 3600 * 1000;
-        tree.settleTimer().setInterval(held);
-        list.resize(240, 200);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(showHeld(list));
         list.setRootIndex(tree.index(dir.path()));
 
         QPersistentModelIndex folder;
@@ -248,10 +251,15 @@ TEST(FolderList, AFolderOpenedWhileUnreadableShowsWhatIsMadeInItOnceItCanBeRead)
         ASSERT_TRUE(setMode(locked, 0755));
         ASSERT_TRUE(QDir(locked).mkdir(QStringLiteral("nueva")));
         ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().contains(dir.path()); })) << "the change was reported";
-        if (c.settles) {
+        // Lets the changes waiting settle, and holds the next ones again.
+        auto settle = [&tree] {
             tree.settleTimer().setInterval(0);
-            ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().isEmpty(); }));
-            tree.settleTimer().setInterval(held);
+            const bool settled = waitFor([&] { return tree.changesWaiting().isEmpty(); });
+            tree.settleTimer().setInterval(kHeld);
+            return settled;
+        };
+        if (c.settles) {
+            ASSERT_TRUE(settle());
         } else {
             EXPECT_EQ(tree.rowCount(folder), 0) << "nothing is shown while the change waits";
             const QRect row = list.visualRect(folder);
@@ -266,8 +274,7 @@ TEST(FolderList, AFolderOpenedWhileUnreadableShowsWhatIsMadeInItOnceItCanBeRead)
         // Read from then on: what is made in it later shows too.
         ASSERT_TRUE(QDir(locked).mkdir(QStringLiteral("otra")));
         ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().contains(locked); })) << "watched";
-        tree.settleTimer().setInterval(0);
-        ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().isEmpty(); }));
+        ASSERT_TRUE(settle());
         EXPECT_EQ(rowsOf(tree, folder), (QStringList{QStringLiteral("nueva"), QStringLiteral("otra")}));
     }
 }
