@@ -6,21 +6,33 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
-// The label's left edge, centred on `x` where that fits: slid back inside
-// the picture, and right of the axis' figures unless the picture is too
-// narrow for both. A label wider than the picture starts at its left edge.
-int labelLeft(const DrawSurface &picture, double x, int width)
+// The left edges a label may take: inside the picture and right of the
+// axis' figures, unless the picture is too narrow for both; a label wider
+// than the picture starts at its left edge.
+struct LeftEdges {
+    int low = 0;
+    int high = 0;
+    int nearest(int left) const { return std::max(low, std::min(left, high)); }
+};
+
+LeftEdges leftEdges(const DrawSurface &picture, int width)
 {
     const int pictureWidth = picture.pixelSize().width();
     const double figuresEnd = picture.toPixels(QPointF(ChartPanel::kFiguresEnd, 0)).x();
     int low = std::isfinite(figuresEnd) ? std::max(0, int(std::ceil(figuresEnd))) : 0;
     if (low + width > pictureWidth)
         low = 0;
-    const int left = int(std::lround(x - width / 2.0));
-    return std::max(low, std::min(left, pictureWidth - width));
+    return {low, pictureWidth - width};
+}
+
+// The label's left edge, centred on `x` where that fits.
+int labelLeft(const DrawSurface &picture, double x, int width)
+{
+    return leftEdges(picture, width).nearest(int(std::lround(x - width / 2.0)));
 }
 
 // The label's top edge kept inside the picture, from its top down where
@@ -35,6 +47,67 @@ bool fitsHeight(const DrawSurface &picture, int top, int height)
     return top >= 0 && top + height <= picture.pixelSize().height();
 }
 
+bool clearOf(const QRect &label, const TextsOver &texts)
+{
+    return std::none_of(texts.begin(), texts.end(), [&label](const QRect &t) { return label.intersects(t); });
+}
+
+// A height a label may stand at, with what taking it costs (the pixels it
+// moves the label from where it was designed, or more) and, for a marker,
+// the way its stick goes there.
+struct TopChoice {
+    int top;
+    int cost;
+    bool rising = false;
+};
+
+struct Placed {
+    QRect label;
+    bool rising = false;
+};
+
+// The label clear of every text over the picture at the least cost: at one
+// of the heights in `tops`, at its designed left edge or slid sideways just
+// off a text (a pixel moved sideways costs two, and the label stays over
+// the column `x` of its point). The designed place when it is clear, or
+// when no place is.
+Placed clearPlace(const DrawSurface &picture, const Placed &designed, double x, const TextsOver &texts,
+                  const std::vector<TopChoice> &tops)
+{
+    if (clearOf(designed.label, texts))
+        return designed;
+    const QSize size = designed.label.size();
+    const LeftEdges edges = leftEdges(picture, size.width());
+    std::vector<int> lefts{designed.label.left()};
+    for (const QRect &t : texts)
+        for (const int left : {t.left() - size.width(), t.right() + 1})
+            if (const int kept = edges.nearest(left); x >= kept && x <= kept + size.width())
+                lefts.push_back(kept);
+    std::optional<Placed> best;
+    int bestCost = 0;
+    for (const TopChoice &choice : tops)
+        for (const int left : lefts) {
+            const QRect label(QPoint(left, choice.top), size);
+            const int cost = choice.cost + 2 * std::abs(left - designed.label.left());
+            if ((!best || cost < bestCost) && clearOf(label, texts)) {
+                best = Placed{label, choice.rising};
+                bestCost = cost;
+            }
+        }
+    return best.value_or(designed);
+}
+
+// The heights just above and just below each text, for a label of `height`.
+std::vector<int> besideTexts(const TextsOver &texts, int height)
+{
+    std::vector<int> tops;
+    for (const QRect &t : texts) {
+        tops.push_back(t.top() - height);
+        tops.push_back(t.bottom() + 1);
+    }
+    return tops;
+}
+
 } // namespace
 
 bool placeablePixel(const QPointF &p)
@@ -42,7 +115,7 @@ bool placeablePixel(const QPointF &p)
     return std::isfinite(p.x()) && std::isfinite(p.y()) && std::abs(p.x()) < 1e6 && std::abs(p.y()) < 1e6;
 }
 
-MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, QSize captionSize)
+MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, QSize captionSize, const TextsOver &texts)
 {
     const QPointF base = picture.toPixels(QPointF(marker.x, marker.value));
     if (!placeablePixel(base))
@@ -55,14 +128,32 @@ MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, Q
     bool rising = marker.rising;
     if (!fitsHeight(picture, topFor(rising), size.height()) && fitsHeight(picture, topFor(!rising), size.height()))
         rising = !rising;
-    const int top = insideHeight(picture, topFor(rising), size.height());
-    const QRect label(QPoint(labelLeft(picture, base.x(), size.width()), top), size);
+    const Placed designed{QRect(QPoint(labelLeft(picture, base.x(), size.width()), insideHeight(picture, topFor(rising), size.height())), size),
+                          rising};
+
+    // Off a text: along the stick, which keeps at least a label's height,
+    // or on a stick turned the other way, which costs as much as moving the
+    // label the stick's length.
+    std::vector<TopChoice> tops;
+    for (const bool way : {rising, !rising}) {
+        const int from = insideHeight(picture, topFor(way), size.height());
+        const int turned = way == rising ? 0 : stick;
+        auto reaches = [&](int top) {
+            return way ? top + size.height() <= baseY - size.height() : top >= baseY + size.height();
+        };
+        std::vector<int> heights = besideTexts(texts, size.height());
+        heights.insert(heights.begin(), from);
+        for (const int top : heights)
+            if (fitsHeight(picture, top, size.height()) && (reaches(top) || (way == rising && top == from)))
+                tops.push_back({top, std::abs(top - from) + turned, way});
+    }
+    const Placed place = clearPlace(picture, designed, base.x(), texts, tops);
     // The stick reaches the label's near edge, wherever the label went.
-    const double end = rising ? label.top() + size.height() : label.top();
-    return {QLineF(base, QPointF(base.x(), end)), label};
+    const double end = place.rising ? place.label.top() + size.height() : place.label.top();
+    return {QLineF(base, QPointF(base.x(), end)), place.label};
 }
 
-QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize captionSize)
+QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize captionSize, const TextsOver &texts)
 {
     const QPointF p = picture.toPixels(at);
     if (!placeablePixel(p))
@@ -73,5 +164,11 @@ QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize cap
     if (top < 0)
         top = y;
     top = insideHeight(picture, top, captionSize.height());
-    return QRect(QPoint(labelLeft(picture, p.x(), captionSize.width()), top), captionSize);
+    const Placed designed{QRect(QPoint(labelLeft(picture, p.x(), captionSize.width()), top), captionSize)};
+    // Off a text: just above or below it.
+    std::vector<TopChoice> tops{{top, 0}};
+    for (const int beside : besideTexts(texts, captionSize.height()))
+        if (fitsHeight(picture, beside, captionSize.height()))
+            tops.push_back({beside, std::abs(beside - top)});
+    return clearPlace(picture, designed, p.x(), texts, tops).label;
 }

@@ -12,8 +12,12 @@ FolderList::FolderList(QWidget *parent) : QTreeView(parent)
     header()->hide();
 
     connect(selectionModel(), &QItemSelectionModel::currentChanged, this, [this](const QModelIndex &current) {
+        model_->openAgain(current);
         emit pathChanged(current.isValid() ? model_->filePath(current) : QString());
     });
+    // A folder clicked or opened again, that may have become readable.
+    connect(this, &QAbstractItemView::pressed, model_, &FolderTree::openAgain);
+    connect(this, &QAbstractItemView::activated, model_, &FolderTree::openAgain);
     // Connected after the view's own handlers, so the rows are laid out anew
     // when these run.
     connect(model_, &QAbstractItemModel::rowsInserted, this, &FolderList::follow);
@@ -34,6 +38,7 @@ bool FolderList::setPath(const QString &path)
         return false;
     for (QModelIndex above = index.parent(); above.isValid(); above = above.parent())
         expand(above);
+    model_->openAgain(index);
     setCurrentIndex(index);
     following_ = true;
     bringIntoView();

@@ -14,6 +14,9 @@ struct FolderTree::Node {
     std::vector<std::unique_ptr<Node>> children;
     int row = 0;  // among its parent's children
     bool read = false;
+    // Its last reading found it unreadable, so that it listed nothing.
+    bool unreadable = false;
+    bool watched = false;
     // Named by a path asked for: listed even when hidden, while it exists.
     bool named = false;
 
@@ -180,6 +183,12 @@ QModelIndex FolderTree::index(const QString &path)
     return node ? indexOf(node) : QModelIndex();
 }
 
+void FolderTree::openAgain(const QModelIndex &index)
+{
+    if (Node *node = nodeOf(index); node->read && node->unreadable)
+        read(node);
+}
+
 void FolderTree::read(Node *node, const QString &alsoNamed)
 {
     QStringList named;
@@ -188,7 +197,8 @@ void FolderTree::read(Node *node, const QString &alsoNamed)
             named << child->name;
     if (!alsoNamed.isEmpty())
         named << alsoNamed;
-    const QStringList names = subfolders(node->path, named);
+    node->unreadable = !QFileInfo(node->path).isReadable();
+    const QStringList names = node->unreadable ? QStringList() : subfolders(node->path, named);
     const QSet<QString> present(names.begin(), names.end());
     const QModelIndex parent = indexOf(node);
 
@@ -228,17 +238,24 @@ void FolderTree::read(Node *node, const QString &alsoNamed)
     if (!alsoNamed.isEmpty())
         if (Node *asked = node->child(alsoNamed))
             asked->named = true;
-    if (!node->read) {
-        node->read = true;
-        watcher_.addPath(node->path);
-    }
+    node->read = true;
+    // A folder that cannot be read may not be watched either: it is watched
+    // from the first reading that can.
+    if (!node->watched)
+        node->watched = watcher_.addPath(node->path);
+    // A change of a folder's permissions is reported to the folder above
+    // it: the subfolders found unreadable are read again.
+    for (const auto &child : node->children)
+        if (child->unreadable && QFileInfo(child->path).isReadable())
+            read(child.get());
 }
 
 void FolderTree::unwatch(const Node *node)
 {
     if (!node->read)
         return;
-    watcher_.removePath(node->path);
+    if (node->watched)
+        watcher_.removePath(node->path);
     changed_.remove(node->path);
     for (const auto &child : node->children)
         unwatch(child.get());

@@ -1,7 +1,10 @@
 // The file system's folders as a tree model for a folder list: the drives
 // at the top, each folder's subfolders (hidden ones left out, unless a path
 // asked for names one) read when the list first needs them, sorted by name.
-// Every folder read is watched. A change reported there is not shown at
+// A folder found unreadable lists nothing, and is read again when it is
+// opened again or when its permissions change (reported to the folder
+// above it). Every folder read is watched, from the first reading that can
+// read it. A change reported there is not shown at
 // once: the folders that changed are read again when the settle timer runs
 // out, at most once per interval however often other programs write into
 // them, and only the rows that differ are inserted or removed, so files
@@ -28,6 +31,9 @@ public:
     // when the path is no folder.
     QModelIndex index(const QString &path);
     QString filePath(const QModelIndex &index) const;
+    // A folder opened again by the user: read again when its last reading
+    // found it unreadable.
+    void openAgain(const QModelIndex &index);
 
     // Started by the first change reported while it is not running; when
     // it runs out, showChanges runs.

@@ -852,6 +852,45 @@ TEST_F(ChartDrawingTest, EachOperationMarkerStandsAtItsDaysPlace)
     }
 }
 
+namespace {
+
+// A text's size in pixels, as the picture measures it.
+QSize textPixels(const RecordingSurface &picture, const QString &text)
+{
+    return QSize(int(std::lround(picture.TextWidth(text) * picture.pixelSize().width() / picture.ScaleWidth())),
+                 int(std::lround(picture.TextHeight(text) * picture.pixelSize().height() / picture.ScaleHeight())));
+}
+
+// A mark's label stands whole in the picture, clear of the value axis'
+// figures drawn on it and of the texts over it.
+void expectWholeAndClear(const RecordingSurface &picture, const QRect &label, const TextsOver &texts, const QString &what)
+{
+    SCOPED_TRACE(what.toStdString());
+    ASSERT_FALSE(label.isNull());
+    EXPECT_TRUE(QRect(QPoint(), picture.pixelSize()).contains(label))
+        << "label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height();
+    for (const Prim &t : picture.of(Prim::Text)) {
+        if (t.a.x() >= 0)
+            continue;  // the title, over the plotting area
+        const QRect figure(picture.toPixels(t.a).toPoint(), textPixels(picture, t.text));
+        EXPECT_FALSE(label.intersects(figure)) << "covers the axis figure " << t.text.toStdString();
+    }
+    for (const QRect &text : texts)
+        EXPECT_FALSE(label.intersects(text)) << "covers the text at " << text.x() << "," << text.y();
+}
+
+// The stick stands on the marker's point and reaches its label's near edge.
+void expectStickToLabel(const RecordingSurface &picture, const TradeMarker &m, const MarkerPlace &place)
+{
+    EXPECT_EQ(place.stick.p1(), picture.toPixels(QPointF(m.x, m.value)));
+    const double end = place.stick.p2().y();
+    EXPECT_TRUE(end == place.label.top() || end == place.label.bottom() + 1) << "the stick reaches its label";
+    EXPECT_TRUE(place.stick.p1().x() >= place.label.left() && place.stick.p1().x() <= place.label.right() + 1)
+        << "the label stands over its point";
+}
+
+} // namespace
+
 TEST_F(ChartDrawingTest, EveryMarksLabelStandsWholeInThePictureClearOfTheAxisFigures)
 {
     // A company of 40 weekdays closing at 10, 11, ... bought on its newest
@@ -883,28 +922,6 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsWholeInThePictureClearOfTheAxisFig
         RecordingSurface picture(c.picture);
         panels.GraficaPrecios.Picture(&picture);
         options.MaximoDias = c.days;
-        // A caption's text in pixels, as the picture measures it.
-        auto textPixels = [&picture](const QString &text) {
-            return QSize(int(std::lround(picture.TextWidth(text) * picture.pixelSize().width() / picture.ScaleWidth())),
-                         int(std::lround(picture.TextHeight(text) * picture.pixelSize().height() / picture.ScaleHeight())));
-        };
-        auto expectWholeAndClear = [&](const QRect &label, const char *what) {
-            SCOPED_TRACE(what);
-            ASSERT_FALSE(label.isNull());
-            EXPECT_TRUE(QRect(QPoint(), c.picture).contains(label))
-                << "label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height();
-            for (const Prim &t : picture.of(Prim::Text)) {
-                if (t.a.x() >= 0)
-                    continue;  // the title, over the plotting area
-                const QRect figure(picture.toPixels(t.a).toPoint(), textPixels(t.text));
-                EXPECT_FALSE(label.intersects(figure)) << "covers the axis figure " << t.text.toStdString();
-            }
-        };
-        auto expectStickToLabel = [&](const TradeMarker &m, const MarkerPlace &place) {
-            EXPECT_EQ(place.stick.p1(), picture.toPixels(QPointF(m.x, m.value)));
-            const double end = place.stick.p2().y();
-            EXPECT_TRUE(end == place.label.top() || end == place.label.bottom() + 1) << "the stick reaches its label";
-        };
 
         for (const bool isPortfolio : {false, true}) {
             SCOPED_TRACE(testing::Message() << c.picture.width() << "x" << c.picture.height() << ", " << c.days
@@ -919,9 +936,9 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsWholeInThePictureClearOfTheAxisFig
             ASSERT_EQ(markers.items().size(), 1u);
             const TradeMarker &m = markers.items().front();
             ASSERT_TRUE(m.labelShown);
-            const MarkerPlace place = placeMarker(picture, m, textPixels(m.caption));
-            expectWholeAndClear(place.label, m.caption.toUtf8().constData());
-            expectStickToLabel(m, place);
+            const MarkerPlace place = placeMarker(picture, m, textPixels(picture, m.caption), {});
+            expectWholeAndClear(picture, place.label, {}, m.caption);
+            expectStickToLabel(picture, m, place);
 
             // The measuring line pressed on the newest close, and on the
             // first day's.
@@ -931,10 +948,123 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsWholeInThePictureClearOfTheAxisFig
                 MeasuringLine measuring;
                 measuring.mouseDown(MeasuringLine::LeftButton, at.x(), at.y(), false);
                 const MeasuringLine::Mark &mark = measuring.Inicio();
-                expectWholeAndClear(placeMeasureLabel(picture, mark.at, textPixels(mark.caption)),
-                                    mark.caption.toUtf8().constData());
+                expectWholeAndClear(picture, placeMeasureLabel(picture, mark.at, textPixels(picture, mark.caption), {}), {},
+                                    mark.caption);
             }
         }
+    }
+}
+
+TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverThePicture)
+{
+    // The price panel's picture of a 640 x 480 screen, over all days, with
+    // the texts that the window writes over it laid as it lays them there:
+    // the first date from the first day on and the last ending at the
+    // newest day along the bottom, the lowest figure left of the last date,
+    // the highest figure at the top towards the right. A company's sale of
+    // its newest day hangs from a price whose label would fall over the last
+    // date; a portfolio's sale of its newest day, a little below its
+    // highest, stands under a label that would lie under the highest
+    // figure; the measuring line is pressed on the last date and on the
+    // highest figure.
+    const QSize size(472, 192);
+    RecordingSurface picture(size);
+    panels.GraficaPrecios.Picture(&picture);
+    options.MaximoDias = 0;
+    auto textsOver = [&](const ChartResult &r) {
+        const int dateTop = int(std::lround(3345.0 / 3600 * size.height()));
+        const int highestTop = int(std::lround(15.0 / 3600 * size.height()));
+        const int designedLeft = int(std::lround((10620.0 - 3000) / 8850 * size.width()));
+        const int plotEnd = int(std::lround(picture.toPixels(QPointF(1000, 0)).x()));
+        const QSize first = textPixels(picture, r.Fecha_Inicio), last = textPixels(picture, r.Fecha_Fin);
+        const QSize lowest = textPixels(picture, r.Etiqueta_Minimo), highest = textPixels(picture, r.Etiqueta_Maximo);
+        const QRect lastDate(QPoint(plotEnd - last.width(), dateTop), last);
+        return TextsOver{QRect(QPoint(int(std::lround(picture.toPixels(QPointF(0, 0)).x())) + 1, dateTop), first), lastDate,
+                         QRect(QPoint(std::min(designedLeft, lastDate.left() - 6 - lowest.width()), dateTop), lowest),
+                         QRect(QPoint(std::min(designedLeft, size.width() - highest.width()), highestTop), highest)};
+    };
+    // The case asked for: the marker's label where it is designed to stand
+    // (centred over its day, slid back inside the picture, three of its
+    // heights from its point) lies whole in the picture, over the text.
+    auto overText = [&](const TradeMarker &m, const QRect &text) {
+        const QSize label = textPixels(picture, m.caption) + QSize(4, 2);
+        const QPointF point = picture.toPixels(QPointF(m.x, m.value));
+        const int top = int(std::lround(point.y())) + (m.rising ? -4 : 3) * label.height();
+        const int left = std::min(int(std::lround(point.x() - label.width() / 2.0)), size.width() - label.width());
+        const QRect designed(QPoint(left, top), label);
+        return QRect(QPoint(), size).contains(designed) && designed.intersects(text);
+    };
+    // The value whose marker's designed label has its top at `top`.
+    auto valueWithLabelAt = [&](const QString &caption, bool rising, int top) {
+        const int height = textPixels(picture, caption).height() + 2;
+        return picture.toUser(QPointF(0, top + (rising ? 4 : -3) * height)).y();
+    };
+    auto expectMarksClear = [&](const TradeMarkers &markers, const TextsOver &texts) {
+        for (const TradeMarker &m : markers.items()) {
+            const MarkerPlace place = placeMarker(picture, m, textPixels(picture, m.caption), texts);
+            expectWholeAndClear(picture, place.label, texts, m.caption);
+            expectStickToLabel(picture, m, place);
+        }
+        for (const QRect &text : {texts[1], texts[3]}) {
+            MeasuringLine measuring;
+            const QPointF at = picture.toUser(QPointF(text.center()));
+            measuring.mouseDown(MeasuringLine::LeftButton, at.x(), at.y(), false);
+            const MeasuringLine::Mark &mark = measuring.Inicio();
+            expectWholeAndClear(picture, placeMeasureLabel(picture, mark.at, textPixels(picture, mark.caption), texts), texts,
+                                mark.caption);
+        }
+    };
+
+    {
+        SCOPED_TRACE("a company's sale over the last date");
+        const std::vector<Quote> quotes = rising(40);
+        add(7, quotes);
+        const ChartResult r = draw(7);
+        const TextsOver texts = textsOver(r);
+        std::vector<TradeOperation> sale(1);
+        sale[0].operacionNum = SaleOperation;
+        sale[0].cantidad = -5;
+        sale[0].fecha = quotes.back().fecha;
+        // The label's bottom on the last date's.
+        const int height = textPixels(picture, QStringLiteral(" V 5 ")).height() + 2;
+        sale[0].precio = valueWithLabelAt(QStringLiteral(" V 5 "), false, texts[1].bottom() + 1 - height);
+        TradeMarkers markers;
+        markers.placeCompany(sale, panels.GraficaPrecios, false);
+        ASSERT_EQ(markers.items().size(), 1u);
+        ASSERT_EQ(markers.items().front().caption, QStringLiteral(" V 5 "));
+        ASSERT_TRUE(overText(markers.items().front(), texts[1])) << "the case";
+        expectMarksClear(markers, texts);
+    }
+    {
+        SCOPED_TRACE("a portfolio's sale under the highest figure");
+        // Its newest value found on a first drawing of the same scale.
+        const qint64 portfolio = PortfolioCodeBase + 1;
+        std::vector<Quote> quotes = portfolioGrowingTo(300, 9000, 12000);
+        quotes.push_back(quotes.back());
+        quotes.back().fecha = quotes.back().fecha.addDays(1);
+        quotes.back().anterior = 12000;
+        add(portfolio, quotes);
+        const TextsOver probe = textsOver(draw(portfolio, QStringLiteral("TOLVENA Ana")));
+        // The label's top on the highest figure's.
+        const double newest = valueWithLabelAt(QStringLiteral(" V 500 ADOLFO DOM. "), true, probe[3].top());
+        ASSERT_GT(newest, 9000);
+        ASSERT_LT(newest, 12000);
+        Quote &last = quotes.back();
+        last.ultimo = last.maximo = last.minimo = last.efect = newest;
+        add(portfolio + 1, quotes);
+        const ChartResult r = draw(portfolio + 1, QStringLiteral("TOLVENA Ana"));
+        ASSERT_DOUBLE_EQ(r.MaximoGrafica, 12000);
+        const TextsOver texts = textsOver(r);
+        std::vector<TradeOperation> sale(1);
+        sale[0].operacionNum = SaleOperation;
+        sale[0].cantidad = -500;
+        sale[0].fecha = last.fecha;
+        TradeMarkers markers;
+        markers.placePortfolio(sale, panels.GraficaPrecios, [](qint64) { return QStringLiteral("ADOLFO DOM."); });
+        ASSERT_EQ(markers.items().size(), 1u);
+        ASSERT_EQ(markers.items().front().caption, QStringLiteral(" V 500 ADOLFO DOM. "));
+        ASSERT_TRUE(overText(markers.items().front(), texts[3])) << "the case";
+        expectMarksClear(markers, texts);
     }
 }
 

@@ -1,17 +1,20 @@
 // The folder list keeps the folder set on it in view while folders arrive
 // and move the rows, until the user acts; what other programs write into a
 // folder shown is shown once the writing settles, and only when a folder
-// came or went.
+// came or went; a folder opened while unreadable is read again once it can be.
 #include "widgets/FolderList.h"
 #include "widgets/FolderTree.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -79,6 +82,19 @@ template <typename Done> bool waitFor(Done done)
     return done();
 }
 
+// What other programs change waits, however long the test takes, until the
+// test lets it settle.
+constexpr int kHeld = 24 * 3600 * 1000;
+
+// Shows the list on the screen with its changes held.
+bool showHeld(FolderList &list)
+{
+    list.folders()->settleTimer().setInterval(kHeld);
+    list.resize(240, 200);
+    list.show();
+    return QTest::qWaitForWindowExposed(&list);
+}
+
 } // namespace
 
 TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
@@ -97,13 +113,7 @@ TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
         ASSERT_TRUE(QDir().mkpath(written + QStringLiteral("/antigua")));
         FolderList list;
         FolderTree &tree = *list.folders();
-        // What other programs change waits, however long the test takes,
-        // until the test lets it settle.
-        constexpr int held = 24 * 3600 * 1000;
-        tree.settleTimer().setInterval(held);
-        list.resize(240, 200);
-        list.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&list));
+        ASSERT_TRUE(showHeld(list));
         PaintCount counter;
         list.viewport()->installEventFilter(&counter);
         list.setRootIndex(tree.index(dir.path()));
@@ -145,7 +155,7 @@ TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
         // change, and is drawn again only when a folder came.
         tree.settleTimer().setInterval(0);
         ASSERT_TRUE(waitFor([&] { return !tree.changesWaiting().contains(written); }));
-        tree.settleTimer().setInterval(held);
+        tree.settleTimer().setInterval(kHeld);
         QStringList shown;
         for (int row = 0; row < tree.rowCount(folder); ++row)
             shown << tree.index(row, 0, folder).data().toString();
@@ -163,5 +173,108 @@ TEST(FolderList, AFolderWrittenInABurstIsShownOnceWhenTheWritingSettles)
         // only got files is not drawn again.
         EXPECT_LE(counter.paints, 2 * (rowChanges + elsewhere)) << elsewhere << " changes elsewhere";
         list.viewport()->removeEventFilter(&counter);
+    }
+}
+
+namespace {
+
+// While it lives, the test reads the file system as a user whom a folder's
+// permissions can keep out. A test run as root, whom none keeps out, runs
+// that while as another user, keeping root as its saved user to come back to.
+class AsPlainUser {
+public:
+    AsPlainUser() : root_(::geteuid() == 0)
+    {
+        if (root_)
+            switched_ = ::setresuid(kNobody, kNobody, 0) == 0;
+    }
+    ~AsPlainUser()
+    {
+        if (switched_)
+            (void)::setresuid(0, 0, 0);
+    }
+    // False when a test run as root could not leave it.
+    bool ready() const { return !root_ || switched_; }
+
+private:
+    static constexpr uid_t kNobody = 65534;
+    bool root_;
+    bool switched_ = false;
+};
+
+bool setMode(const QString &path, mode_t mode) { return ::chmod(QFile::encodeName(path).constData(), mode) == 0; }
+
+QStringList rowsOf(const FolderTree &tree, const QModelIndex &folder)
+{
+    QStringList names;
+    for (int row = 0; row < tree.rowCount(folder); ++row)
+        names << tree.index(row, 0, folder).data().toString();
+    return names;
+}
+
+} // namespace
+
+TEST(FolderList, AFolderOpenedWhileUnreadableShowsWhatIsMadeInItOnceItCanBeRead)
+{
+    // A folder is opened while no one may read it; then it is made readable
+    // and a folder is made in it. The new folder shows once the change
+    // settles, or, while the change waits, when the folder is opened again
+    // by a click on its row.
+    const struct Case {
+        const char *name;
+        bool settles;
+    } cases[] = {{"the change settles", true}, {"opened again", false}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(setMode(dir.path(), 0755));
+        const QString locked = QDir(dir.path()).absoluteFilePath(QStringLiteral("cerrada"));
+        ASSERT_TRUE(QDir().mkdir(locked));
+        ASSERT_TRUE(setMode(locked, 0));
+        FolderList list;
+        FolderTree &tree = *list.folders();
+        ASSERT_TRUE(showHeld(list));
+        list.setRootIndex(tree.index(dir.path()));
+
+        QPersistentModelIndex folder;
+        {
+            const AsPlainUser plain;
+            ASSERT_TRUE(plain.ready());
+            ASSERT_FALSE(QFileInfo(locked).isReadable()) << "the folder cannot be read";
+            ASSERT_TRUE(list.setPath(locked));
+            folder = list.currentIndex();
+            list.expand(folder);
+            EXPECT_EQ(tree.rowCount(folder), 0);
+            EXPECT_FALSE(tree.hasChildren(folder)) << "no arrow";
+        }
+
+        ASSERT_TRUE(setMode(locked, 0755));
+        ASSERT_TRUE(QDir(locked).mkdir(QStringLiteral("nueva")));
+        ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().contains(dir.path()); })) << "the change was reported";
+        // Lets the changes waiting settle, and holds the next ones again.
+        auto settle = [&tree] {
+            tree.settleTimer().setInterval(0);
+            const bool settled = waitFor([&] { return tree.changesWaiting().isEmpty(); });
+            tree.settleTimer().setInterval(kHeld);
+            return settled;
+        };
+        if (c.settles) {
+            ASSERT_TRUE(settle());
+        } else {
+            EXPECT_EQ(tree.rowCount(folder), 0) << "nothing is shown while the change waits";
+            const QRect row = list.visualRect(folder);
+            ASSERT_TRUE(row.isValid());
+            QTest::mouseClick(list.viewport(), Qt::LeftButton, Qt::NoModifier, row.center());
+        }
+        EXPECT_EQ(rowsOf(tree, folder), QStringList{QStringLiteral("nueva")});
+        EXPECT_TRUE(tree.hasChildren(folder));
+        list.expand(folder);
+        EXPECT_TRUE(list.visualRect(tree.index(0, 0, folder)).isValid()) << "the new folder is drawn";
+
+        // Read from then on: what is made in it later shows too.
+        ASSERT_TRUE(QDir(locked).mkdir(QStringLiteral("otra")));
+        ASSERT_TRUE(waitFor([&] { return tree.changesWaiting().contains(locked); })) << "watched";
+        ASSERT_TRUE(settle());
+        EXPECT_EQ(rowsOf(tree, folder), (QStringList{QStringLiteral("nueva"), QStringLiteral("otra")}));
     }
 }

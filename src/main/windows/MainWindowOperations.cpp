@@ -39,6 +39,7 @@ void MainWindow::buildOperations()
     Operaciones->setReadOnly(true);
 
     MarcasPrecio = new PriceMarksLayer(Picture1, Marcas, Medida);
+    MarcasPrecio->keepClearOf({Fecha_Inicio, Fecha_Fin, Etiqueta_Maximo, Etiqueta_Minimo});
     EventHook::on(Picture1, QEvent::ToolTip, [this](QEvent *e) {
         auto *help = static_cast<QHelpEvent *>(e);
         const TradeMarker *m = MarcasPrecio->markerAt(help->pos());

@@ -9,6 +9,7 @@
 #include "widgets/FormLayout.h"
 
 #include <QFontMetrics>
+#include <QLabel>
 #include <QPainter>
 #include <cmath>
 
@@ -38,13 +39,28 @@ QSize PriceMarksLayer::captionSize(const QString &caption) const
     return QSize(metrics.horizontalAdvance(caption), metrics.height());
 }
 
-QLineF PriceMarksLayer::stickLine(const TradeMarker &m) const { return placeMarker(*picture_, m, captionSize(m.caption)).stick; }
+std::vector<QRect> PriceMarksLayer::textsOver() const
+{
+    std::vector<QRect> rects;
+    for (const QLabel *text : texts_)
+        if (!text->isHidden() && !text->text().isEmpty())
+            rects.emplace_back(picture_->mapFrom(picture_->window(), text->mapTo(text->window(), QPoint())), text->size());
+    return rects;
+}
 
-QRect PriceMarksLayer::labelRect(const TradeMarker &m) const { return placeMarker(*picture_, m, captionSize(m.caption)).label; }
+QLineF PriceMarksLayer::stickLine(const TradeMarker &m) const
+{
+    return placeMarker(*picture_, m, captionSize(m.caption), textsOver()).stick;
+}
+
+QRect PriceMarksLayer::labelRect(const TradeMarker &m) const
+{
+    return placeMarker(*picture_, m, captionSize(m.caption), textsOver()).label;
+}
 
 QRect PriceMarksLayer::measureLabelRect(const QPointF &at, const QString &caption) const
 {
-    return placeMeasureLabel(*picture_, at, captionSize(caption));
+    return placeMeasureLabel(*picture_, at, captionSize(caption), textsOver());
 }
 
 QRectF PriceMarksLayer::circleRect(const QPointF &at) const
@@ -67,8 +83,9 @@ void PriceMarksLayer::paintEvent(QPaintEvent *)
     QPainter p(this);
     p.setFont(font_);
 
+    const std::vector<QRect> texts = textsOver();
     for (const TradeMarker &m : markers_.items()) {
-        const MarkerPlace place = placeMarker(*picture_, m, captionSize(m.caption));
+        const MarkerPlace place = placeMarker(*picture_, m, captionSize(m.caption), texts);
         if (place.label.isNull())
             continue;
         if (m.hasStick) {

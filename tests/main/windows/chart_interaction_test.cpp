@@ -12,11 +12,13 @@
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
 #include "text/Colors.h"
+#include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
 #include <QCheckBox>
 #include <QHelpEvent>
 #include <QImage>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
@@ -328,6 +330,103 @@ TEST_F(ChartInteraction, TheMeasuringLineFollowsTheMouseAndAnotherCompanyHidesIt
     select(QStringLiteral("Sin operaciones"));
     EXPECT_FALSE(w.Medida.Inicio().labelShown || w.Medida.Inicio().circleShown || w.Medida.Fin().labelShown ||
                  w.Medida.Fin().circleShown);
+}
+
+TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtremes)
+{
+    // The window as the load scales it to a screen of 640 x 480, with the
+    // operations shown: the company's sale of the newest day hangs from a
+    // price whose label would fall over the end date; the portfolio, charted
+    // over a newest day a little below its highest, has a sale of that day
+    // whose label would stand under the highest figure. Every label of a
+    // marker or of the measuring line keeps clear of the dates and of the
+    // highest and lowest figures, which are drawn over it.
+    w.resize(640, 480);
+    ScaleFormControls(&w, 0);
+    w.MostrarOperaciones->setChecked(true);
+    quote(34001, "2006-01-09", 21);
+    operation(1, 5, -500, "2006-01-09", 21, -10500, "Venta 500");
+
+    auto textOf = [this](QLabel *text) { return QRect(w.Picture1->mapFrom(&w, text->pos()), text->size()); };
+    auto expectClear = [&](const QRect &label, const QString &what) {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_FALSE(label.isNull());
+        EXPECT_TRUE(w.Picture1->rect().contains(label));
+        for (QLabel *text : {w.Fecha_Inicio, w.Fecha_Fin, w.Etiqueta_Maximo, w.Etiqueta_Minimo}) {
+            ASSERT_FALSE(text->text().isEmpty());
+            EXPECT_FALSE(label.intersects(textOf(text)))
+                << "covers " << text->objectName().toStdString() << " " << text->text().toStdString();
+        }
+    };
+    // Where a marker's label would stand at its designed place, centred
+    // over its day (slid back inside the picture) at three label heights
+    // from its point.
+    auto designedLabel = [this](const TradeMarker &m) {
+        const QRect label = w.MarcasPrecio->labelRect(m);
+        const QPointF point = w.MarcasPrecio->stickLine(m).p1();
+        const int top = int(std::lround(point.y())) + (m.rising ? -4 : 3) * label.height();
+        const int left = std::min(int(std::lround(point.x() - label.width() / 2.0)), w.Picture1->width() - label.width());
+        return QRect(left, top, label.width(), label.height());
+    };
+    // The price at which a marker's designed label has its top at `top`.
+    auto priceWithLabelAt = [this](const TradeMarker &m, int top) {
+        const int height = w.MarcasPrecio->labelRect(m).height();
+        return w.Picture1->toUser(QPointF(0, top + (m.rising ? 4 : -3) * height)).y();
+    };
+    // The case asked for: the designed label stands whole in the picture,
+    // over the text.
+    auto overText = [&](const TradeMarker &m, QLabel *text) {
+        const QRect designed = designedLabel(m);
+        return w.Picture1->rect().contains(designed) && designed.intersects(textOf(text));
+    };
+    auto sale = [this](const QString &caption) {
+        for (const TradeMarker &m : w.Marcas.items())
+            if (m.caption == caption)
+                return m;
+        ADD_FAILURE() << "no marker " << caption.toStdString();
+        return TradeMarker();
+    };
+
+    // The company's sale over the end date.
+    select(QStringLiteral("Telefónica"));
+    // Its label's bottom on the end date's.
+    const TradeMarker hanging = sale(QStringLiteral(" V 100 "));
+    g().db->exec(QStringLiteral("UPDATE historico SET precio_operacion = ? WHERE Operacion = 'Venta 100'"),
+                 {priceWithLabelAt(hanging, textOf(w.Fecha_Fin).bottom() + 1 - w.MarcasPrecio->labelRect(hanging).height())});
+    w.DibujarGrafica();
+    const TradeMarker companySale = sale(QStringLiteral(" V 100 "));
+    ASSERT_FALSE(companySale.rising);
+    ASSERT_TRUE(overText(companySale, w.Fecha_Fin)) << "the case: over the end date";
+    for (const TradeMarker &m : w.Marcas.items())
+        expectClear(w.MarcasPrecio->labelRect(m), m.caption);
+    const QRect companyLabel = w.MarcasPrecio->labelRect(companySale);
+    const double stickEnd = w.MarcasPrecio->stickLine(companySale).p2().y();
+    EXPECT_TRUE(stickEnd == companyLabel.top() || stickEnd == companyLabel.bottom() + 1) << "the stick reaches its label";
+    // The measuring line pressed on the end date.
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, textOf(w.Fecha_Fin).bottomLeft() + QPoint(4, 0));
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, textOf(w.Fecha_Fin).bottomLeft() + QPoint(4, 0));
+    ASSERT_TRUE(w.Medida.Inicio().labelShown);
+    expectClear(w.MarcasPrecio->measureLabelRect(w.Medida.Inicio().at, w.Medida.Inicio().caption), w.Medida.Inicio().caption);
+
+    // The portfolio's sale under the highest figure.
+    chart(QStringLiteral("TOLVENA ana"));
+    // Its label's top on the highest figure's.
+    const double newest = priceWithLabelAt(sale(QStringLiteral(" V 500 TELEFONICA ")), textOf(w.Etiqueta_Maximo).top());
+    ASSERT_GT(newest, 20);
+    ASSERT_LT(newest, 22);
+    g().db->exec(QStringLiteral("UPDATE bolsa SET Anterior = ?, Ultimo = ?, Maximo = ?, minimo = ? WHERE Valor = 34001 AND Fecha = '2006-01-09'"),
+                 {newest, newest, newest, newest});
+    chart(QStringLiteral("TOLVENA ana"));
+    const TradeMarker portfolioSale = sale(QStringLiteral(" V 500 TELEFONICA "));
+    ASSERT_TRUE(overText(portfolioSale, w.Etiqueta_Maximo)) << "the case: under the highest figure";
+    for (const TradeMarker &m : w.Marcas.items())
+        expectClear(w.MarcasPrecio->labelRect(m), m.caption);
+    // The measuring line pressed on the highest figure.
+    const QPoint onHighest = textOf(w.Etiqueta_Maximo).center();
+    mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, onHighest);
+    mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onHighest);
+    ASSERT_TRUE(w.Medida.Inicio().labelShown);
+    expectClear(w.MarcasPrecio->measureLabelRect(w.Medida.Inicio().at, w.Medida.Inicio().caption), w.Medida.Inicio().caption);
 }
 
 TEST_F(ChartInteraction, TheTitleShrinksUntilTheNameFits)
