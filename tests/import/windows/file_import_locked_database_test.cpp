@@ -412,9 +412,11 @@ TEST_F(FileImportLockedPastTheWaitTest, ARetryStoresWhatTheFirstTryWouldHave)
             continue;
         }
         const QString told = QStringLiteral("No se ha podido guardar un día:\r\n20/01/2006: sin cotizaciones que guardar");
-        ASSERT_EQ(fake->boxes.size(), 2u);
-        EXPECT_EQ(fake->boxes[1].prompt, told + kSummaryQuestion);
-        ASSERT_EQ(errorLog().size(), 1);
+        EXPECT_EQ(fake->boxes.size(), 2u);
+        EXPECT_EQ(fake->boxes.back().prompt, told + kSummaryQuestion);
+        EXPECT_EQ(errorLog().size(), 1);
+        if (errorLog().isEmpty())
+            continue;
         EXPECT_TRUE(errorLog()[0].contains(QStringLiteral(",0,\"No se ha podido guardar un día: 20/01/2006: sin "
                                                           "cotizaciones que guardar\",")))
             << errorLog()[0].toStdString();
@@ -476,18 +478,21 @@ TEST_F(FileImportLockedPastTheWaitTest, AfterAStopNothingWaitsForTheLockAgain)
         QStringList prompts;
         for (const FakeServices::Box &box : fake->boxes)
             prompts << box.prompt;
-        ASSERT_EQ(prompts.size(), 2 + c.dateBox.size()) << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_EQ(prompts.size(), 2 + c.dateBox.size()) << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        if (prompts.size() < 2 + c.dateBox.size())
+            continue;
         EXPECT_EQ(prompts[0], lockedBox(c.lockedDay));
         EXPECT_TRUE(prompts[1].startsWith(QStringLiteral("No se han podido guardar %1 días:").arg(kDays + 1 - c.lockAtDay)))
             << prompts[1].toStdString();
         EXPECT_EQ(prompts.mid(2), c.dateBox);
-        if (!c.dateBox.isEmpty()) {
+        if (!c.dateBox.isEmpty() && prompts.size() > 2) {
             EXPECT_EQ(fake->boxes[2].style, int(Msg::OKOnly) + int(Msg::Exclamation));
             EXPECT_EQ(fake->boxes[2].title, QStringLiteral("Atención"));
         }
+        // error.txt keeps the summary.
         const QStringList logged = errorLog();
-        ASSERT_EQ(logged.size(), 1);
-        EXPECT_TRUE(logged[0].contains(QStringLiteral("No se han podido guardar"))) << logged[0].toStdString();
+        EXPECT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.value(0).contains(QStringLiteral("No se han podido guardar"))) << logged.value(0).toStdString();
     }
 }
 
@@ -518,18 +523,10 @@ TEST_F(FileImportLockedPastTheWaitTest, AnExclusiveLockIsWaitedForOnceBeforeTheB
         const bool retry = c.answer == Msg::Retry;
         std::optional<OtherCopy> other;
         std::optional<WaitWatch> watch;
-        fake->onBox = [&](const FakeServices::Box &) {
-            if (waitsAtTheBox < 0) {
-                waitsAtTheBox = watch->waits;
-                busyAtTheBox = fake->busyDepth;
-            }
-            if (retry)
-                other->release();
-        };
-        waitsAtTheBox = busyAtTheBox = -1;
         importFolder({}, [&] {
             other.emplace(folder.databasePath(), OtherCopy::Mode::KeepsIt, OtherCopy::Lock::Exclusive);
             watch.emplace(gDB(), *other, *fake, WaitWatch::Wait::RunsOut);
+            watchBoxes(*other, *watch, retry ? 1 : 0);
         });
         fake->onBox = nullptr;
         ASSERT_TRUE(watch);
@@ -537,7 +534,7 @@ TEST_F(FileImportLockedPastTheWaitTest, AnExclusiveLockIsWaitedForOnceBeforeTheB
         other->release();
 
         EXPECT_EQ(other->failure(), QString());
-        ASSERT_EQ(fake->boxes.size(), retry ? 1u : 2u) << fake->boxes.front().prompt.toStdString();
+        EXPECT_EQ(fake->boxes.size(), retry ? 1u : 2u) << fake->boxes.back().prompt.toStdString();
         expectToldAtOnce(*watch, lockedBox(QStringLiteral("02/01/2006")));
         EXPECT_EQ(waits, 1);
         EXPECT_EQ(storedDays(), retry ? kDays + 1 : 1);
