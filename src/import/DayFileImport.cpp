@@ -132,11 +132,9 @@ void ImportarTicker(const QString &folder, const FileImportHooks &hooks)
         list = readTickerList(bytes);
     }
     const QString name = ImportNotices::shownFileName(path) + QStringLiteral(": ");
-    std::function<bool()> retry;
-    if (hooks.retryLocked)
-        retry = [&] { return hooks.retryLocked(QDate(), path); };
+    const RetryQuestion retry = retryWhenLocked(hooks, QDate(), path);
     try {
-        storeUnderBusyCursor(
+        storeRetrying(
             [&] {
                 Database &db = gDB();
                 Transaction transaction(db);

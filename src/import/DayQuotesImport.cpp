@@ -3,6 +3,7 @@
 #include "core/CompanyIndex.h"
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
+#include "import/ImportNotices.h"
 #include "import/WebDayFileImport.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
@@ -11,6 +12,7 @@
 
 #include <QHash>
 #include <cmath>
+#include <exception>
 
 namespace {
 
@@ -46,12 +48,17 @@ public:
         if (code == 0) {
             code = NewCompanyCode(text);
             index_.add(code, QVariant(), text);
+            addedAny_ = true;
         }
         return code >= PortfolioCodeBase ? 0 : code;
     }
 
+    // True once a company was created for a text.
+    bool addedAny() const { return addedAny_; }
+
 private:
     CompanyText kind_;
+    bool addedAny_ = false;
     CompanyIndex index_;
 };
 
@@ -82,6 +89,22 @@ QVariant numberValue(const QVariant &v)
     }
 }
 
+// True when the failure being handled is another program's lock held past
+// the wait.
+bool lockedOutNow()
+{
+    const std::exception_ptr failure = std::current_exception();
+    if (!failure)
+        return false;
+    try {
+        std::rethrow_exception(failure);
+    } catch (const DatabaseError &e) {
+        return e.lockedOut();
+    } catch (...) {
+        return false;
+    }
+}
+
 } // namespace
 
 bool dayWanted(const QDate &day, const FileImportHooks &hooks)
@@ -89,20 +112,11 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks)
     return (hooks.sobre && hooks.sobre()) || !dayHasQuotes(day);
 }
 
-void storeUnderBusyCursor(const std::function<void()> &store, const std::function<bool()> &retryLocked)
+RetryQuestion retryWhenLocked(const FileImportHooks &hooks, const QDate &day, const QString &file)
 {
-    for (;;) {
-        try {
-            const BusyCursor busy;
-            store();
-            return;
-        } catch (const DatabaseError &e) {
-            // The user is asked with the busy cursor down, and a retry
-            // begins the store anew.
-            if (!e.lockedOut() || !retryLocked || !retryLocked())
-                throw;
-        }
-    }
+    if (!hooks.retryLocked)
+        return {};
+    return [&hooks, day, file] { return lockedOutNow() && hooks.retryLocked(day, file); };
 }
 
 void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
@@ -114,14 +128,11 @@ void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks
         return;
     }
     if (!hooks.notStored) {
-        storeUnderBusyCursor(store);
+        storeRetrying(store);
         return;
     }
-    std::function<bool()> retry;
-    if (hooks.retryLocked)
-        retry = [&] { return hooks.retryLocked(day, file); };
     try {
-        storeUnderBusyCursor(store, retry);
+        storeRetrying(store, retryWhenLocked(hooks, day, file));
     } catch (const DatabaseError &e) {
         hooks.notStored(day, e, file);
     } catch (const std::exception &e) {
@@ -146,9 +157,9 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         OpenCompanies();
     QList<qint64> codes;
     codes.reserve(rows.size());
+    DayCompanies companies(kind);
     try {
         Transaction created(db);
-        DayCompanies companies(kind);
         QHash<QString, qint64> known;
         for (const DayQuoteRow &row : rows) {
             auto it = known.constFind(row.company);
@@ -158,15 +169,27 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         }
         created.commit();
     } catch (...) {
-        // The companies rolled back leave the shared recordset too.
-        OpenCompanies();
+        // Companies rolled back leave the shared recordset too. Only then is
+        // it read again: a lock that kept the transaction from beginning
+        // would keep that reading out as well, and make the user wait twice
+        // before being asked.
+        if (companies.addedAny())
+            OpenCompanies();
         throw;
     }
 
+    // The day keeps its rows unless the file gives rows to put in their
+    // place.
+    const QVariant dayIso = day.toString(Qt::ISODate);
+    bool anyRow = false;
+    for (qsizetype i = 0; i < rows.size() && !anyRow; ++i)
+        anyRow = codes.at(i) != 0 && dateValue(rows.at(i).fecha) == dayIso;
+    if (!anyRow)
+        throw DatabaseError(0, ImportNotices::noQuotesToStore());
+
     Transaction transaction(db);
-    int deleted = 0;
     if (hooks.sobre && hooks.sobre())
-        deleted = db.exec(kDeleteDay, {day.toString(Qt::ISODate)});
+        db.exec(kDeleteDay, {dayIso});
     else if (dayHasQuotes(day))
         return 0; // stored meanwhile, while events ran
     Statement &insert = db.cached(kInsert);
@@ -188,7 +211,7 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         added += insert.exec();
     }
     transaction.commit();
-    if (added > 0 || deleted > 0)
+    if (added > 0)
         StoredDays::add();
     return added;
 }

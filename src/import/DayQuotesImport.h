@@ -4,6 +4,7 @@
 // transaction. Shared by the day files and the day tables of a folder.
 #pragma once
 
+#include "import/StoreRetry.h"
 #include "platform/Database.h"
 
 #include <QDate>
@@ -64,23 +65,27 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 // companies in one transaction. A blank text, or one that names a portfolio
 // series, skips the row. The first row of a company and date
 // counts; a row that the quotes table refuses (no date, a second row) is
-// passed over. `beforeRows` runs once the progress is shown (the day file
-// signals its bad lines there). Returns the rows added. A database failure
-// rolls the day back and raises DatabaseError.
+// passed over. When no row of the day has a company, nothing is deleted or
+// added and a DatabaseError of the program's own (code 0,
+// ImportNotices::noQuotesToStore) is raised: a day is stored only with rows
+// to put in place of those it had. `beforeRows` runs once the progress is
+// shown (the day file signals its bad lines there). Returns the rows added.
+// A database failure rolls the day back and raises DatabaseError.
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
                   CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});
 
-// Runs `store` under the busy cursor: a store may wait for another program's
-// lock. When the lock outlasted the wait, `retryLocked` (when given) is asked
-// with the busy cursor down, and true runs the store anew. A failure not
-// retried is raised.
-void storeUnderBusyCursor(const std::function<void()> &store, const std::function<bool()> &retryLocked = {});
+// The question of the folder import when a store of `day` from `file` (or,
+// with `day` null, of the ticker list `file`) failed: a lock that another
+// program held past the wait goes to hooks.retryLocked; any other failure,
+// or a lock without that hook, is not tried again.
+RetryQuestion retryWhenLocked(const FileImportHooks &hooks, const QDate &day, const QString &file);
 
 // Runs `store`, the storing of `day` from `file` (its presence test
-// included), with storeUnderBusyCursor. A lock that outlasted the wait goes
-// to hooks.retryLocked, which may run the store again. A failure goes to
-// hooks.notStored, a failure other than the database's as the program's own
-// message; without that hook it is raised. Once hooks.stopped, the store is not run and the day goes to
+// included), with storeRetrying and retryWhenLocked: a retry runs `store`
+// anew, so it works from what the file gave before the first try, or reads
+// it again. A failure goes to hooks.notStored, a failure other than the
+// database's as the program's own message; without that hook it is raised.
+// Once hooks.stopped, the store is not run and the day goes to
 // hooks.notStored as not imported.
 void storeDayOrTell(const QDate &day, const QString &file, const FileImportHooks &hooks,
                     const std::function<void()> &store);

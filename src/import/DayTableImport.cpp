@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <optional>
 
 namespace {
 
@@ -153,12 +154,17 @@ void importDayTable(const QString &path, const FileImportHooks &hooks)
     const QDate day = dateOf(table.value(fecha));
     if (!day.isValid())
         return;
+    // The rows are read by the first try that wants the day and kept: the
+    // table is then read to its end, and a retry stores the same rows.
+    std::optional<QList<DayQuoteRow>> rows;
     storeDayOrTell(day, path, hooks, [&] {
         if (!dayWanted(day, hooks))
             return;
-        const QList<DayQuoteRow> rows = tableRows(table);
-        f.close();
-        importDayRows(day, formatDate(day, QStringLiteral("dddd dd, mmmm d yyyy")), rows, CompanyText::ShortName,
+        if (!rows) {
+            rows = tableRows(table);
+            f.close();
+        }
+        importDayRows(day, formatDate(day, QStringLiteral("dddd dd, mmmm d yyyy")), *rows, CompanyText::ShortName,
                       hooks);
     });
 }

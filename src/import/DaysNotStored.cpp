@@ -2,13 +2,14 @@
 
 #include "import/ImportNotices.h"
 #include "platform/Database.h"
+#include "text/SpanishDates.h"
 
 void DaysNotStored::add(const QDate &day, const DatabaseError &failure, const QString &file)
 {
     if (count_++ == 0)
         firstCode_ = failure.code();
     if (named_.size() < NamedDays)
-        named_ << day.toString(QStringLiteral("dd/MM/yyyy")) + QStringLiteral(": ") + failure.userText();
+        named_ << shortDateText(day) + QStringLiteral(": ") + failure.userText();
     if (!known_.contains(file)) {
         known_.insert(file);
         files_ << file;

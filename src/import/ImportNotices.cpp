@@ -23,6 +23,8 @@ QString fileTooLarge(const QString &path, qint64 maxBytes)
     return shownFileName(path) + QStringLiteral(": pasa de ") + sizeText(maxBytes) + QStringLiteral(" y no se ha leído");
 }
 
+QString noQuotesToStore() { return QStringLiteral("sin cotizaciones que guardar"); }
+
 void NoticeList::add(const QString &notice)
 {
     if (lines_.size() < shown_)

@@ -25,6 +25,11 @@ QString shownFileName(const QString &path);
 // "<name>: pasa de 4 MB y no se ha leído": a file past its cap.
 QString fileTooLarge(const QString &path, qint64 maxBytes);
 
+// Why a day was not stored when its file gave no quote row to store (every
+// line bad, or naming no company): the day is told as not stored, never
+// counted as stored, and its stored rows stay.
+QString noQuotesToStore();
+
 // The notices of one run, for one box at its end: the first `shown` as they
 // came, the rest only counted, so a run over thousands of files keeps a
 // box that shows whole.

@@ -1,4 +1,4 @@
-// Date services of the web download window.
+// The newest stored trading date, for the import windows.
 #pragma once
 
 #include <QDate>

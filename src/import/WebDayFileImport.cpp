@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSet>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -29,6 +30,12 @@ qint64 companyOf(const CompanyIndex &companies, const QString &ticker)
         return 0;
     const qint64 code = companies.byTicker(ticker);
     return code >= PortfolioCodeBase ? 0 : code;
+}
+
+// True when some line has a company to give a row to.
+bool anyQuoteToStore(const WebDayFile &file)
+{
+    return std::any_of(file.lines.cbegin(), file.lines.cend(), [](const WebDayLine &line) { return line.company != 0; });
 }
 
 bool mayBeCreated(const CompanyIndex &companies, const QString &ticker)
@@ -68,6 +75,8 @@ void resolveCompanies(WebDayFile &file, const CompanyAsker &ask)
 
 bool storeWebDay(const WebDayFile &file, const QDate &day)
 {
+    if (!anyQuoteToStore(file))
+        return false;
     Database &db = gDB();
     Transaction transaction(db);
     // One row of any company is enough for the day to count as present.
@@ -105,6 +114,13 @@ bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker 
     }
     WebDayFile file = readWebDayFile(path, day);
     resolveCompanies(file, ask);
+    if (!anyQuoteToStore(file)) {
+        // Told with the day, not counted as stored.
+        QFile::remove(path);
+        if (why)
+            *why = ImportNotices::noQuotesToStore();
+        return false;
+    }
     const bool stored = storeWebDay(file, day);
     QFile::remove(path);
     if (why && stored && file.tooManyLines)

@@ -29,15 +29,20 @@ void resolveCompanies(WebDayFile &file, const CompanyAsker &ask);
 
 // Adds a quote row for `day` from every resolved line, in one transaction:
 // the first line of a company counts, its later lines are skipped. Adds
-// nothing and returns false when the day has quotes already. A database
+// nothing and returns false when the day has quotes already, or when no line
+// has a company (a day without rows is never counted as stored). A database
 // failure rolls the whole day back and raises DatabaseError.
 bool storeWebDay(const WebDayFile &file, const QDate &day);
 
 // Imports the day file at `path` for `day` and deletes the file. True when the
 // file was read to its end. False when it is missing, when the day already
-// has quotes (the file is deleted unread, nobody is asked), or when a line has
-// another number of fields or another date (the rows before it are stored).
-// The file is deleted only once its rows are committed; a database failure
-// keeps it and raises DatabaseError. When the reading stopped at the line
-// limit, `why` (when given) receives the reason to show with the day.
+// has quotes (the file is deleted unread, nobody is asked), when a line has
+// another number of fields or another date (the rows before it are stored),
+// or when no line gives a row (nothing is stored; `why`, when given,
+// receives ImportNotices::noQuotesToStore). The file is deleted only once
+// its rows are committed or none is left to store; a database failure keeps
+// it and raises DatabaseError. The file is read anew at every call, so a
+// call after a failure stores what the first would have. When the reading
+// stopped at the line limit, `why` (when given) receives the reason to show
+// with the day.
 bool Importa_txt_inet(const QString &path, const QDate &day, const CompanyAsker &ask, QString *why = nullptr);

@@ -422,7 +422,10 @@ bool Statement::isNull(int i) const { return sqlite3_column_type(stmt_, i) == SQ
 
 // -------------------------------------------------------------------- Database
 
-Database::Database(sqlite3 *db, const QString &path) : db_(db), path_(path) {}
+Database::Database(sqlite3 *db, const QString &path, int lockWaitMs)
+    : db_(db), path_(path), lockWaitMs_(lockWaitMs)
+{
+}
 
 Database::~Database()
 {
@@ -510,7 +513,8 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
         return fail(OpenStatus::Failed, engineErrorText(rc));
     }
     // Set first: the check of the key below reads the file too.
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    const int wait = busyTimeoutMs;
+    sqlite3_busy_timeout(db, wait);
     if (!applyKey(db, key)) {
         sqlite3_close_v2(db);
         return fail(OpenStatus::Failed, QStringLiteral("No se puede aplicar la clave."));
@@ -539,7 +543,7 @@ std::unique_ptr<Database> Database::openFile(const QString &path, const QString 
     registerFunctions(db);
     if (status)
         *status = OpenStatus::Ok;
-    return std::unique_ptr<Database>(new Database(db, path));
+    return std::unique_ptr<Database>(new Database(db, path, wait));
 }
 
 std::unique_ptr<Database> Database::create(const QString &path, const QString &key)
@@ -562,10 +566,11 @@ std::unique_ptr<Database> Database::create(const QString &path, const QString &k
         QFile::remove(path);
         throw DatabaseError(rc, m);
     }
-    sqlite3_busy_timeout(db, busyTimeoutMs);
+    const int wait = busyTimeoutMs;
+    sqlite3_busy_timeout(db, wait);
     sqlite3_exec(db, "PRAGMA synchronous=NORMAL;", nullptr, nullptr, nullptr);
     registerFunctions(db);
-    return std::unique_ptr<Database>(new Database(db, path));
+    return std::unique_ptr<Database>(new Database(db, path, wait));
 }
 
 void Database::setBusyTimeout(int ms) { busyTimeoutMs = ms; }
@@ -616,6 +621,16 @@ Statement &Database::cached(const QString &sql)
 qint64 Database::lastInsertId() const { return sqlite3_last_insert_rowid(db_); }
 int Database::changes() const { return sqlite3_changes(db_); }
 bool Database::inTransaction() const { return sqlite3_get_autocommit(db_) == 0; }
+
+// ------------------------------------------------------------------ NoLockWait
+
+NoLockWait::NoLockWait(Database &db) : db_(db)
+{
+    // Without a busy handler the engine answers a lock at once.
+    sqlite3_busy_handler(db_.handle(), nullptr, nullptr);
+}
+
+NoLockWait::~NoLockWait() { sqlite3_busy_timeout(db_.handle(), db_.lockWaitMs()); }
 
 // ----------------------------------------------------------------- Transaction
 

@@ -149,17 +149,37 @@ public:
     bool inTransaction() const;
 
     sqlite3 *handle() const { return db_; }
+    // How long this connection waits for a lock (the wait in force when it
+    // was opened).
+    int lockWaitMs() const { return lockWaitMs_; }
     [[noreturn]] void throwError(int rc) const;
 
 private:
-    Database(sqlite3 *db, const QString &path);
+    Database(sqlite3 *db, const QString &path, int lockWaitMs);
     static std::unique_ptr<Database> openFile(const QString &path, const QString &key, OpenStatus *status,
                                               QString *message, bool programSchema);
     static void registerFunctions(sqlite3 *db);
 
     sqlite3 *db_;
     QString path_;
+    int lockWaitMs_;
     std::unordered_map<std::string, std::unique_ptr<Statement>> cache_;
+};
+
+// While it lives, a statement of `db` that meets a lock another connection
+// or program holds fails at once (a DatabaseError whose lockedOut() is true)
+// instead of waiting for it: for what follows a user's choice not to wait
+// for that lock again. The connection's own wait is back when it ends (a busy
+// handler set on the connection meanwhile is replaced by it).
+class NoLockWait {
+public:
+    explicit NoLockWait(Database &db);
+    ~NoLockWait();
+    NoLockWait(const NoLockWait &) = delete;
+    NoLockWait &operator=(const NoLockWait &) = delete;
+
+private:
+    Database &db_;
 };
 
 // Commits on commit(); rolls back when it goes out of scope uncommitted.

@@ -10,6 +10,7 @@
 
 #include <atomic>
 #include <future>
+#include <optional>
 #include <sqlite3.h>
 #include <thread>
 
@@ -19,12 +20,14 @@
 // commits when the program's connection is seen waiting for the lock;
 // LetsGoEveryDay then takes the lock again as soon as the program has
 // committed, so that every day of the import meets it; KeepsIt keeps the lock
-// until release().
+// until release(). With Lock::Exclusive it holds the file as another program's
+// exclusive transaction does, which keeps the program's reads out too.
 class OtherCopy {
 public:
     enum class Mode { LetsGoOnce, LetsGoEveryDay, KeepsIt };
+    enum class Lock { Write, Exclusive };
 
-    OtherCopy(const QString &path, Mode mode) : mode_(mode)
+    OtherCopy(const QString &path, Mode mode, Lock lock = Lock::Write) : mode_(mode), lock_(lock)
     {
         std::future<void> held = locked_.get_future();
         thread_ = std::thread([this, path] { run(path); });
@@ -64,7 +67,11 @@ private:
             if (!db)
                 throw DatabaseError(0, QStringLiteral("the other copy could not open the file"));
             while (!stop_) {
-                Transaction transaction(*db);
+                std::optional<Transaction> transaction;
+                if (lock_ == Lock::Exclusive)
+                    db->execScript(QStringLiteral("BEGIN EXCLUSIVE"));
+                else
+                    transaction.emplace(*db);
                 db->exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2006-01-01'"));
                 // A wait told before the lock was taken was for an earlier one.
                 waitedFor_ = false;
@@ -78,7 +85,10 @@ private:
                 // The program cannot commit before this commit.
                 const int programCommits = programCommits_;
                 holding_ = false;
-                transaction.commit();
+                if (transaction)
+                    transaction->commit();
+                else
+                    db->execScript(QStringLiteral("COMMIT"));
                 ++commits_;
                 if (mode_ != Mode::LetsGoEveryDay)
                     break;
@@ -94,6 +104,7 @@ private:
     }
 
     const Mode mode_;
+    const Lock lock_;
     std::promise<void> locked_;
     std::thread thread_;
     std::atomic<bool> stop_{false};

@@ -65,6 +65,8 @@ TEST_F(DayFileImportTest, CompanyCreatedFromAPaddedTextIsFoundAgain)
 
 TEST_F(DayFileImportTest, StoredDayOverwriteAndForeignFiles)
 {
+    const QStringList day9 = {QStringLiteral("2 2006-01-09 null 9 null null null null null"),
+                              QStringLiteral("34001 2006-01-09 null 500 null null null null null")};
     const struct {
         const char *name;
         bool sobre;
@@ -72,18 +74,25 @@ TEST_F(DayFileImportTest, StoredDayOverwriteAndForeignFiles)
         QStringList day9; // the rows of 9 January afterwards
         int companies;    // companies created
         int storedDays;   // days counted as stored for the windows that show quotes
+        bool shown;       // the day shown as it is imported
+        QString notStored; // why the day was told as not stored
     } cases[] = {
-        {"stored day, not overwritten", false, "09/01/2006\nNEWCO,1,2,3,4,5,6,7\nBAD\n",
-         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0, 0},
-        {"first line only, overwritten", true, "09/01/2006\r\n", {}, 0, 1},
-        {"overwritten", true, "tp09/01/2006\nTEF,1,2,3,4,5,6,7\n", {"1 2006-01-09 1 2 3 4 5 6 7"}, 0, 1},
-        {"foreign file", true, "TP09/01/2006\nNEWCO,1,2,3,4,5,6,7\n",
-         {"2 2006-01-09 null 9 null null null null null", "34001 2006-01-09 null 500 null null null null null"}, 0, 0},
+        {"stored day, not overwritten", false, "09/01/2006\nNEWCO,1,2,3,4,5,6,7\nBAD\n", day9, 0, 0, false, {}},
+        // Nothing to put in place of the stored rows: they stay.
+        {"first line only, overwritten", true, "09/01/2006\r\n", day9, 0, 0, true,
+         QStringLiteral("sin cotizaciones que guardar")},
+        {"overwritten", true, "tp09/01/2006\nTEF,1,2,3,4,5,6,7\n", {"1 2006-01-09 1 2 3 4 5 6 7"}, 0, 1, true, {}},
+        {"foreign file", true, "TP09/01/2006\nNEWCO,1,2,3,4,5,6,7\n", day9, 0, 0, false, {}},
+    };
+    QStringList told;
+    hooks.notStored = [&told](const QDate &day, const DatabaseError &failure, const QString &) {
+        told << day.toString(Qt::ISODate) + QStringLiteral(": ") + failure.userText();
     };
     for (const auto &c : cases) {
         resetDay9();
         sobre = c.sobre;
         progress.clear();
+        told.clear();
         fake->beeps = 0;
         const int stored = StoredDays::count();
         Importa_txt(dayFile(QStringLiteral("d.txt"), c.bytes), hooks);
@@ -93,8 +102,10 @@ TEST_F(DayFileImportTest, StoredDayOverwriteAndForeignFiles)
                   QStringList({QStringLiteral("2 2006-01-10 null 10 null null null null null")}))
             << c.name;
         EXPECT_EQ(newCompanies().size(), c.companies) << c.name;
+        EXPECT_EQ(told, c.notStored.isEmpty() ? QStringList() : QStringList{QStringLiteral("2006-01-09: ") + c.notStored})
+            << c.name;
         // Nothing is shown or signalled for a file that is passed over.
-        EXPECT_EQ(progress.isEmpty(), c.day9.size() == 2) << c.name;
+        EXPECT_EQ(!progress.isEmpty(), c.shown) << c.name;
         EXPECT_EQ(fake->beeps, 0) << c.name;
     }
     Importa_txt(folder.file(QStringLiteral("missing.txt")), hooks);

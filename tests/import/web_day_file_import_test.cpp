@@ -104,7 +104,7 @@ TEST_F(WebDayFileTest, FilesAsATable)
         {"LF endings and no final line end", "TEF,20060109,10,11,10,10.5,2000\nSAN,20060109,12,0,9,12.5,300", true,
          {tef, san}},
         {"CR endings", "TEF,20060109,10,11,10,10.5,2000\rSAN,20060109,12,0,9,12.5,300\r", true, {tef, san}},
-        {"empty file", "", true, {}},
+        {"empty file", "", false, {}},
         {"trailing empty line", "TEF,20060109,10,11,10,10.5,2000\r\n\r\n", false, {tef}},
         {"wrong date stops, earlier rows stay", "TEF,20060109,10,11,10,10.5,2000\nSAN,20060110,12,0,9,12.5,300\n",
          false, {tef}},
@@ -119,9 +119,9 @@ TEST_F(WebDayFileTest, FilesAsATable)
         {"ticker in another case, with blanks", " tef ,20060109,10,11,10,10.5,2000\n", true, {tef}},
         {"'.D' ticker skipped without a dialog", "ABC.D,20060109,1,1,1,1,1\nTEF,20060109,10,11,10,10.5,2000\n", true,
          {tef}},
-        {"portfolio-like ticker skipped", "TOLVENA,20060109,1,1,1,1,1\n", true, {}},
-        {"empty ticker skipped", ",20060109,1,1,1,1,1\n", true, {}},
-        {"quote in a ticker is only a value", "T'EF,20060109,1,1,1,1,1\n", true, {}},
+        {"portfolio-like ticker skipped", "TOLVENA,20060109,1,1,1,1,1\n", false, {}},
+        {"empty ticker skipped", ",20060109,1,1,1,1,1\n", false, {}},
+        {"quote in a ticker is only a value", "T'EF,20060109,1,1,1,1,1\n", false, {}},
         {"overlong line stops", "TEF,20060109,10,11,10,10.5," + QByteArray(100000, '7') + "\n", false, {}},
         {"bytes that are not text", QByteArray("TEF\x00\xff\x81,20060109,1,1,1,1,1\n\x01\x02", 28), false, {}},
         {"a company's later lines skipped", "TEF,20060109,10,11,10,10.5,2000\nSAN,20060109,12,0,9,12.5,300\n"
@@ -198,11 +198,12 @@ TEST_F(WebDayFileTest, UnknownTickerCancelledOrChangedIsSkippedEachTime)
     EXPECT_EQ(asked, QStringList({QStringLiteral("NEW"), QStringLiteral("NEW"), QStringLiteral("OTHER")}));
     EXPECT_EQ(rows().size(), 1);
 
-    // The user typed another ticker in the dialog: the line is still skipped.
+    // The user typed another ticker in the dialog: the line is still
+    // skipped, and the day, with no row left to store, is not imported.
     gDB().exec(QStringLiteral("DELETE FROM bolsa"));
     asked.clear();
     createAs = QStringLiteral("OTHER");
-    EXPECT_TRUE(import(dayFile("NEW,20060109,1,2,1,2,500\n")));
+    EXPECT_FALSE(import(dayFile("NEW,20060109,1,2,1,2,500\n")));
     EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
     EXPECT_TRUE(rows().isEmpty());
 }

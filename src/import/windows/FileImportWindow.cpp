@@ -11,11 +11,14 @@
 #include "import/DayTableImport.h"
 #include "import/ImportNotices.h"
 #include "import/MailDayFiles.h"
+#include "import/QuoteDates.h"
+#include "import/StoredDays.h"
 #include "import/windows/MailImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
 #include "platform/PrivateFile.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "text/SpanishDates.h"
 #include "widgets/BoxText.h"
 #include "widgets/FormLayout.h"
 #include "widgets/HoverUnderline.h"
@@ -30,6 +33,7 @@
 #include <QLineEdit>
 #include <QSet>
 #include <QUrl>
+#include <optional>
 
 namespace {
 
@@ -74,7 +78,7 @@ QLabel *box(QWidget *parent, const char *name, const QRect &geometry, const QCol
 } // namespace
 
 FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent)
-    : QDialog(parent), programFolder_(programFolder)
+    : QDialog(parent), programFolder_(programFolder), storedAtOpen_(StoredDays::count())
 {
     setObjectName(QStringLiteral("Importar"));
     setWindowTitle(QStringLiteral(" "));
@@ -234,18 +238,14 @@ void FileImportWindow::runImport()
 bool FileImportWindow::retryLocked(const QDate &day, const QString &file)
 {
     // The ticker list comes before every day: a stop there imports none.
+    const QString what = day.isValid()
+                             ? QStringLiteral("el día ") + shortDateText(day)
+                             : QStringLiteral("la lista de tickers ") + ImportNotices::shownFileName(file);
     const QString text =
-        day.isValid()
-            ? QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar el día %1.\r\n"
-                             "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
-                             "los días que faltan no se importarán y sus archivos se quedarán en su carpeta.")
-                  .arg(day.toString(QStringLiteral("dd/MM/yyyy")))
-            : QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar la lista "
-                             "de tickers %1.\r\n"
-                             "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
-                             "no se importará ningún día, y la lista y los archivos de los días se quedarán en su "
-                             "carpeta.")
-                  .arg(ImportNotices::shownFileName(file));
+        QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar %1.\r\n"
+                       "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: no se "
+                       "importará nada más y los archivos que falten por importar se quedarán en su carpeta.")
+            .arg(what);
     if (services().msgBox(text, int(Msg::RetryCancel) + int(Msg::Exclamation), QStringLiteral("Atención")) ==
         Msg::Retry)
         return true;
@@ -347,10 +347,36 @@ void FileImportWindow::Form_Unload()
     if (unloaded_)
         return;
     unloaded_ = true;
-    guarded(ErrorPlace::FileImportUnload, [] {
-        if (CurrentState::hasTradingDates())
+    // Once the user chose not to wait for another program's lock, nothing
+    // waits for it again: with no day stored there is no newer day to make
+    // current, and with days stored the date is written at once or not at
+    // all.
+    const bool daysStored = StoredDays::count() != storedAtOpen_;
+    if (stopped_ && !daysStored)
+        return;
+    std::optional<NoLockWait> noWait;
+    if (stopped_)
+        noWait.emplace(gDB());
+    guarded(ErrorPlace::FileImportUnload, [this] { makeNewestDayCurrent(); });
+}
+
+void FileImportWindow::makeNewestDayCurrent()
+{
+    QDate newest;
+    try {
+        newest = QuoteDates().UltFecha(QDate());
+        if (newest.isValid())
             CurrentState::setNewestTradingDateCurrent();
-    });
+    } catch (const DatabaseError &e) {
+        // Told in words, and the program goes on: no box that could end it
+        // over a date.
+        const QString day = newest.isValid() ? QStringLiteral("el día ") + shortDateText(newest)
+                                             : QStringLiteral("el día más reciente con cotizaciones");
+        services().msgBox(QStringLiteral("No se ha podido poner %1 como día actual: %2\r\n"
+                                         "El día actual sigue siendo el de antes.")
+                              .arg(day, e.userText()),
+                          int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("Atención"));
+    }
 }
 
 void FileImportWindow::setVisible(bool visible)

@@ -39,7 +39,10 @@ public:
     void Label9_Click();
     void Label12_Click();
     void Label13_Click();
-    // Sets the current trading date; runs once, whichever way the window closes.
+    // Sets the current trading date; runs once, whichever way the window
+    // closes. After the user stopped an import at another program's lock it
+    // does not wait for that lock: it writes nothing when no day was stored,
+    // and otherwise tries once, at once.
     void Form_Unload();
 
     // True while an import runs (pending events run during it, and a second
@@ -75,6 +78,10 @@ private:
     // Tells the days of the import that could not be stored, and why, and
     // asks whether to import them again.
     bool retryDaysNotStored();
+    // Makes the newest stored trading date the current one; a date that
+    // cannot be written is told in a box that names it, and the current date
+    // stays.
+    void makeNewestDayCurrent();
 
     QString programFolder_;
     bool importing_ = false;
@@ -82,6 +89,8 @@ private:
     // True once the user stopped the import at a locked day or ticker list.
     bool stopped_ = false;
     DaysNotStored notStored_;
+    // The days the imports had stored when the window opened.
+    int storedAtOpen_ = 0;
 };
 
 // Opens the file import window modally.

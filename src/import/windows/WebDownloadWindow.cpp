@@ -4,6 +4,7 @@
 #include "core/windows/AddCompanyDialog.h"
 #include "import/ClosingPriceDownload.h"
 #include "import/QuoteDates.h"
+#include "import/StoreRetry.h"
 #include "import/WebDayFileImport.h"
 #include "platform/EventTurns.h"
 #include "platform/HttpDownload.h"
@@ -460,23 +461,25 @@ int WebDownloadWindow::importPass(int fetched)
         QString why;
         // A day that cannot be stored (another copy holding the database's
         // lock past the wait, say) is rolled back and its file kept; the box
-        // names the day and why, "Reintentar" tries the day again, and
-        // otherwise the day is listed with why, even once the user has
-        // silenced the box, and the run goes on.
+        // names the day and why, "Reintentar" imports the day again from its
+        // file, and otherwise the day is listed with why, even once the user
+        // has silenced the box, and the run goes on.
         guarded(ErrorPlace::WebDownloadDay, [&] {
-            for (;;) {
-                try {
-                    imported = Importa_txt_inet(
-                        Net::dayFilePath(programFolder_, day), day,
-                        [this](const QString &ticker) { return askForCompany(ticker); }, &why);
-                    return;
-                } catch (...) {
-                    const ReportedError reported = ReportErrorAbout(g().errLugar, Net::dayText(day));
-                    if (!reported.retry) {
+            try {
+                storeRetrying(
+                    [&] {
+                        why.clear();
+                        imported = Importa_txt_inet(
+                            Net::dayFilePath(programFolder_, day), day,
+                            [this](const QString &ticker) { return askForCompany(ticker); }, &why);
+                    },
+                    [&] {
+                        const ReportedError reported = ReportErrorAbout(g().errLugar, Net::dayText(day));
                         why = reported.description;
-                        return;
-                    }
-                }
+                        return reported.retry;
+                    });
+            } catch (...) {
+                // Told by the box, and listed below with why.
             }
         });
         if (imported)

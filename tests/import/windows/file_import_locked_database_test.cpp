@@ -4,6 +4,7 @@
 // and the user tries again or stops; the days not stored are told with the
 // reason, every time, and can be imported again.
 #include "core/ErrorPlaces.h"
+#include "import/StoredDays.h"
 #include "import/windows/FileImportWindow.h"
 #include "platform/TextFile.h"
 #include "support/WidgetInput.h"
@@ -13,10 +14,12 @@
 #include "../OtherCopy.h"
 
 #include <QDir>
+#include <QCheckBox>
 #include <QLineEdit>
 #include <QTimer>
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -38,15 +41,19 @@ protected:
 
     // The import of the folder as the user starts it: the folder typed, then
     // "Aceptar"; the window closes at its end. `eachDay` runs as the window
-    // shows each day, before the day is stored.
-    void importFolder(const std::function<void()> &eachDay = {})
+    // shows each day, before the day is stored; `beforeAceptar` once the
+    // window is open, before "Aceptar".
+    void importFolder(const std::function<void()> &eachDay = {}, const std::function<void()> &beforeAceptar = {})
     {
-        fake->modalDriver = [this, eachDay](QWidget *w) {
+        fake->modalDriver = [this, eachDay, beforeAceptar](QWidget *w) {
             auto *window = qobject_cast<FileImportWindow *>(w);
             ASSERT_NE(window, nullptr);
             window->Text1->setText(datos);
+            window->Sobre->setChecked(overwrite);
             if (eachDay)
                 QObject::connect(window->Text1, &QLineEdit::textChanged, window, eachDay);
+            if (beforeAceptar)
+                beforeAceptar();
             clickWidget(window->Aceptar1);
         };
         showFileImport(nullptr);
@@ -55,6 +62,8 @@ protected:
     int storedDays() const { return gDB().scalar(QStringLiteral("SELECT count(DISTINCT Fecha) FROM bolsa")).toInt(); }
 
     QString datos;
+    // "Sobreescribir datos" as the user leaves it before "Aceptar".
+    bool overwrite = false;
 };
 
 } // namespace
@@ -91,14 +100,18 @@ namespace {
 
 const QString kLocked = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
 
-// The box that tells a lock held past the wait at `day` (dd/mm/yyyy).
-QString lockedBox(const QString &day)
+// The box that tells a lock held past the wait at `what`: "el día
+// dd/mm/yyyy" or "la lista de tickers <file>".
+QString lockedBoxAt(const QString &what)
 {
-    return QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar el día %1.\r\n"
-                          "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: "
-                          "los días que faltan no se importarán y sus archivos se quedarán en su carpeta.")
-        .arg(day);
+    return QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar %1.\r\n"
+                          "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: no "
+                          "se importará nada más y los archivos que falten por importar se quedarán en su carpeta.")
+        .arg(what);
 }
+
+// The box that tells a lock held past the wait at `day` (dd/mm/yyyy).
+QString lockedBox(const QString &day) { return lockedBoxAt(QStringLiteral("el día ") + day); }
 
 const QString kSummaryQuestion =
     QStringLiteral("\r\n\r\nPulse Reintentar para importar esos días de nuevo, o Cancelar para dejarlos sin importar.");
@@ -168,11 +181,7 @@ protected:
 };
 
 // The box that tells a lock held past the wait at the ticker list.
-const QString kTickerListLockedBox =
-    QStringLiteral("La base de datos está bloqueada por otro programa y no se ha podido guardar la lista de tickers "
-                   "tickers.txt.\r\n"
-                   "Pulse Reintentar para intentarlo de nuevo, o Cancelar para interrumpir la importación: no se "
-                   "importará ningún día, y la lista y los archivos de los días se quedarán en su carpeta.");
+const QString kTickerListLockedBox = lockedBoxAt(QStringLiteral("la lista de tickers tickers.txt"));
 
 } // namespace
 
@@ -401,4 +410,197 @@ TEST_F(FileImportLockedPastTheWaitTest, TheWindowAnswersWhileThousandsOfDaysNotR
     for (qsizetype i = 1; i < answered.size(); ++i)
         longest = std::max(longest, answered[i] - answered[i - 1]);
     EXPECT_LE(longest, kLongestGapMs) << "the window answered " << answered.size() << " times";
+}
+
+// A retry at the lock's box stores what the first try would have stored,
+// whatever the file: the rows of a day file, and those of a day table, which
+// the first try read to its end. With "Sobreescribir datos" a day keeps its
+// stored rows when the file gives none to put in their place: it is told as
+// not stored, with why, and not counted as stored.
+TEST_F(FileImportLockedPastTheWaitTest, ARetryStoresWhatTheFirstTryWouldHave)
+{
+    const QDate day(2006, 1, 20);
+    const QStringList before = {QStringLiteral("7 2006-01-20 0 99 0 0 99 99 0")};
+    const QStringList fromTheDayFile = {QStringLiteral("1 2006-01-20 1 2 3 4 5 6 7"),
+                                        QStringLiteral("2 2006-01-20 1 2 3 4 5 6 7")};
+    const QStringList fromTheTable = {QStringLiteral("1 2006-01-20 0 10 0 0 10 10 0"),
+                                      QStringLiteral("2 2006-01-20 0 20 0 0 20 20 0")};
+    const QByteArray dayFileBytes = "20/01/2006\r\nTEF,1,2,3,4,5,6,7\r\nSAN,1,2,3,4,5,6,7\r\n";
+    const QByteArray table =
+        dbfBytes(dayTableFields(), {dayRow(day, QStringLiteral("TELEFONICA"), 10), dayRow(day, QStringLiteral("SANTANDER"), 20)});
+    struct Case {
+        const char *name;
+        const char *file;
+        QByteArray bytes;
+        bool overwrite; // the day has the rows `before` stored, and "Sobreescribir datos" is ticked
+        QStringList rows; // the day's rows after the retry
+    };
+    const Case cases[] = {
+        {"a day file", "20.txt", dayFileBytes, false, fromTheDayFile},
+        {"a day table", "1.dbf", table, false, fromTheTable},
+        {"a day table, overwriting", "1.dbf", table, true, fromTheTable},
+        {"a day file without a line to store, overwriting", "20.txt", "20/01/2006\r\nTEF,1,2\r\n", true, before},
+        {"a day table without a record to store, overwriting", "1.dbf",
+         dbfBytes(dayTableFields(), {dayRow(day, QVariant(), 10), dayRow(day, QVariant(), 20)}), true, before},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        if (c.overwrite)
+            gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Anterior, Ultimo, Dif, Volumen, Maximo, minimo, "
+                                      "Efect) VALUES (7, '2006-01-20', 0, 99, 0, 0, 99, 99, 0)"));
+        overwrite = c.overwrite;
+        QFile::remove(folder.file(QStringLiteral("error.txt")));
+        datos = subfolder(QStringLiteral("uno%1").arg(++n));
+        writeBytes(datos + QLatin1Char('/') + QString::fromLatin1(c.file), c.bytes);
+        fake->boxes.clear();
+        fake->answers = {Msg::Retry, Msg::Cancel};
+        const int storedBefore = StoredDays::count();
+        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
+        // The other copy ends while the user reads the box, and retries.
+        watchBoxes(other, watch, 1);
+        importFolder();
+        fake->onBox = nullptr;
+        other.release();
+
+        EXPECT_EQ(other.failure(), QString());
+        ASSERT_FALSE(fake->boxes.empty());
+        expectToldAtOnce(watch, lockedBox(QStringLiteral("20/01/2006")));
+        EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-20'")), c.rows);
+        const bool stored = c.rows != before;
+        EXPECT_EQ(StoredDays::count() - storedBefore, stored ? 1 : 0);
+        if (stored) {
+            EXPECT_EQ(fake->boxes.size(), 1u);
+            continue;
+        }
+        const QString told = QStringLiteral("No se ha podido guardar un día:\r\n20/01/2006: sin cotizaciones que guardar");
+        EXPECT_EQ(fake->boxes.size(), 2u);
+        EXPECT_EQ(fake->boxes.back().prompt, told + kSummaryQuestion);
+        EXPECT_EQ(errorLog().size(), 1);
+        if (errorLog().isEmpty())
+            continue;
+        EXPECT_TRUE(errorLog()[0].contains(QStringLiteral(",0,\"No se ha podido guardar un día: 20/01/2006: sin "
+                                                          "cotizaciones que guardar\",")))
+            << errorLog()[0].toStdString();
+    }
+}
+
+// After the user stops at another program's lock (Cancelar, then Cancelar at
+// the summary), closing the window waits for that lock no more: with no day
+// stored it writes nothing; with days stored the newest day cannot be made
+// current under the lock, and a box says so in words, the current day
+// staying; no box that could end the program, and error.txt keeps the
+// summary.
+TEST_F(FileImportLockedPastTheWaitTest, AfterAStopNothingWaitsForTheLockAgain)
+{
+    struct Case {
+        const char *name;
+        int lockAtDay; // the day (1 to kDays) at which the other copy takes its lock
+        QString lockedDay;
+        QStringList dateBox; // what closing the window says
+    };
+    const Case cases[] = {
+        {"no day stored", 1, QStringLiteral("02/01/2006"), {}},
+        {"two days stored", 3, QStringLiteral("04/01/2006"),
+         {QStringLiteral("No se ha podido poner el día 03/01/2006 como día actual: ") + kLocked +
+          QStringLiteral("\r\nEl día actual sigue siendo el de antes.")}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        // A day stored before: the newest day until the import stores others.
+        gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (1, '2005-12-30', 1)"));
+        gDB().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = '2005-12-29'"));
+        QFile::remove(folder.file(QStringLiteral("error.txt")));
+        fake->boxes.clear();
+        fake->exits.clear();
+        fake->answers = {Msg::Cancel, Msg::Cancel};
+        std::optional<OtherCopy> other;
+        std::optional<WaitWatch> watch;
+        int shown = 0;
+        importFolder([&] {
+            if (++shown == c.lockAtDay) {
+                other.emplace(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+                watch.emplace(gDB(), *other, *fake, WaitWatch::Wait::RunsOut);
+            }
+        });
+        // Read while the other copy still holds its lock (it writes a date
+        // of its own as it ends).
+        const QString current = gDB().scalar(QStringLiteral("SELECT fecha_Actual FROM Usuario_actual")).toString();
+        ASSERT_TRUE(watch);
+        const int waits = watch->waits;
+        watch.reset();
+        other->release();
+
+        EXPECT_EQ(other->failure(), QString());
+        EXPECT_EQ(waits, 1) << "one wait, at the day the box names";
+        EXPECT_TRUE(fake->exits.empty());
+        EXPECT_EQ(current, QStringLiteral("2005-12-29"));
+        EXPECT_EQ(storedDays(), c.lockAtDay);
+        QStringList prompts;
+        for (const FakeServices::Box &box : fake->boxes)
+            prompts << box.prompt;
+        EXPECT_EQ(prompts.size(), 2 + c.dateBox.size()) << prompts.join(QStringLiteral("\n---\n")).toStdString();
+        if (prompts.size() < 2 + c.dateBox.size())
+            continue;
+        EXPECT_EQ(prompts[0], lockedBox(c.lockedDay));
+        EXPECT_TRUE(prompts[1].startsWith(QStringLiteral("No se han podido guardar %1 días:").arg(kDays + 1 - c.lockAtDay)))
+            << prompts[1].toStdString();
+        EXPECT_EQ(prompts.mid(2), c.dateBox);
+        if (!c.dateBox.isEmpty() && prompts.size() > 2) {
+            EXPECT_EQ(fake->boxes[2].style, int(Msg::OKOnly) + int(Msg::Exclamation));
+            EXPECT_EQ(fake->boxes[2].title, QStringLiteral("Atención"));
+        }
+        // error.txt keeps the summary.
+        const QStringList logged = errorLog();
+        EXPECT_EQ(logged.size(), 1);
+        EXPECT_TRUE(logged.value(0).contains(QStringLiteral("No se han podido guardar"))) << logged.value(0).toStdString();
+    }
+}
+
+// Another program's exclusive transaction, begun once the window is open,
+// keeps the program's reads out too: the first day it keeps out is asked
+// about after one wait, the overwrite option ticked or not, and after a stop
+// nothing waits again; a retry once it has ended stores every day.
+TEST_F(FileImportLockedPastTheWaitTest, AnExclusiveLockIsWaitedForOnceBeforeTheBox)
+{
+    struct Case {
+        const char *name;
+        bool overwrite;
+        int answer;
+    };
+    const Case cases[] = {
+        {"stop", false, Msg::Cancel},
+        {"stop, overwriting", true, Msg::Cancel},
+        {"retry once it has ended, overwriting", true, Msg::Retry},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        // A day stored before, so that closing the window has a date to write.
+        gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (1, '2005-12-30', 1)"));
+        overwrite = c.overwrite;
+        fake->boxes.clear();
+        fake->answers = {c.answer, Msg::Cancel};
+        const bool retry = c.answer == Msg::Retry;
+        std::optional<OtherCopy> other;
+        std::optional<WaitWatch> watch;
+        importFolder({}, [&] {
+            other.emplace(folder.databasePath(), OtherCopy::Mode::KeepsIt, OtherCopy::Lock::Exclusive);
+            watch.emplace(gDB(), *other, *fake, WaitWatch::Wait::RunsOut);
+            watchBoxes(*other, *watch, retry ? 1 : 0);
+        });
+        fake->onBox = nullptr;
+        ASSERT_TRUE(watch);
+        const int waits = watch->waits;
+        other->release();
+
+        EXPECT_EQ(other->failure(), QString());
+        EXPECT_EQ(fake->boxes.size(), retry ? 1u : 2u) << fake->boxes.back().prompt.toStdString();
+        expectToldAtOnce(*watch, lockedBox(QStringLiteral("02/01/2006")));
+        EXPECT_EQ(waits, 1);
+        EXPECT_EQ(storedDays(), retry ? kDays + 1 : 1);
+    }
 }

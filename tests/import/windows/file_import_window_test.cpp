@@ -174,8 +174,12 @@ TEST_F(FileImportWindowTest, BadLinesAndRefusedTickersAreToldOnceWithTheirCount)
     expected << QStringLiteral("tickers.txt: ... y 2 líneas más con error")
              << QStringLiteral("blancos.txt: ... y 99.995 líneas más con error")
              << QStringLiteral("blancos.txt: pasa de 100.000 líneas y las demás no se han leído");
-    ASSERT_EQ(fake->boxes.size(), 1u);
+    ASSERT_EQ(fake->boxes.size(), 2u);
     EXPECT_EQ(fake->boxes[0].prompt.split(QStringLiteral("\r\n")), expected);
+    // A day of blank lines has nothing to store: told as not stored.
+    EXPECT_TRUE(fake->boxes[1].prompt.startsWith(
+        QStringLiteral("No se ha podido guardar un día:\r\n11/01/2006: sin cotizaciones que guardar\r\n")))
+        << fake->boxes[1].prompt.toStdString();
     EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), 3);
     EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM Codigo_Empresas WHERE length(ABREVIATURA3) > 20")).toInt(), 0);
     EXPECT_TRUE(rows(QStringLiteral("Fecha = '2006-01-11'")).isEmpty());

@@ -4,6 +4,7 @@
 #include "core/ErrorPlaces.h"
 #include "core/windows/AddCompanyDialog.h"
 #include "import/ClosingPriceDownload.h"
+#include "import/StoredDays.h"
 #include "import/windows/WebDownloadWindow.h"
 #include "platform/HttpDownload.h"
 #include "platform/Settings.h"
@@ -994,4 +995,53 @@ TEST_F(ImportinetLockedTest, DaysLockedOutAreToldAndListedWithTheReason)
             << logged[0].toStdString();
         EXPECT_TRUE(logged[0].endsWith(QStringLiteral("]\",%1").arg(ErrorPlace::WebDownloadDay))) << logged[0].toStdString();
     }
+}
+
+// Another program's exclusive transaction, begun before the days are
+// imported, keeps the day's first reading out: the box comes after one wait, and "Reintentar" once the transaction has
+// ended reads the day's file again. A day whose file gives no row to store
+// (its one ticker unknown, the company not created) is listed with why and
+// not counted as stored; the next day goes in.
+TEST_F(ImportinetLockedTest, ARetriedDayWithoutRowsIsListedWithWhyAndNotCountedAsStored)
+{
+    const QString locked = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
+    first.serve(QStringLiteral("/one/cierres/060110.txt"), "NEW,20060110,1,2,1,2,5\n");
+    first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
+    QStringList asked;
+    declineNewCompanies(asked);
+    fake->answers = {Msg::Retry};
+    const int storedBefore = StoredDays::count();
+    OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt, OtherCopy::Lock::Exclusive);
+    int waits = 0;
+    {
+        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
+        int waitsAtTheBox = -1;
+        fake->onBox = [&](const FakeServices::Box &) {
+            waitsAtTheBox = watch.waits;
+            other.release();
+        };
+        WebDownloadWindow w(folder.path());
+        w.FechaIn->setText(QStringLiteral("10/01/2006"));
+        w.FechaFin->setText(QStringLiteral("11/01/2006"));
+        w.Command2_Click();
+        fake->onBox = {};
+        waits = watch.waits;
+        EXPECT_EQ(waitsAtTheBox, 1);
+
+        EXPECT_EQ(texts(w.Ok), QStringList{QStringLiteral("11/01/2006")});
+        EXPECT_EQ(texts(w.fallo), QStringList{QStringLiteral("10/01/2006: sin cotizaciones que guardar")});
+        EXPECT_EQ(w.Label1->text(), kFinished);
+    }
+    other.release();
+
+    EXPECT_EQ(other.failure(), QString());
+    EXPECT_EQ(waits, 1);
+    ASSERT_EQ(fake->boxes.size(), 1u);
+    EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" 10/01/2006: ") + locked);
+    // The retry read the file: the ticker was asked about then.
+    EXPECT_EQ(asked, QStringList{QStringLiteral("NEW")});
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
+    EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
+    EXPECT_EQ(StoredDays::count() - storedBefore, 1);
+    EXPECT_TRUE(txtFiles().isEmpty());
 }
