@@ -1,11 +1,13 @@
 #include "platform/MessageBox.h"
 
+#include "platform/WindowPlace.h"
+
+#include <QPushButton>
 #include <QApplication>
 #include <QGridLayout>
-#include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QResizeEvent>
-#include <QScreen>
 #include <QTextDocument>
 #include <QTextEdit>
 #include <QtMath>
@@ -17,6 +19,8 @@
 // the same selection by mouse), but laid out by a text widget that can break
 // a word anywhere once it does not fit a line. The box's label keeps the
 // text for the box's own use (its text(), its copy of itself) and is hidden.
+// A click into the text gives it the keyboard focus, for copying; the keys
+// that answer the box still answer it then.
 class MessageText final : public QTextEdit {
 public:
     MessageText(const QLabel *label, const QString &text, QWidget *parent) : QTextEdit(parent)
@@ -81,6 +85,26 @@ protected:
         QTextEdit::changeEvent(event);
     }
 
+    // Return, Enter, Escape and the buttons' letters pass through the text
+    // to the box; a text widget takes the space to scroll, and this text is
+    // shown whole: the space goes to the button it presses while the box is
+    // as shown, the default one (the one Return presses too).
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (QPushButton *button = pressedBySpace(event))
+            QCoreApplication::sendEvent(button, event);
+        else
+            QTextEdit::keyPressEvent(event);
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (QPushButton *button = pressedBySpace(event))
+            QCoreApplication::sendEvent(button, event);
+        else
+            QTextEdit::keyReleaseEvent(event);
+    }
+
     void resizeEvent(QResizeEvent *event) override
     {
         // A row taller than the text (beside the icon) holds it in its middle,
@@ -123,6 +147,14 @@ private:
 
     int textHeight(int width) const { return measure(width, QTextOption::WrapAtWordBoundaryOrAnywhere).height; }
 
+    QPushButton *pressedBySpace(const QKeyEvent *event) const
+    {
+        if (event->key() != Qt::Key_Space || (event->modifiers() & ~Qt::KeypadModifier))
+            return nullptr;
+        auto *box = qobject_cast<QMessageBox *>(window());
+        return box ? box->defaultButton() : nullptr;
+    }
+
     mutable std::map<std::pair<int, int>, Measure> measures_;
     bool wrapped_ = false;
     Qt::Alignment verticalAlignment_ = Qt::AlignVCenter;
@@ -131,40 +163,6 @@ private:
 namespace {
 
 QLabel *boxLabel(QMessageBox *box) { return box->findChild<QLabel *>(QStringLiteral("qt_msgbox_label")); }
-
-// The frame a window manager has put around a window: none while it is not
-// known, and none while what the window system reports of it is not a frame
-// (right after a window is mapped it may give a frame smaller than the
-// window).
-QMargins windowFrame(const QWidget *w)
-{
-    const QRect inner = w->geometry(), outer = w->frameGeometry();
-    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
-                         outer.bottom() - inner.bottom());
-    constexpr int kWidest = 64; // a title bar at most
-    for (const int side : {frame.left(), frame.top(), frame.right(), frame.bottom()})
-        if (side < 0 || side > kWidest)
-            return {};
-    return frame;
-}
-
-// The frame a box will have: its own once the window manager has framed it;
-// before, the one the program's other windows have.
-QMargins decorationOf(const QWidget *box)
-{
-    if (box->isVisible() && !windowFrame(box).isNull())
-        return windowFrame(box);
-    QMargins widest;
-    const QWidgetList windows = QApplication::topLevelWidgets();
-    for (const QWidget *other : windows) {
-        if (other != box && other->isVisible()) {
-            const QMargins frame = windowFrame(other);
-            widest = QMargins(qMax(widest.left(), frame.left()), qMax(widest.top(), frame.top()),
-                              qMax(widest.right(), frame.right()), qMax(widest.bottom(), frame.bottom()));
-        }
-    }
-    return widest;
-}
 
 } // namespace
 
@@ -201,9 +199,8 @@ void MessageBox::fitToText()
     // screen (at most 500 pixels), else wrapped at that width or the widest
     // word's, never past the screen's width with its frame (1000 pixels on a
     // wide screen), and never narrower than its title.
-    QScreen *shownOn = parentWidget() ? parentWidget()->screen() : screen();
-    const QSize area = shownOn ? shownOn->availableGeometry().size() : QSize(1024, 768);
-    const QMargins frame = decorationOf(this);
+    const QSize area = screenArea(parentWidget() ? parentWidget()->window() : this).size();
+    const QMargins frame = windowFrame(this);
     const int hardLimit = area.width() <= 1024 ? area.width() - frame.left() - frame.right()
                                                : qMin(area.width() - 480, 1000);
     const int softLimit = qMin(area.width() / 2, 500);
@@ -227,20 +224,24 @@ void MessageBox::fitToText()
     QCoreApplication::removePostedEvents(this, QEvent::LayoutRequest);
 }
 
-// The toolkit's box sizes itself by its hidden label as it shows and when
-// its layout is asked again: the text's measures are put back after it.
+// The toolkit's box sizes itself by its hidden label as it shows: the
+// text's measures are put back after it, before the box's window is mapped.
 void MessageBox::showEvent(QShowEvent *event)
 {
     QMessageBox::showEvent(event);
     fitToText();
 }
 
+// The toolkit's box measures itself again by its hidden label at every
+// request for a new layout, one of which comes once its window is mapped:
+// that would resize the mapped box twice (to the label's measures and back
+// to the text's). The box keeps the size it was made with; the layout still
+// lays its contents out in it.
 bool MessageBox::event(QEvent *event)
 {
-    const bool done = QMessageBox::event(event);
     if (event->type() == QEvent::LayoutRequest)
-        fitToText();
-    return done;
+        return QDialog::event(event);
+    return QMessageBox::event(event);
 }
 
 void MessageBox::changeEvent(QEvent *event)
@@ -249,22 +250,4 @@ void MessageBox::changeEvent(QEvent *event)
     if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange ||
         event->type() == QEvent::ApplicationFontChange)
         fitToText();
-}
-
-void placeBoxOver(QWidget *box, QWidget *owner)
-{
-    QWidget *window = owner ? owner->window() : nullptr;
-    QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    const QRect area = screen->availableGeometry();
-    // Frame over frame; a window's position is its frame's corner. The
-    // owner's place is its own geometry, where the program put it or a move
-    // since reported, and its frame only while it looks like one.
-    const QPoint middle = window ? window->geometry().marginsAdded(windowFrame(window)).center() : area.center();
-    const QSize frame = box->size().grownBy(decorationOf(box));
-    QPoint corner = middle - QPoint(frame.width() / 2, frame.height() / 2);
-    corner.setX(qMax(area.left(), qMin(corner.x(), area.right() + 1 - frame.width())));
-    corner.setY(qMax(area.top(), qMin(corner.y(), area.bottom() + 1 - frame.height())));
-    box->move(corner);
 }

@@ -1,5 +1,4 @@
-// The program's message box, and the placing of every box over the window
-// it speaks for.
+// The program's message box.
 #pragma once
 
 #include <QMessageBox>
@@ -13,13 +12,16 @@ class MessageText;
 // message itself. The box takes the width the toolkit's own message box
 // would (one line while it fits half the screen, then wrapped, never wider
 // than the screen), and knows it before it is first shown, so that it can be
-// placed then (placeBoxOver).
+// placed then (placeWindow) and is never resized once its window is made:
+// a window resized right after it is mapped may be sent by the window
+// manager to where it stood while being framed, the screen's corner.
+// Every key that answers the box answers it with its text clicked into.
 class MessageBox : public QMessageBox {
 public:
     MessageBox(QWidget *owner, const QString &text);
 
     // Sizes the box to its text, icon, buttons and title; done again as it
-    // shows and when its font or style changes.
+    // shows (to the same size) and when its font or style changes.
     void fitToText();
 
 protected:
@@ -30,13 +32,3 @@ protected:
 private:
     MessageText *text_;
 };
-
-// Places a box or a dialog, sized but not yet shown, over the window it
-// speaks for: its middle on the middle of that window as the program placed
-// it (or on the screen's middle without one), inside the screen. Done before
-// the box's own window is made, so that it is made where it stands: a window
-// moved once made may be reported by a window manager that has just mapped
-// it at the screen's corner, and whatever is placed over it lands there.
-// For the same reason the owner's place is read from the owner's own
-// geometry, not from where the window system last reported its window.
-void placeBoxOver(QWidget *box, QWidget *owner);

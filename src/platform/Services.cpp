@@ -2,6 +2,7 @@
 
 #include "platform/MessageBox.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlace.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -77,9 +78,9 @@ public:
             set |= b.button;
         box->setStandardButtons(set);
         box->setDefaultButton(buttons.front().button);
-        // Sized and placed before its window is made (see placeBoxOver).
+        // Sized and placed before its window is made (see placeWindow).
         box->fitToText();
-        placeBoxOver(box, owner);
+        placeWindow(box, owner);
         const int pressed = box->exec();
         delete box;
         for (const B &b : buttons)
@@ -97,7 +98,7 @@ public:
         box->setLabelText(prompt);
         box->setTextValue(defaultText);
         box->adjustSize();
-        placeBoxOver(box, owner);
+        placeWindow(box, owner);
         const bool ok = box->exec() == QDialog::Accepted && box;
         const QString text = ok ? box->textValue() : QString();
         delete box;
@@ -110,11 +111,8 @@ public:
             // A dialog the program has not placed goes over its parent, as
             // the toolkit would put it once its window is made; placed now,
             // its window is made there and the boxes it raises find it there.
-            if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved)) {
-                if (!dialog->testAttribute(Qt::WA_Resized))
-                    dialog->adjustSize();
-                placeBoxOver(dialog, dialog->parentWidget());
-            }
+            if (!dialog->isVisible() && !dialog->testAttribute(Qt::WA_Moved))
+                placeWindow(dialog, dialog->parentWidget());
             dialog->exec();
             return;
         }

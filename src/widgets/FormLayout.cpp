@@ -1,16 +1,16 @@
 #include "widgets/FormLayout.h"
 
+#include "platform/WindowPlace.h"
+
 #include <QAbstractButton>
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTextEdit>
@@ -24,8 +24,6 @@ namespace {
 double referenceWidth = DesignWidthTwips;
 double referenceHeight = DesignHeightTwips;
 
-QRect screenAreaForTests;
-
 // The smallest a caption is written in to keep it whole, the smallest it is
 // written in with letters of their usual width, and the room kept
 // between a caption sized to its text and the next control on its right.
@@ -34,9 +32,6 @@ constexpr double kLegiblePoints = 6;
 constexpr double kPointStep = 0.5;
 constexpr int kCaptionGap = 4;
 constexpr int kBoxPadding = 2;
-// The least a window's frame is reckoned to take before the window is shown.
-constexpr int kFrameBorder = 4;
-constexpr int kTitleHeight = 24;
 
 // The control's font size as designed, and as its window's scale gives it.
 const char *const kDesignPoints = "designPoints";
@@ -216,26 +211,13 @@ void scaleControls(const QList<QWidget *> &controls, double ratio)
     fitCaptions(controls);
 }
 
-// The room the window's frame takes around it: as it stands once the window
-// was shown, before that as a title bar and borders drawn in the style's
-// sizes take it (a window manager draws its own, of about those sizes).
-QSize frameRoom(const QWidget *window)
-{
-    const QSize shown = window->frameGeometry().size() - window->size();
-    if (!shown.isEmpty())
-        return shown;
-    const QStyle *style = window->style();
-    const int border = std::max(kFrameBorder, style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window));
-    const int title = std::max(kTitleHeight, style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window));
-    return {2 * border, title + 2 * border};
-}
-
 // A window larger than the screen shrinks to it, all of it by one ratio.
 void fitIntoScreen(QWidget *window, const QRect &area)
 {
-    const QSize frame = frameRoom(window);
-    const double ratio = std::min(double(area.width() - frame.width()) / std::max(1, window->width()),
-                                  double(area.height() - frame.height()) / std::max(1, window->height()));
+    const QMargins frame = windowFrame(window);
+    const double ratio =
+        std::min(double(area.width() - frame.left() - frame.right()) / std::max(1, window->width()),
+                 double(area.height() - frame.top() - frame.bottom()) / std::max(1, window->height()));
     if (ratio >= 1 || window->property(kFitRatio).isValid())
         return;
     window->setProperty(kFitRatio, ratio);
@@ -248,34 +230,7 @@ void fitIntoScreen(QWidget *window, const QRect &area)
 }
 } // namespace
 
-QRect screenArea(const QWidget *window)
-{
-    if (!screenAreaForTests.isEmpty())
-        return screenAreaForTests;
-    QScreen *screen = window && window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    return screen ? screen->geometry() : QRect();
-}
-
-void setScreenAreaForTests(const QRect &area) { screenAreaForTests = area; }
-
-void CenterForm(QWidget *window)
-{
-    if (!window)
-        return;
-    const QRect area = screenArea(window);
-    if (area.isEmpty())
-        return;
-    const QSize size = window->frameGeometry().size();
-    int x = area.x() + (area.width() - size.width()) / 2;
-    int y = area.y() + (area.height() - size.height()) / 2;
-    // The frame, once drawn, stays on the screen: a window nearly as large
-    // as the screen moves up or left for it, and one as large stands at its
-    // top-left corner.
-    const QSize whole = window->size() + frameRoom(window);
-    x = std::max(area.x(), std::min(x, area.x() + area.width() - whole.width()));
-    y = std::max(area.y(), std::min(y, area.y() + area.height() - whole.height()));
-    window->move(x, y);
-}
+void CenterForm(QWidget *window) { placeWindow(window); }
 
 void FitFormToScreen(QWidget *window)
 {
@@ -363,7 +318,9 @@ QRect captionRoom(QWidget *w)
         }
         return r;
     }
-    auto *button = static_cast<QAbstractButton *>(w);
+    auto *button = qobject_cast<QAbstractButton *>(w);
+    if (!button)
+        return {};
     QStyle::SubElement element = QStyle::SE_PushButtonContents;
     if (qobject_cast<QCheckBox *>(button))
         element = QStyle::SE_CheckBoxContents;

@@ -14,16 +14,9 @@ class QWidget;
 inline constexpr double DesignWidthTwips = 12000;
 inline constexpr double DesignHeightTwips = 9750;
 
-// The area of the screen the window stands on (the primary screen's before
-// it stands on any): what the full-screen windows fill and the dialogs are
-// centred in.
-QRect screenArea(const QWidget *window);
-// For tests only: the area every window is given from now on, as a screen of
-// that size would give it; an empty rectangle gives back the real screen's.
-void setScreenAreaForTests(const QRect &area);
-
-// Places the window in the middle of its screen, moved up or left as far as
-// its frame, once drawn, needs to stay on the screen.
+// Places the window, frame included, in the middle of its screen's area
+// (screenArea), moved up or left as far as its frame needs to stay on the
+// screen: the placement of every window and box (placeWindow).
 void CenterForm(QWidget *window);
 
 // Scales a window larger than its screen down to it, its controls, pictures
@@ -63,7 +56,8 @@ void ScaleFormControls(QWidget *window, int referenceFlag);
 // The caption is never shortened.
 void fitText(QWidget *control);
 // Where the caption of a label or a button is drawn, in the control's pixels:
-// a label's contents less its margin and indent, a button's text area.
+// a label's contents less its margin and indent, a button's text area;
+// another control has no caption, and no room for one.
 QRect captionRoom(QWidget *control);
 // Writes the label's caption and fits it.
 void setFittedText(QLabel *label, const QString &text);

@@ -2,6 +2,7 @@
 #include "core/SlotGuard.h"
 #include "core/Globals.h"
 #include "platform/Database.h"
+#include "support/BoxTexts.h"
 #include "support/FakeServices.h"
 #include "support/FileSafety.h"
 #include "support/ModalInput.h"

@@ -3,11 +3,14 @@
 // selects or copies from it is the message as it was given; the box is made
 // over the window it speaks for.
 #include "platform/Services.h"
+#include "support/BoxTexts.h"
 #include "support/FakeServices.h"
 #include "support/ModalInput.h"
 #include "support/QStringPrinter.h"
+#include "support/WindowPlaces.h"
 
 #include <QDialog>
+#include <QLayout>
 #include <QUrl>
 #include <gtest/gtest.h>
 
@@ -150,4 +153,142 @@ TEST(MessageBox, DialogsAndBothBoxesAreMadeOverTheirWindow)
         EXPECT_EQ(boxMadeAt.place, stands);
     }
     EXPECT_EQ(windowMadeAt.place, window.geometry());
+}
+
+namespace {
+
+const QString kSuggestions = QStringLiteral("sugerencias@example.org");
+
+std::string placeText(const QRect &r)
+{
+    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
+           std::to_string(r.y());
+}
+
+} // namespace
+
+// The box a user gets each time a link cannot be opened, one after the
+// other, on small screens where its message wraps: each box's window is made
+// where the box stands, over the main window, and keeps that place and size
+// while it is on the screen. A window moved or resized right after it is
+// mapped may be sent by a window manager that is still framing it to the
+// screen's corner, its title bar off the screen.
+TEST(MessageBox, RepeatedWrappedBoxesAreMadeWhereTheyStandOverTheirWindow)
+{
+    FakeServices::Scope fake;
+    fake->realBoxes = true;
+    fake->refuseOpen = true;
+    for (const QSize size : {QSize(640, 480), QSize(800, 600)}) {
+        SCOPED_TRACE(testing::Message() << size.width() << "x" << size.height());
+        const ScreenOfSize screen(size);
+        QWidget principal(nullptr, Qt::FramelessWindowHint);
+        principal.setObjectName(QStringLiteral("Principal"));
+        principal.setGeometry(QRect(QPoint(0, 0), size));
+        principal.show();
+        setProgramMainWindow(&principal);
+        ShownPlaces boxes([](QWidget *w) { return qobject_cast<QMessageBox *>(w) != nullptr; });
+        std::vector<QRect> stood;
+        for (int click = 1; click <= 3; ++click) {
+            SCOPED_TRACE(testing::Message() << "box " << click);
+            whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
+                auto *box = qobject_cast<QMessageBox *>(w);
+                ASSERT_NE(box, nullptr);
+                EXPECT_TRUE(box->text().contains(kSuggestions));
+                EXPECT_GT(linesShown(box), 1) << "the message is not wrapped";
+                EXPECT_TRUE(standsOver(box, &principal));
+                EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box->frameGeometry()))
+                    << "the box stands at " << placeText(box->frameGeometry());
+                // Its layout is asked again once it is on the screen, as the
+                // polish of its buttons does on a desktop.
+                box->layout()->invalidate();
+                QCoreApplication::sendPostedEvents(box, QEvent::LayoutRequest);
+                stood.push_back(box->geometry());
+                userClick(box->defaultButton());
+            });
+            EXPECT_FALSE(openMailAddress(QUrl(QStringLiteral("mailto:") + kSuggestions)));
+        }
+        setProgramMainWindow(nullptr);
+        ASSERT_EQ(boxes.shown.size(), stood.size());
+        for (size_t k = 0; k < stood.size(); ++k) {
+            SCOPED_TRACE(testing::Message() << "box " << k + 1);
+            EXPECT_EQ(placeText(boxes.shown[k].made), placeText(stood[k]));
+            for (const QRect &later : boxes.shown[k].later)
+                ADD_FAILURE() << "made at " << placeText(boxes.shown[k].made) << ", then given "
+                              << placeText(later) << " on the screen";
+        }
+    }
+}
+
+// Windows and boxes stand by one rule on the screen they are given: a dialog
+// over a window near the screen's corner, and the box over that dialog, are
+// centred on it as far as their frames stay on the screen.
+TEST(MessageBox, DialogsAndBoxesOverAWindowAtTheCornerStayOnTheScreenTheyAreGiven)
+{
+    const QSize size(640, 480);
+    const ScreenOfSize screen(size);
+    QWidget principal;
+    principal.setObjectName(QStringLiteral("Principal"));
+    principal.setGeometry(420, 300, 400, 300);
+    principal.show();
+    QDialog window(&principal);
+    window.setObjectName(QStringLiteral("Ventana"));
+    window.setFixedSize(300, 200);
+    bool boxShown = false;
+    whenShown(QStringLiteral("Ventana"), [&](QWidget *) {
+        EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(window.frameGeometry()))
+            << "the dialog stands at " << placeText(window.frameGeometry());
+        whenShown(QStringLiteral("QMessageBox"), [&](QWidget *box) {
+            boxShown = true;
+            EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(box->frameGeometry()))
+                << "the box stands at " << placeText(box->frameGeometry());
+            QTest::keyClick(box, Qt::Key_Escape);
+        });
+        desktopServices().msgBox(QStringLiteral("No se ha podido abrir el programa de correo; escriba a ") +
+                                     kSuggestions + QStringLiteral("."),
+                                 int(Msg::OKOnly) + int(Msg::Information), QStringLiteral("Atención"));
+        window.reject();
+    });
+    desktopServices().showModal(&window);
+    EXPECT_TRUE(boxShown);
+}
+
+// Every key that answers a box as it is shown answers it too once the user
+// has clicked into its text (to select and copy it): Return and Enter press
+// the default button, Escape the cancelling one, a button's letter that
+// button, and the space the button it presses as shown, the default one.
+TEST(MessageBox, TheKeysThatAnswerABoxAnswerItAfterAClickIntoItsText)
+{
+    const struct {
+        const char *key;
+        Qt::Key code;
+        Qt::KeyboardModifiers modifiers;
+        int style;
+        int answer;
+    } keys[] = {
+        {"space", Qt::Key_Space, Qt::NoModifier, int(Msg::OKOnly) + int(Msg::Exclamation), int(Msg::OK)},
+        {"space", Qt::Key_Space, Qt::NoModifier, int(Msg::YesNo) + int(Msg::Question), int(Msg::Yes)},
+        {"space", Qt::Key_Space, Qt::NoModifier, int(Msg::OKCancel), int(Msg::OK)},
+        {"Return", Qt::Key_Return, Qt::NoModifier, int(Msg::YesNo) + int(Msg::Question), int(Msg::Yes)},
+        {"Enter", Qt::Key_Enter, Qt::KeypadModifier, int(Msg::YesNo) + int(Msg::Question), int(Msg::Yes)},
+        {"Escape", Qt::Key_Escape, Qt::NoModifier, int(Msg::OKCancel), int(Msg::Cancel)},
+        {"N", Qt::Key_N, Qt::NoModifier, int(Msg::YesNo) + int(Msg::Question), int(Msg::No)},
+    };
+    for (const auto &k : keys) {
+        SCOPED_TRACE(testing::Message() << k.key << " in a box of style " << k.style);
+        bool clicked = false;
+        whenShown(QStringLiteral("QMessageBox"), [&](QWidget *w) {
+            auto *box = qobject_cast<QMessageBox *>(w);
+            ASSERT_NE(box, nullptr);
+            ASSERT_TRUE(clickIntoText(box));
+            const ShownMessage shown = shownMessage(box);
+            clicked = QApplication::focusWidget() && QApplication::focusWidget()->isAncestorOf(shown.area);
+            QTest::keyClick(box->windowHandle(), k.code, k.modifiers);
+            // A button's letter presses it as a click would, shown pressed a moment.
+            EXPECT_TRUE(QTest::qWaitFor([box] { return !box->isVisible(); })) << "the box is still open";
+        });
+        EXPECT_EQ(desktopServices().msgBox(QStringLiteral("La operación se ha guardado."), k.style,
+                                           QStringLiteral("Atención")),
+                  k.answer);
+        EXPECT_TRUE(clicked) << "the click did not reach the text";
+    }
 }

@@ -1,6 +1,8 @@
 #include "platform/Services.h"
+#include "support/BoxTexts.h"
 #include "support/ModalInput.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowPlaces.h"
 
 #include <QApplication>
 #include <QDialog>

@@ -1,11 +1,12 @@
 // What a window shows of its texts, read as a user reads the screen: every
 // caption of a label or a button, where it is drawn, and whether it is drawn
 // whole (its text in the control's font within the room the control gives
-// it, and within every container around it); and the screen size a test
-// gives the windows it opens.
+// it, and within every container around it); whether the window stands on
+// the screen, and each entry takes its own clicks.
 #pragma once
 
 #include "support/WidgetInput.h"
+#include "support/WindowPlaces.h"
 #include "widgets/FormLayout.h"
 #include "widgets/LabelButton.h"
 
@@ -19,14 +20,6 @@
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
-
-// The screen of the given size for the windows opened while it lives.
-struct ScreenOfSize {
-    explicit ScreenOfSize(QSize size) { setScreenAreaForTests(QRect(QPoint(0, 0), size)); }
-    ~ScreenOfSize() { setScreenAreaForTests(QRect()); }
-    ScreenOfSize(const ScreenOfSize &) = delete;
-    ScreenOfSize &operator=(const ScreenOfSize &) = delete;
-};
 
 struct ShownText {
     QWidget *control = nullptr;

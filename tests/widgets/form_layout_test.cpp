@@ -2,12 +2,16 @@
 #include "widgets/FormLayout.h"
 
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
 #include "support/QStringPrinter.h"
+#include "support/WindowPlaces.h"
 
 #include <gtest/gtest.h>
 
@@ -49,13 +53,57 @@ struct Form {
 
 } // namespace
 
-TEST(FormLayout, CenterFormPlacesTheWindowInTheMiddleOfTheScreen)
+// The window with its frame (the one a window manager will draw, none for a
+// frameless window) in the middle of the screen it is given, or, larger than
+// that screen, at its top-left corner with the frame on the screen.
+TEST(FormLayout, CenterFormPlacesTheWindowFrameIncludedInTheMiddleOfTheScreen)
 {
-    QWidget w;
-    w.resize(400, 300);
-    CenterForm(&w);
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    EXPECT_EQ(w.pos(), QPoint(screen.x() + (screen.width() - 400) / 2, screen.y() + (screen.height() - 300) / 2));
+    for (const QSize size : {QSize(640, 480), QSize(1280, 1024)}) {
+        const ScreenOfSize screen(size);
+        const QRect area(QPoint(0, 0), size);
+        for (const Qt::WindowFlags flags : {Qt::WindowFlags(Qt::Window), Qt::Window | Qt::FramelessWindowHint}) {
+            for (const QSize window : {QSize(400, 300), QSize(1000, 900), size}) {
+                SCOPED_TRACE(testing::Message() << window.width() << "x" << window.height() << " on " << size.width()
+                                                << "x" << size.height()
+                                                << (flags & Qt::FramelessWindowHint ? ", frameless" : ""));
+                QWidget w(nullptr, flags);
+                w.resize(window);
+                CenterForm(&w);
+                const QRect framed = w.geometry().marginsAdded(windowFrame(&w));
+                if (framed.width() <= size.width() && framed.height() <= size.height()) {
+                    EXPECT_LE((framed.center() - area.center()).manhattanLength(), 1);
+                } else {
+                    EXPECT_EQ(framed.topLeft(), QPoint(0, 0));
+                }
+            }
+        }
+    }
+}
+
+// The room where a control's caption is drawn: a label's and a button's; a
+// control of another kind has no caption, and no room for one.
+TEST(FormLayout, OnlyLabelsAndButtonsHaveRoomForACaption)
+{
+    QWidget window;
+    const struct {
+        const char *kind;
+        QWidget *control;
+        bool hasRoom;
+    } controls[] = {
+        {"label", new QLabel(QStringLiteral("Cierre"), &window), true},
+        {"push button", new QPushButton(QStringLiteral("Aceptar"), &window), true},
+        {"check box", new QCheckBox(QStringLiteral("Splits"), &window), true},
+        {"line edit", new QLineEdit(QStringLiteral("Telefonica"), &window), false},
+        {"combo box", new QComboBox(&window), false},
+        {"plain widget", new QWidget(&window), false},
+    };
+    for (const auto &c : controls) {
+        SCOPED_TRACE(c.kind);
+        c.control->setGeometry(10, 10, 120, 30);
+        const QRect room = captionRoom(c.control);
+        EXPECT_EQ(!room.isEmpty(), c.hasRoom);
+        EXPECT_TRUE(c.control->rect().contains(room) || room.isEmpty());
+    }
 }
 
 TEST(FormLayout, AtTheDesignSizeOnlyBorderlessLabelsChange)

@@ -10,6 +10,7 @@
 #include "board/windows/BoardArrowCell.h"
 #include "core/windows/AddCompanyDialog.h"
 #include "platform/Services.h"
+#include "platform/WindowPlace.h"
 #include "text/Colors.h"
 #include "text/TypedDate.h"
 #include "widgets/FormLayout.h"

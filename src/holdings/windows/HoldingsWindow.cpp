@@ -13,6 +13,7 @@
 #include "ledger/windows/BuyDialog.h"
 #include "ledger/windows/SellDialog.h"
 #include "platform/Services.h"
+#include "platform/WindowPlace.h"
 #include "text/Colors.h"
 #include "text/SpanishDates.h"
 #include "widgets/EventHook.h"

@@ -14,6 +14,7 @@
 #include "platform/ProgramDatabase.h"
 #include "platform/Services.h"
 #include "platform/Settings.h"
+#include "platform/WindowPlace.h"
 #include "widgets/FormLayout.h"
 
 #include <QDir>

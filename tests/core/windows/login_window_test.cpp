@@ -8,6 +8,7 @@
 #include "support/ProgramFixture.h"
 #include "support/RefusedWrites.h"
 #include "support/WidgetInput.h"
+#include "support/WindowPlaces.h"
 #include "widgets/LabelButton.h"
 
 #include <QApplication>

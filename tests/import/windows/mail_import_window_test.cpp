@@ -5,6 +5,7 @@
 #include "import/Pop3Settings.h"
 #include "import/windows/MailImportWindow.h"
 #include "platform/Settings.h"
+#include "support/BoxTexts.h"
 #include "support/FileSafety.h"
 #include "support/LocalHttpServer.h"
 #include "support/LocalPop3Server.h"
@@ -12,6 +13,7 @@
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/ShownTexts.h"
+#include "support/WindowPlaces.h"
 #include "text/ShownLengths.h"
 
 #include <QApplication>

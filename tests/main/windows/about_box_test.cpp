@@ -8,6 +8,7 @@
 #include "support/ModalInput.h"
 #include "support/QStringPrinter.h"
 #include "support/TestProgramFolder.h"
+#include "support/WindowPlaces.h"
 
 #include <QGuiApplication>
 #include <QLabel>
