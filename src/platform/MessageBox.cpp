@@ -2,11 +2,11 @@
 
 #include "platform/WindowPlace.h"
 
-#include <QPushButton>
 #include <QApplication>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QTextDocument>
 #include <QTextEdit>
