@@ -4,6 +4,7 @@
 // the next input finds the day empty.
 #include "FuzzProgram.h"
 
+#include "import/ImportNotices.h"
 #include "import/WebDayFile.h"
 #include "import/WebDayFileImport.h"
 #include "platform/Database.h"
@@ -30,13 +31,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const WebDayFile read = readWebDayFile(dayFile, kDay);
     // An unknown ticker is offered for creation; the fuzzer's user declines
     // every time.
-    const bool whole = Importa_txt_inet(dayFile, kDay, [](const QString &) { return true; });
-    check(whole == read.wholeFile, "the import and the reading disagree on the file's end");
-    // The import deletes the file once its rows are committed.
+    QString why;
+    const bool whole = Importa_txt_inet(dayFile, kDay, [](const QString &) { return true; }, &why);
+    check(!whole || read.wholeFile, "the import reached an end the reading did not");
+    // The import deletes the file once its rows are committed, or when it
+    // gives none to store.
     check(!QFile::exists(dayFile), "the imported day file is still there");
     {
         Statement rows = gDB().prepare(QStringLiteral("SELECT COUNT(*) FROM bolsa"));
-        check(rows.step() && rows.int64(0) <= read.lines.size(), "more quote rows than lines read");
+        check(rows.step(), "the quote rows cannot be counted");
+        const qint64 stored = rows.int64(0);
+        check(stored <= read.lines.size(), "more quote rows than lines read");
+        // A file read to its end fails only for want of a row to store,
+        // and then says so.
+        if (read.wholeFile && !whole)
+            check(stored == 0 && why == ImportNotices::noQuotesToStore(),
+                  "a whole file was not imported though it gave rows");
     }
     gDB().exec(QStringLiteral("DELETE FROM bolsa"));
     return 0;
