@@ -1,6 +1,5 @@
 #include "import/windows/FileImportWindow.h"
 
-#include "core/CurrentState.h"
 #include "core/ErrorReporter.h"
 #include "core/FlagScope.h"
 #include "core/MainWindowLink.h"
@@ -354,9 +353,6 @@ void FileImportWindow::Form_Unload()
     const bool daysStored = StoredDays::count() != storedAtOpen_;
     if (stopped_ && !daysStored)
         return;
-    std::optional<NoLockWait> noWait;
-    if (stopped_)
-        noWait.emplace(gDB());
     guarded(ErrorPlace::FileImportUnload, [this] { makeNewestDayCurrent(); });
 }
 
@@ -364,9 +360,7 @@ void FileImportWindow::makeNewestDayCurrent()
 {
     QDate newest;
     try {
-        newest = QuoteDates().UltFecha(QDate());
-        if (newest.isValid())
-            CurrentState::setNewestTradingDateCurrent();
+        QuoteDates().makeNewestCurrent(!stopped_, newest);
     } catch (const DatabaseError &e) {
         // Told in words, and the program goes on: no box that could end it
         // over a date.
