@@ -13,9 +13,10 @@ namespace {
 
 bool hasTradingDates() { return gDB().scalar(QStringLiteral("SELECT 1 FROM Fechas LIMIT 1")).isValid(); }
 
-QVariant setNewestTradingDateCurrent()
+QVariant setNewestTradingDateCurrent() { return setNewestTradingDateCurrent(gDB()); }
+
+QVariant setNewestTradingDateCurrent(Database &db)
 {
-    Database &db = gDB();
     // One transaction: no day comes or goes between the look and the write.
     Transaction transaction(db);
     // The newest date straight from the date index: through the view of

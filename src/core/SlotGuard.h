@@ -7,12 +7,14 @@
 #include "core/ErrorPlaces.h"
 #include "core/ErrorReporter.h"
 #include "core/Globals.h"
+#include "core/LockHeldOff.h"
 
 #include <concepts>
 #include <utility>
 
 // Runs `handler` as the place `location` (a code of core/ErrorPlaces.h); true
-// when it ended normally, false when it failed and the failure was reported.
+// when it ended normally, false when it failed and the failure was reported
+// (or, another program's lock while a LockHeldOff lives, only marked there).
 // The handler may name a narrower place by setting g().errLugar; the code in
 // force when it started is back once it ends, so neither a nested guard nor
 // such a handler changes the place of any later report.
@@ -30,6 +32,8 @@ bool guarded(double location, Handler &&handler) noexcept
         handler();
         return true;
     } catch (...) {
+        if (LockHeldOff::holdsOffCurrentFailure())
+            return false;
         try {
             ReportError(g().errLugar);
         } catch (...) {

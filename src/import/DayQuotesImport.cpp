@@ -4,8 +4,9 @@
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/ImportNotices.h"
-#include "import/WebDayFileImport.h"
+#include "import/QuoteDates.h"
 #include "import/StoredDays.h"
+#include "import/WebDayFileImport.h"
 #include "platform/Database.h"
 #include "platform/Services.h"
 #include "text/TextConversions.h"
@@ -210,8 +211,9 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         insert.bind(9, numberValue(row.efect));
         added += insert.exec();
     }
+    const QDate newest = QuoteDates(db).UltFecha(day);
     transaction.commit();
     if (added > 0)
-        StoredDays::add();
+        StoredDays::add(newest);
     return added;
 }

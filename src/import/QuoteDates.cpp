@@ -2,7 +2,9 @@
 
 #include "core/CurrentState.h"
 #include "core/Globals.h"
+#include "import/StoredDays.h"
 #include "platform/Database.h"
+#include "text/SpanishDates.h"
 
 #include <optional>
 
@@ -16,13 +18,24 @@ QDate QuoteDates::UltFecha(const QDate &byDefault) const
     return date.isValid() ? date : byDefault;
 }
 
-QDate QuoteDates::makeNewestCurrent(bool waitForLock, QDate &newest) const
+QString QuoteDates::makeNewestCurrent(bool waitForLock) const
 {
-    std::optional<NoLockWait> noWait;
-    if (!waitForLock)
-        noWait.emplace(db_);
-    newest = UltFecha(QDate());
-    if (newest.isValid())
-        CurrentState::setNewestTradingDateCurrent();
-    return newest;
+    QDate newest;
+    try {
+        std::optional<NoLockWait> noWait;
+        if (!waitForLock)
+            noWait.emplace(db_);
+        newest = UltFecha(QDate());
+        if (newest.isValid())
+            CurrentState::setNewestTradingDateCurrent(db_);
+        return QString();
+    } catch (const DatabaseError &e) {
+        if (!newest.isValid())
+            newest = StoredDays::newest();
+        const QString day = newest.isValid() ? QStringLiteral("el día ") + shortDateText(newest)
+                                             : QStringLiteral("el día más reciente con cotizaciones");
+        return QStringLiteral("No se ha podido poner %1 como día actual: %2\r\n"
+                              "El día actual sigue siendo el de antes.")
+            .arg(day, e.userText());
+    }
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QDate>
+#include <QString>
 
 class Database;
 
@@ -12,13 +13,14 @@ public:
     explicit QuoteDates(Database &db) : db_(db) {}
     // The newest stored trading date, or `byDefault` while there is none.
     QDate UltFecha(const QDate &byDefault) const;
-    // Makes the newest stored trading date the current one and returns it
-    // (invalid while there is none; nothing is written then). `newest`
-    // receives it as soon as it is read, so that a failed write can name it.
-    // Without `waitForLock` another program's lock fails the read or the
-    // write at once instead of being waited for. A failure raises
-    // DatabaseError.
-    QDate makeNewestCurrent(bool waitForLock, QDate &newest) const;
+    // Makes the newest stored trading date the current one, reading and
+    // writing through this object's connection; without `waitForLock`
+    // another program's lock fails the read or the write at once instead of
+    // being waited for. Nothing is written while no date is stored. Empty
+    // when done; otherwise the words that tell the user the date is not
+    // current, naming the day: the one read, or, when the lock kept the
+    // table from being read, the newest the imports' stores left in it.
+    QString makeNewestCurrent(bool waitForLock) const;
 
 private:
     Database &db_;

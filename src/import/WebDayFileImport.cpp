@@ -4,6 +4,7 @@
 #include "core/CompanyLookup.h"
 #include "core/Globals.h"
 #include "import/ImportNotices.h"
+#include "import/QuoteDates.h"
 #include "import/StoredDays.h"
 #include "platform/Database.h"
 
@@ -99,8 +100,9 @@ bool storeWebDay(const WebDayFile &file, const QDate &day)
         insert.bindDouble(7, line.ultimo * line.volumen / 1000);
         insert.exec();
     }
+    const QDate newest = QuoteDates(db).UltFecha(day);
     transaction.commit();
-    StoredDays::add();
+    StoredDays::add(newest);
     return true;
 }
 

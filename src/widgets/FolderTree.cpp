@@ -197,8 +197,10 @@ void FolderTree::read(Node *node, const QString &alsoNamed)
             named << child->name;
     if (!alsoNamed.isEmpty())
         named << alsoNamed;
+    // A folder that may be passed through but not listed lists only the
+    // subfolders a path named: each is found by its own name.
     node->unreadable = !QFileInfo(node->path).isReadable();
-    const QStringList names = node->unreadable ? QStringList() : subfolders(node->path, named);
+    const QStringList names = subfolders(node->path, named);
     const QSet<QString> present(names.begin(), names.end());
     const QModelIndex parent = indexOf(node);
 

@@ -1,9 +1,9 @@
 // The file system's folders as a tree model for a folder list: the drives
 // at the top, each folder's subfolders (hidden ones left out, unless a path
 // asked for names one) read when the list first needs them, sorted by name.
-// A folder found unreadable lists nothing, and is read again when it is
-// opened again or when its permissions change (reported to the folder
-// above it). Every folder read is watched, from the first reading that can
+// A folder found unreadable lists only the subfolders a path named (found
+// when it may be passed through), and is read again when it is opened again
+// or when its permissions change (reported to the folder above it). Every folder read is watched, from the first reading that can
 // read it. A change reported there is not shown at
 // once: the folders that changed are read again when the settle timer runs
 // out, at most once per interval however often other programs write into

@@ -278,3 +278,63 @@ TEST(FolderList, AFolderOpenedWhileUnreadableShowsWhatIsMadeInItOnceItCanBeRead)
         EXPECT_EQ(rowsOf(tree, folder), (QStringList{QStringLiteral("nueva"), QStringLiteral("otra")}));
     }
 }
+
+TEST(FolderList, AFolderUnderOneThatCanBePassedThroughButNotListedIsFound)
+{
+    // <dir>/paso/solo/datos, where the user may pass through paso and solo
+    // (the search permission) without listing them, as a shared or another
+    // user's folder often is; beside them, a folder the user may not enter.
+    const struct Case {
+        const char *name;
+        mode_t mode; // of paso and solo
+        bool found;
+    } cases[] = {
+        {"passed through, not listed (0311)", 0311, true},
+        {"passed through, not listed (0711)", 0711, true},
+        {"not to be entered", 0, false},
+        {"not to be entered, listed (0744)", 0744, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(setMode(dir.path(), 0755));
+        const QString paso = QDir(dir.path()).absoluteFilePath(QStringLiteral("paso"));
+        const QString solo = paso + QStringLiteral("/solo");
+        const QString datos = solo + QStringLiteral("/datos");
+        ASSERT_TRUE(QDir().mkpath(datos));
+        ASSERT_TRUE(QDir().mkpath(paso + QStringLiteral("/otra")));
+        ASSERT_TRUE(setMode(paso, c.mode));
+        ASSERT_TRUE(setMode(solo, c.mode));
+        FolderList list;
+        FolderTree &tree = *list.folders();
+        ASSERT_TRUE(showHeld(list));
+        list.setRootIndex(tree.index(dir.path()));
+        {
+            const AsPlainUser plain;
+            ASSERT_TRUE(plain.ready());
+            ASSERT_FALSE(QFileInfo(solo).isReadable()) << "the folder cannot be listed";
+            const QString before = list.path();
+            EXPECT_EQ(list.setPath(datos), c.found);
+            if (c.found) {
+                EXPECT_EQ(list.path(), datos);
+                // Only the folders on the path show in the folders that
+                // cannot be listed.
+                const QModelIndex pasoRow = tree.index(paso);
+                EXPECT_EQ(rowsOf(tree, pasoRow), QStringList{QStringLiteral("solo")});
+                EXPECT_EQ(rowsOf(tree, tree.index(solo)), QStringList{QStringLiteral("datos")});
+                EXPECT_TRUE(list.visualRect(list.currentIndex()).isValid()) << "the folder is drawn";
+            } else {
+                EXPECT_EQ(list.path(), before) << "nothing changes";
+            }
+        }
+        ASSERT_TRUE(setMode(paso, 0755));
+        ASSERT_TRUE(setMode(solo, 0755));
+        if (!c.found)
+            continue;
+        // Once it may be listed, a folder opened again lists every subfolder.
+        const QPersistentModelIndex pasoRow = tree.index(paso);
+        tree.openAgain(pasoRow);
+        EXPECT_EQ(rowsOf(tree, pasoRow), (QStringList{QStringLiteral("otra"), QStringLiteral("solo")}));
+        EXPECT_EQ(list.path(), datos) << "the folder stays current";
+    }
+}

@@ -158,15 +158,16 @@ FileImportWindow::FileImportWindow(const QString &programFolder, QWidget *parent
     setMouseTracking(true);
 }
 
-void FileImportWindow::showModal(QWidget *parent)
+bool FileImportWindow::showModal(QWidget *parent)
 {
     FileImportWindow window(g().programFolder, parent);
     if (!guarded(ErrorPlace::FileImportLoad, [&window] { window.Form_Load(); }))
-        return;
+        return false;
     services().showModal(&window);
+    return window.stopped_;
 }
 
-void showFileImport(QWidget *parent) { FileImportWindow::showModal(parent); }
+bool showFileImport(QWidget *parent) { return FileImportWindow::showModal(parent); }
 
 void FileImportWindow::Form_Load()
 {
@@ -337,7 +338,10 @@ void FileImportWindow::Label13_Click()
 {
     if (importing_)
         return;
-    WebDownloadWindow::showModal(programFolder_);
+    // A download the user stopped at another program's lock is a stop of
+    // this window's too: closing it waits for that lock no more.
+    if (WebDownloadWindow::showModal(programFolder_))
+        stopped_ = true;
     close();
 }
 
@@ -353,24 +357,15 @@ void FileImportWindow::Form_Unload()
     const bool daysStored = StoredDays::count() != storedAtOpen_;
     if (stopped_ && !daysStored)
         return;
-    guarded(ErrorPlace::FileImportUnload, [this] { makeNewestDayCurrent(); });
+    guarded(ErrorPlace::FileImportUnload, [this] { makeNewestDayCurrent(!stopped_); });
 }
 
-void FileImportWindow::makeNewestDayCurrent()
+void makeNewestDayCurrent(bool waitForLock)
 {
-    QDate newest;
-    try {
-        QuoteDates().makeNewestCurrent(!stopped_, newest);
-    } catch (const DatabaseError &e) {
-        // Told in words, and the program goes on: no box that could end it
-        // over a date.
-        const QString day = newest.isValid() ? QStringLiteral("el día ") + shortDateText(newest)
-                                             : QStringLiteral("el día más reciente con cotizaciones");
-        services().msgBox(QStringLiteral("No se ha podido poner %1 como día actual: %2\r\n"
-                                         "El día actual sigue siendo el de antes.")
-                              .arg(day, e.userText()),
-                          int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("Atención"));
-    }
+    // Told in words, and the program goes on: no box that could end it over
+    // a date.
+    if (const QString why = QuoteDates().makeNewestCurrent(waitForLock); !why.isEmpty())
+        services().msgBox(why, int(Msg::OKOnly) + int(Msg::Exclamation), QStringLiteral("Atención"));
 }
 
 void FileImportWindow::setVisible(bool visible)

@@ -23,8 +23,10 @@ class FileImportWindow : public QDialog {
 public:
     explicit FileImportWindow(const QString &programFolder, QWidget *parent = nullptr);
 
-    // Shows the window modally over `parent` and returns when it closes.
-    static void showModal(QWidget *parent);
+    // Shows the window modally over `parent` and returns when it closes:
+    // true when the user stopped an import (or the download it led to) at
+    // another program's lock, so that nothing after it waits for that lock.
+    static bool showModal(QWidget *parent);
 
     void Form_Load();
     // The import of the folder in Text1; closes the window at its end.
@@ -78,20 +80,23 @@ private:
     // Tells the days of the import that could not be stored, and why, and
     // asks whether to import them again.
     bool retryDaysNotStored();
-    // Makes the newest stored trading date the current one; a date that
-    // cannot be written is told in a box that names it, and the current date
-    // stays.
-    void makeNewestDayCurrent();
-
     QString programFolder_;
     bool importing_ = false;
     bool unloaded_ = false;
-    // True once the user stopped the import at a locked day or ticker list.
+    // True once the user stopped the import at a locked day or ticker list,
+    // or the download opened from here at a locked day.
     bool stopped_ = false;
     DaysNotStored notStored_;
     // The days the imports had stored when the window opened.
     int storedAtOpen_ = 0;
 };
 
-// Opens the file import window modally.
-void showFileImport(QWidget *parent);
+// Opens the file import window modally; true when the user stopped at
+// another program's lock (see FileImportWindow::showModal).
+bool showFileImport(QWidget *parent);
+
+// Makes the newest stored trading date the current one after an import, as
+// closing the file import window does; waits for another program's lock
+// only with `waitForLock`. A date that cannot be written is told in a box
+// that names the day, and the current date stays.
+void makeNewestDayCurrent(bool waitForLock);

@@ -6,6 +6,7 @@
 #include "import/QuoteDates.h"
 #include "import/StoreRetry.h"
 #include "import/WebDayFileImport.h"
+#include "platform/Database.h"
 #include "platform/EventTurns.h"
 #include "platform/HttpDownload.h"
 #include "platform/PrivateFile.h"
@@ -28,7 +29,10 @@ namespace {
 
 namespace Net = ClosingPriceDownload;
 
-// Item data of a day that no service delivered.
+// Item data of a day of the list: a day delivered keeps none until its
+// import has dealt with its file (stored it, or found nothing to store and
+// removed it); a day that no service delivered has no file.
+constexpr int kFileDealtWith = 1;
 constexpr int kNotDelivered = 2;
 
 const QString kTitle = QStringLiteral("  I m p o r t a c i ó n      A u t o m á t i c a.            (I n t e r n e t)");
@@ -206,12 +210,12 @@ WebDownloadWindow::~WebDownloadWindow() = default;
 
 WebDownloadWindow *WebDownloadWindow::openWindow() { return shownWindow; }
 
-void WebDownloadWindow::showModal(const QString &programFolder)
+bool WebDownloadWindow::showModal(const QString &programFolder)
 {
     if (shownWindow) {
         shownWindow->raise();
         shownWindow->activateWindow();
-        return;
+        return false;
     }
     WebDownloadWindow window(programFolder);
     shownWindow = &window;
@@ -223,6 +227,7 @@ void WebDownloadWindow::showModal(const QString &programFolder)
     QMetaObject::invokeMethod(
         &window, [&window] { guarded(ErrorPlace::WebDownloadLoad, [&window] { window.Form_Load(); }); }, Qt::QueuedConnection);
     services().showModal(&window);
+    return window.stoppedAtLock();
 }
 
 void WebDownloadWindow::Form_Load()
@@ -302,11 +307,10 @@ void WebDownloadWindow::importFetchedDays(const QList<QDate> &days)
     fillDayList(days);
     phase_ = Phase::Importing;
     setStatus(kImporting);
-    const int imported = importPass(List1->count());
-    if (stopRequested_)
-        removeUnimportedFiles(imported, List1->count());
-    else
+    importPass(List1->count());
+    if (!stopRequested_)
         setStatus(kFinished);
+    removeFilesNotStored(List1->count());
     DIA->clear();
     finishRun();
 }
@@ -360,18 +364,15 @@ void WebDownloadWindow::runPasses()
     fillPhaseBar(sape2);
     setStatus(kFetching);
     const int fetched = fetchPass();
-    if (stopRequested_) {
-        removeUnimportedFiles(0, fetched);
-        DIA->clear();
-        finishRun();
-        return;
+    if (!stopRequested_) {
+        phase_ = Phase::Importing;
+        setStatus(kImporting);
+        importPass(fetched);
     }
-
-    phase_ = Phase::Importing;
-    setStatus(kImporting);
-    const int imported = importPass(fetched);
+    // However the run ends, no file of a day it fetched and did not store
+    // stays in txt.
+    removeFilesNotStored(fetched);
     if (stopRequested_) {
-        removeUnimportedFiles(imported, fetched);
         DIA->clear();
         finishRun();
         return;
@@ -441,10 +442,9 @@ void WebDownloadWindow::addFailedDay(const QDate &day, const QString &why)
 }
 
 // Pass 2: the delivered days of the first `fetched` entries into the quotes
-// table, a day at a time. Returns the number of entries dealt with, fewer
-// than `fetched` when the user stopped the run: the days not yet imported are
-// left out.
-int WebDownloadWindow::importPass(int fetched)
+// table, a day at a time, until the user stops the run: the days not yet
+// imported are left out.
+void WebDownloadWindow::importPass(int fetched)
 {
     const int n = List1->count();
     for (int i = 0; i < fetched; ++i) {
@@ -456,14 +456,15 @@ int WebDownloadWindow::importPass(int fetched)
         DIA->setText(entry->text());
         QCoreApplication::processEvents();
         if (stopRequested_)
-            return i;
+            return;
         bool imported = false;
         QString why;
         // A day that cannot be stored (another copy holding the database's
-        // lock past the wait, say) is rolled back and its file kept; the box
-        // names the day and why, "Reintentar" imports the day again from its
-        // file, and otherwise the day is listed with why, even once the user
-        // has silenced the box, and the run goes on.
+        // lock past the wait, say) is rolled back and its file kept while the
+        // box may still be answered; the box names the day and why,
+        // "Reintentar" imports the day again from its file, and otherwise the
+        // day is listed with why, even once the user has silenced the box,
+        // and the run goes on. Its file goes when the run ends.
         guarded(ErrorPlace::WebDownloadDay, [&] {
             try {
                 storeRetrying(
@@ -478,6 +479,12 @@ int WebDownloadWindow::importPass(int fetched)
                         why = reported.description;
                         return reported.retry;
                     });
+                entry->setData(Qt::UserRole, kFileDealtWith);
+            } catch (const DatabaseError &e) {
+                // Told by the box, and listed below with why. The user did not
+                // wait for the lock any longer: nothing after the run does.
+                if (e.lockedOut())
+                    stoppedAtLock_ = true;
             } catch (...) {
                 // Told by the box, and listed below with why.
             }
@@ -487,23 +494,25 @@ int WebDownloadWindow::importPass(int fetched)
         else
             addFailedDay(day, why);
     }
-    return fetched;
 }
 
-// A stopped run leaves no file behind of the days it fetched and did not
-// import: entries `from` to `to` (excluded) of the day list. Years of days
-// take a while to remove, a removal on a disk that syncs slowly more, so the
-// window's events run whenever EventTurns::StepMs have passed since they last
-// did; the run is not over until the last file is gone, so no other run reads
-// or fetches into txt meanwhile.
-void WebDownloadWindow::removeUnimportedFiles(int from, int to)
+// A run leaves no file behind of the days it fetched and did not store:
+// among the first `fetched` entries of the day list, those delivered whose
+// import did not deal with their file (not reached after a stop, or kept out
+// of the table). Years of days take a while to remove, a removal on a disk
+// that syncs slowly more, so the window's events run whenever
+// EventTurns::StepMs have passed since they last did; the run is not over
+// until the last file is gone, so no other run reads or fetches into txt
+// meanwhile.
+void WebDownloadWindow::removeFilesNotStored(int fetched)
 {
     EventTurns turns([] { QCoreApplication::processEvents(); });
-    for (int i = from; i < to; ++i) {
-        const QListWidgetItem *entry = List1->item(i);
-        if (entry->data(Qt::UserRole).toInt() == kNotDelivered)
+    for (int i = 0; i < fetched; ++i) {
+        QListWidgetItem *entry = List1->item(i);
+        if (entry->data(Qt::UserRole).isValid())
             continue;
         QFile::remove(Net::dayFilePath(programFolder_, Net::readTypedDate(entry->text())));
+        entry->setData(Qt::UserRole, kFileDealtWith);
         if (fileRemovedProbe)
             fileRemovedProbe();
         turns.afterPiece();

@@ -31,9 +31,12 @@ public:
 
     // Shows the window modally; its load handler (and so the automatic run)
     // starts once the window is on screen, and the call returns when the
-    // user has closed it. While a window shown this way is open, a second
-    // call only brings that one to the front: one download at a time.
-    static void showModal(const QString &programFolder);
+    // user has closed it: true when a day was left unstored because the user
+    // did not wait for another program's lock any longer, so that nothing
+    // after the window waits for that lock. While a window shown this way is
+    // open, a second call only brings that one to the front (and returns
+    // false): one download at a time.
+    static bool showModal(const QString &programFolder);
     // The window shown by showModal while it is open, or null.
     static WebDownloadWindow *openWindow();
 
@@ -43,8 +46,8 @@ public:
     // Closes the window; during a run, stops it first and the window closes
     // when the run has ended. A stop while the days are fetched aborts the
     // transfer under way and imports none of the days; a stop while they are
-    // imported keeps the days imported before it. Either way the files of
-    // the days fetched and not imported are removed.
+    // imported keeps the days imported before it. However a run ends, the
+    // files of the days it fetched and did not store are removed.
     void Command1_Click();
     void Command2_Click();
     void Label4_Click();
@@ -53,9 +56,12 @@ public:
     void importFetchedDays(const QList<QDate> &days);
 
     bool isRunning() const { return phase_ != Phase::Idle; }
+    // True once a day of this window's runs was left unstored because
+    // another program's lock kept it out and the user did not retry it.
+    bool stoppedAtLock() const { return stoppedAtLock_; }
 
-    // Called as each file of a stopped run is removed: tests give the removal
-    // a cost on the program's clock with it, as a disk that syncs slowly has.
+    // Called as each file a run leaves unstored is removed: tests give the
+    // removal a cost on the program's clock with it, as a slow disk has.
     std::function<void()> fileRemovedProbe;
 
     QLabel *Label1, *Label2, *Label3, *DIA, *site;
@@ -79,8 +85,8 @@ private:
     void fillDayList(const QList<QDate> &days);
     void runPasses();
     int fetchPass();
-    int importPass(int fetched);
-    void removeUnimportedFiles(int from, int to);
+    void importPass(int fetched);
+    void removeFilesNotStored(int fetched);
     void addFailedDay(const QDate &day, const QString &why);
     bool askForCompany(const QString &ticker);
     void tellTickersNotAsked();
@@ -95,6 +101,7 @@ private:
     Phase phase_ = Phase::Idle;
     bool stopRequested_ = false;
     bool closeWhenDone_ = false;
+    bool stoppedAtLock_ = false;
     // Why transfers of this run failed, each reason once.
     QStringList failureReasons_;
     // The add-company dialogs one run may show, one per ticker.

@@ -30,6 +30,8 @@ constexpr quint32 kTabSelected = 0x00000008;  // caption of the selected tab
 constexpr quint32 kTabOther = 0x00757575;     // caption of the other tabs
 constexpr quint32 kShapeOther = 0x00FAF1FA;   // background of the other tabs
 constexpr quint32 kTitleColor = 0x00804000;
+// How often new days that another program's lock keeps out are tried again.
+constexpr int kNewDaysTryMs = 1000;
 
 void setBack(QWidget *w, quint32 colour)
 {
@@ -76,6 +78,8 @@ void MainWindow::buildControls()
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(1000);
     Timer1->start();
+    newDaysTimer = new QTimer(this);
+    newDaysTimer->setInterval(kNewDaysTryMs);
 
     titular[0] = named(new LabelButton(QStringLiteral("Tolvena Pelmaro"), this), QStringLiteral("titular"), 0);
     titular[0]->setFont(windowFont(16, true));
@@ -226,6 +230,7 @@ void MainWindow::connectHandlers()
     // Every handler runs under the slot guard: a failure is reported and the
     // window goes on.
     connect(Timer1, &QTimer::timeout, this, guardedSlot(ErrorPlace::OnlineTimer, [this] { Timer1_Timer(); }));
+    connect(newDaysTimer, &QTimer::timeout, this, guardedSlot(ErrorPlace::OpenImport, [this] { newDaysTimer_Timer(); }));
     connect(Text1, &QLineEdit::textChanged, this, guardedSlot(ErrorPlace::CompanyBox, [this] { Text1_Change(); }));
     // Every pick fills the list, also of the entry the box shows already.
     connect(Valores, &QComboBox::activated, this, guardedSlot(ErrorPlace::SeriesBox, [this] { Valores_Click(); }));

@@ -93,6 +93,12 @@ public:
     QWidget *widget() override { return this; }
     void setConfiguracion(const QString &text) override;
 
+    // After the user stopped an import at another program's lock, the new
+    // days wait for that lock to go: each tick of this timer shows them if
+    // the quotes can be read by then, without waiting for the lock.
+    QTimer *newDaysTimer = nullptr;
+    void newDaysTimer_Timer();
+
     // Controls, named as the handlers name them.
     QTimer *Timer1 = nullptr;
     QMap<int, LabelButton *> titular;
@@ -354,6 +360,10 @@ private:
     std::optional<ListMode> listaMostrada_;
     // After an import stored days: draws again what shows quotes.
     void showNewDays();
+    // Shows the new days now without waiting for another program's lock;
+    // false, what shows quotes left as it stood, while the lock keeps them
+    // out.
+    bool showNewDaysWithoutWaiting();
     bool list1Pressing_ = false;
     void connectHandlers();
     // Runs one step of the load handler; a failure goes to the error

@@ -36,6 +36,7 @@ namespace {
 
 const QString kFinished = QStringLiteral(" I m p o r t a c i ó n    F i n a l i z a d a.");
 const QString kNothingDelivered = QStringLiteral(" N o   s e   e n c u e n t r a n    d a t o s    n u e v o s.");
+const QString kImportingStatus = QStringLiteral(" I m p o r t a n d o    D a t o s ...");
 const QString kNothingListed = QStringLiteral(" N o   s e   e n c u e n t r a n   d a t o s   n u e v o s");
 const QString kConnecting = QStringLiteral(" E s t a b l e c i e n d o     C o n e x i ó n . . .");
 const QString kNoService = QStringLiteral(
@@ -171,8 +172,8 @@ TEST_F(ImportinetTest, NothingDeliveredEndsWithNoNewData)
 }
 
 // A day whose rows cannot be stored is rolled back, reported and listed as
-// failed, both naming the day and why; its file stays for a later run and the
-// next day still goes in.
+// failed, both naming the day and why, and the next day still goes in; when
+// the run ends no file of the run's days stays in txt.
 TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
 {
     storeDay(QDate(2006, 1, 9));
@@ -192,7 +193,7 @@ TEST_F(ImportinetTest, DayThatCannotBeStoredIsReportedAndListedAsFailed)
     EXPECT_EQ(fake->boxes[0].prompt, QLatin1Char(' ') + why);
     EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), 0);
     EXPECT_EQ(rowsOf(QDate(2006, 1, 11)), 2);
-    EXPECT_EQ(txtFiles(), QStringList{QStringLiteral("100106.txt")});
+    EXPECT_TRUE(txtFiles().isEmpty()) << txtFiles().join(QLatin1Char(' ')).toStdString();
 }
 
 TEST_F(ImportinetTest, NewestDateTodayListsNothing)
@@ -944,34 +945,49 @@ class ImportinetLockedTest : private ShortLockWait, public ImportinetTest {};
 // Days that another copy keeps locked out past the wait: the box names the
 // day and why. "Reintentar" tries the day again (here the other copy ends
 // while the box shows); "Ignorar" goes on, and every such day is listed with
-// why, also once the box is silenced, its file kept for a later run.
+// why, also once the box is silenced; CANCELAR while the box shows stops the
+// run there. Their files stay while the box may still be answered, and none
+// of them once the run has ended.
 TEST_F(ImportinetLockedTest, DaysLockedOutAreToldAndListedWithTheReason)
 {
     const QString locked = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
     struct Case {
+        const char *name;
         int answer;
         bool lockEndsAtTheBox;
-        QStringList ok, failed, filesLeft;
+        bool stopAtTheBox; // CANCELAR while the box shows
+        QStringList ok, failed, filesAtTheBox;
+        QString status;
     };
     const Case cases[] = {
-        {Msg::Retry, true, {"10/01/2006", "11/01/2006"}, {"09/01/2006"}, {}},
-        {Msg::Ignore, false, {}, {"09/01/2006", "10/01/2006: " + locked, "11/01/2006: " + locked},
-         {"100106.txt", "110106.txt"}},
+        {"Reintentar", Msg::Retry, true, false, {"10/01/2006", "11/01/2006"}, {"09/01/2006"},
+         {"100106.txt", "110106.txt"}, kFinished},
+        {"Ignorar", Msg::Ignore, false, false, {}, {"09/01/2006", "10/01/2006: " + locked, "11/01/2006: " + locked},
+         {"100106.txt", "110106.txt"}, kFinished},
+        {"CANCELAR, then Ignorar", Msg::Ignore, false, true, {}, {"09/01/2006", "10/01/2006: " + locked},
+         {"100106.txt", "110106.txt"}, kImportingStatus},
     };
     storeDay(QDate(2006, 1, 9));
     for (const Case &c : cases) {
-        SCOPED_TRACE(c.answer == Msg::Retry ? "Reintentar" : "Ignorar");
+        SCOPED_TRACE(c.name);
         gDB().exec(QStringLiteral("DELETE FROM bolsa WHERE Fecha > '2006-01-09'"));
+        // Each case is a run of its own program: the place an earlier case
+        // silenced speaks again.
+        g().errIgnorado.reset();
         fake->boxes.clear();
         fake->answers = {c.answer};
         first.serve(QStringLiteral("/one/cierres/060110.txt"), dayFile("20060110"));
         first.serve(QStringLiteral("/one/cierres/060111.txt"), dayFile("20060111"));
         OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        WebDownloadWindow w(folder.path());
+        QStringList filesAtTheBox;
         fake->onBox = [&](const FakeServices::Box &) {
+            filesAtTheBox = txtFiles();
             if (c.lockEndsAtTheBox)
                 other.release();
+            if (c.stopAtTheBox)
+                clickWidget(w.Command1);
         };
-        WebDownloadWindow w(folder.path());
         w.Form_Load();
         other.release();
         fake->onBox = {};
@@ -979,13 +995,15 @@ TEST_F(ImportinetLockedTest, DaysLockedOutAreToldAndListedWithTheReason)
         EXPECT_EQ(other.failure(), QString());
         ASSERT_EQ(fake->boxes.size(), 1u);
         EXPECT_EQ(fake->boxes[0].prompt, QStringLiteral(" 10/01/2006: ") + locked);
+        EXPECT_EQ(filesAtTheBox, c.filesAtTheBox);
         EXPECT_EQ(texts(w.Ok), c.ok);
         EXPECT_EQ(texts(w.fallo), c.failed);
         for (int i = 0; i < w.fallo->count(); ++i)
             EXPECT_EQ(w.fallo->item(i)->toolTip(), i == 0 ? QString() : w.fallo->item(i)->text());
         EXPECT_EQ(rowsOf(QDate(2006, 1, 10)), c.ok.isEmpty() ? 0 : 2);
-        EXPECT_EQ(w.Label1->text(), kFinished);
-        EXPECT_EQ(txtFiles(), c.filesLeft);
+        EXPECT_EQ(w.Label1->text(), c.status);
+        EXPECT_TRUE(txtFiles().isEmpty()) << txtFiles().join(QLatin1Char(' ')).toStdString();
+        EXPECT_EQ(w.stoppedAtLock(), c.answer != Msg::Retry);
         // error.txt names the day too, before the engine's own text.
         QStringList logged;
         ASSERT_TRUE(readTextLines(folder.file(QStringLiteral("error.txt")), &logged));

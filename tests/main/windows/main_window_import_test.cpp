@@ -16,12 +16,16 @@
 #include "support/LocalPop3Server.h"
 #include "support/ModalInput.h"
 #include "support/WidgetInput.h"
+#include "platform/TextFile.h"
 #include "widgets/LabelButton.h"
+#include "../../import/OtherCopy.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
+#include <optional>
 
 namespace {
 
@@ -199,3 +203,179 @@ TEST_F(ListsFixture, ADownloadFromTheMainWindowMovesOnToItsNewestDayUnlessTheBoa
 }
 
 } // namespace
+
+namespace {
+
+const QString kLockedOut = QStringLiteral("La base de datos está bloqueada por otra operación. Inténtelo de nuevo.");
+
+// The main window's import as the user meets it while another program takes
+// an exclusive lock (which keeps readers out too) once some days are stored,
+// and the user stops there.
+struct MainWindowLockedImport : private ShortLockWait, MainWindowImport {
+    std::optional<OtherCopy> other;
+    // The program's waits for the lock once the import window has closed:
+    // watched from the box that tells the current day was not written.
+    std::optional<WaitWatch> afterTheStop;
+
+    void TearDown() override
+    {
+        // Before the program's database closes.
+        afterTheStop.reset();
+        if (other)
+            other->release();
+        MainWindowImport::TearDown();
+    }
+    void takeTheLock()
+    {
+        if (!other)
+            other.emplace(folder.databasePath(), OtherCopy::Mode::KeepsIt, OtherCopy::Lock::Exclusive);
+    }
+    // Watches the waits once the box that tells the current day shows.
+    void watchFromTheDateBox()
+    {
+        fake->onBox = [this](const FakeServices::Box &box) {
+            if (box.prompt.startsWith(QStringLiteral("No se ha podido poner")) && other && !afterTheStop)
+                afterTheStop.emplace(gDB(), *other, *fake, WaitWatch::Wait::RunsOut);
+        };
+    }
+    QStringList prompts()
+    {
+        QStringList out;
+        for (const FakeServices::Box &box : fake->boxes)
+            out << box.prompt;
+        return out;
+    }
+    QStringList errorLog() const
+    {
+        QStringList logged;
+        readTextLines(folder.file(QStringLiteral("error.txt")), &logged);
+        return logged;
+    }
+
+    // After the stop nothing waited for the lock, no box that could end the
+    // program showed, and the window showing quotes was left as it stood
+    // (`listed`); it shows the new days at the first try of its timer once
+    // the lock has gone, and not before: the list of `newDay`, made current
+    // meanwhile, is `listedThen`.
+    void expectTheNewDaysShownOnceTheLockHasGone(const QStringList &listed, const char *newDay,
+                                                 const QStringList &listedThen)
+    {
+        ASSERT_TRUE(other);
+        EXPECT_EQ(other->failure(), QString());
+        EXPECT_TRUE(fake->exits.empty());
+        for (const FakeServices::Box &box : fake->boxes)
+            EXPECT_FALSE(box.prompt.startsWith(QLatin1Char(' ') + kLockedOut)) << "the error box at a place of the main window";
+        ASSERT_TRUE(afterTheStop) << prompts().join(QStringLiteral("\n---\n")).toStdString();
+        EXPECT_EQ(afterTheStop->waits, 0);
+        EXPECT_EQ(w.calls.filter(QStringLiteral("chart")), QStringList()) << "nothing drawn under the lock";
+        EXPECT_EQ(entries(), listed);
+        EXPECT_TRUE(w.newDaysTimer->isActive());
+
+        // A try while the lock holds changes nothing and waits for nothing.
+        const size_t boxes = fake->boxes.size();
+        w.newDaysTimer_Timer();
+        EXPECT_EQ(afterTheStop->waits, 0);
+        EXPECT_EQ(fake->boxes.size(), boxes);
+        EXPECT_EQ(w.calls.filter(QStringLiteral("chart")), QStringList());
+        EXPECT_TRUE(w.newDaysTimer->isActive());
+
+        afterTheStop.reset();
+        other->release();
+        // The other program wrote a current day of its own as it ended.
+        gDB().exec(QStringLiteral("UPDATE Usuario_actual SET fecha_Actual = ?"), {QString::fromLatin1(newDay)});
+        w.newDaysTimer_Timer();
+        EXPECT_EQ(w.calls.filter(QStringLiteral("chart")), QStringList({"chart Telefónica"}));
+        EXPECT_EQ(entries(), listedThen);
+        EXPECT_FALSE(w.newDaysTimer->isActive());
+        EXPECT_EQ(fake->boxes.size(), boxes);
+    }
+};
+
+} // namespace
+
+// The folder import: the lock's box, Cancelar; the summary, Cancelar. The
+// day that closing the import window cannot make current is named, and
+// error.txt keeps the summary of the days.
+TEST_F(MainWindowLockedImport, AfterAStopAtAnExclusiveLockTheFolderImportLeavesTheNewDaysUntilTheLockHasGone)
+{
+    w.Text1->setText(QStringLiteral("Telefónica"));
+    w.faboritos();
+    const QStringList listed = entries();
+    ASSERT_FALSE(listed.isEmpty());
+    for (int d = 10; d <= 13; ++d)
+        writeBytes(datos + QStringLiteral("/%1.txt").arg(d),
+                   QStringLiteral("%1/01/2006\r\nTEF,12.5,14,12,100,14,12,1\r\n").arg(d).toLatin1());
+    fake->modalDriver = [this](QWidget *window) {
+        auto *import = qobject_cast<FileImportWindow *>(window);
+        ASSERT_NE(import, nullptr);
+        import->Text1->setText(datos);
+        // The lock is taken as the third day shows, two days stored.
+        int shown = 0;
+        QObject::connect(import->Text1, &QLineEdit::textChanged, import, [this, shown]() mutable {
+            if (++shown == 3)
+                takeTheLock();
+        });
+        clickWidget(import->Aceptar1);
+    };
+    fake->answers = {Msg::Cancel, Msg::Cancel};
+    watchFromTheDateBox();
+    w.calls.clear();
+    clickWidget(w.boton_Importar[1]);
+
+    const QStringList told = prompts();
+    ASSERT_EQ(told.size(), 3) << told.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_TRUE(told[0].contains(QStringLiteral("no se ha podido guardar el día 12/01/2006"))) << told[0].toStdString();
+    EXPECT_TRUE(told[1].startsWith(QStringLiteral("No se han podido guardar 2 días:"))) << told[1].toStdString();
+    EXPECT_EQ(told[2], QStringLiteral("No se ha podido poner el día 11/01/2006 como día actual: ") + kLockedOut +
+                           QStringLiteral("\r\nEl día actual sigue siendo el de antes."));
+    const QStringList logged = errorLog();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("No se han podido guardar 2 días:"))) << logged[0].toStdString();
+    expectTheNewDaysShownOnceTheLockHasGone(listed, "2006-01-11", {"TELEFONICA  (14)"});
+    EXPECT_EQ(errorLog(), logged);
+}
+
+// The web download: the lock's box at the second day, and CANCELAR while it
+// shows. The newest day it stored is named, and txt keeps no file of the run.
+TEST_F(MainWindowLockedImport, AfterAStopAtAnExclusiveLockTheWebDownloadLeavesTheNewDaysUntilTheLockHasGone)
+{
+    fake->clock = QDateTime(QDate(2006, 1, 12), QTime(9, 0));
+    LocalHttpServer server;
+    server.serve(QStringLiteral("/cierres/060110.txt"), "TEF,20060110,12,13,12,12.75,1000\n");
+    server.serve(QStringLiteral("/cierres/060111.txt"), "TEF,20060111,12,13,12,12.5,1000\n");
+    Settings::setValue(QString::fromLatin1(DownloadSettings::TimeoutMs), 20000);
+    Settings::setValue(ClosingPriceDownload::serviceKey(1), server.url(QStringLiteral("/cierres/")));
+    w.Text1->setText(QStringLiteral("Telefónica"));
+    w.faboritos();
+    const QStringList listed = entries();
+    fake->modalDriver = [this](QWidget *window) {
+        auto *download = qobject_cast<WebDownloadWindow *>(window);
+        ASSERT_NE(download, nullptr);
+        // The lock is taken once the first day is stored.
+        QObject::connect(download->Ok->model(), &QAbstractItemModel::rowsInserted, download, [this] { takeTheLock(); });
+        fake->onBox = [this, download](const FakeServices::Box &) {
+            clickWidget(download->Command1);
+            watchFromTheDateBox();
+        };
+        fake->answers = {Msg::Ignore};
+        // The run that the window's showing queued.
+        QCoreApplication::sendPostedEvents(download, QEvent::MetaCall);
+        EXPECT_TRUE(download->isHidden());
+        ASSERT_EQ(download->Ok->count(), 1);
+        EXPECT_EQ(download->Ok->item(0)->text(), QStringLiteral("10/01/2006"));
+    };
+    w.calls.clear();
+    clickWidget(w.boton_Importar[1]);
+
+    const QStringList told = prompts();
+    ASSERT_EQ(told.size(), 2) << told.join(QStringLiteral("\n---\n")).toStdString();
+    EXPECT_EQ(told[0], QStringLiteral(" 11/01/2006: ") + kLockedOut);
+    EXPECT_EQ(told[1], QStringLiteral("No se ha podido poner el día 10/01/2006 como día actual: ") + kLockedOut +
+                           QStringLiteral("\r\nEl día actual sigue siendo el de antes."));
+    EXPECT_TRUE(QDir(folder.file(QStringLiteral("txt"))).entryList(QDir::Files).isEmpty());
+    const QStringList logged = errorLog();
+    ASSERT_EQ(logged.size(), 1);
+    EXPECT_TRUE(logged[0].contains(QStringLiteral("11/01/2006: ") + kLockedOut)) << logged[0].toStdString();
+    expectTheNewDaysShownOnceTheLockHasGone(listed, "2006-01-10", {"TELEFONICA  (12,75)"});
+    EXPECT_EQ(errorLog(), logged);
+}
