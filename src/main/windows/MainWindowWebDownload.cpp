@@ -71,6 +71,10 @@ bool MainWindow::showNewDaysWithoutWaiting()
 
 void MainWindow::newDaysTimer_Timer()
 {
+    if (!g().db) {
+        newDaysTimer->stop();
+        return;
+    }
     // A window over this one is left to the user: the days wait for it too.
     if (QApplication::activeModalWidget())
         return;
