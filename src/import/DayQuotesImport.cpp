@@ -12,6 +12,7 @@
 #include "text/TextConversions.h"
 
 #include <QHash>
+#include <algorithm>
 #include <cmath>
 #include <exception>
 
@@ -31,6 +32,11 @@ class DayCompanies {
 public:
     explicit DayCompanies(CompanyText kind) : kind_(kind) {}
 
+    // True when a row of the text has a company to go to: one the text
+    // names by now, or a new one. Found out without writing, so that a day
+    // with no such row is known before the database's lock is asked for.
+    bool givesRow(const QString &text) const { return known(text) != kSkipped; }
+
     // The company the text names: trimmed of blanks, found as a ticker (with
     // TickerThenShortName), then as a short name, also against short names
     // stored with blanks around them; when none has it, a new company named
@@ -38,26 +44,40 @@ public:
     // portfolio series: such a row is skipped.
     qint64 codeFor(const QString &text)
     {
-        const QString bare = trimBlanks(text);
-        if (bare.isEmpty() || NamesPortfolioSeries(bare))
-            return 0;
-        qint64 code = kind_ == CompanyText::TickerThenShortName ? index_.byTicker(bare) : 0;
-        if (code == 0)
-            code = index_.byShortName(bare);
-        if (code == 0)
-            code = index_.byTrimmedShortName(bare);
-        if (code == 0) {
+        qint64 code = known(text);
+        if (code == kToCreate) {
             code = NewCompanyCode(text);
             index_.add(code, QVariant(), text);
             addedAny_ = true;
         }
-        return code >= PortfolioCodeBase ? 0 : code;
+        return code;
     }
 
     // True once a company was created for a text.
     bool addedAny() const { return addedAny_; }
 
 private:
+    static constexpr qint64 kSkipped = 0;
+    static constexpr qint64 kToCreate = -1;
+
+    // The company the text names by now, as codeFor finds it; kToCreate when
+    // none does (a new code is always below the portfolio series'), kSkipped
+    // when its row is skipped.
+    qint64 known(const QString &text) const
+    {
+        const QString bare = trimBlanks(text);
+        if (bare.isEmpty() || NamesPortfolioSeries(bare))
+            return kSkipped;
+        qint64 code = kind_ == CompanyText::TickerThenShortName ? index_.byTicker(bare) : 0;
+        if (code == 0)
+            code = index_.byShortName(bare);
+        if (code == 0)
+            code = index_.byTrimmedShortName(bare);
+        if (code == 0)
+            return kToCreate;
+        return code >= PortfolioCodeBase ? kSkipped : code;
+    }
+
     CompanyText kind_;
     bool addedAny_ = false;
     CompanyIndex index_;
@@ -150,15 +170,25 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
         hooks.processEvents();
     if (beforeRows)
         beforeRows();
-    // Companies first, in a transaction of their own: a company once created
-    // stays in the shared recordset, so it must not be undone by a rollback
-    // of the rows.
     Database &db = gDB();
     if (!g().empresas.isOpen())
         OpenCompanies();
+    DayCompanies companies(kind);
+    // The day keeps its rows unless the file gives rows to put in their
+    // place. Whether it does is known from the rows and the company list
+    // alone: a day that stores nothing neither waits for another program's
+    // lock nor creates a company.
+    const QVariant dayIso = day.toString(Qt::ISODate);
+    if (std::none_of(rows.cbegin(), rows.cend(), [&](const DayQuoteRow &row) {
+            return dateValue(row.fecha) == dayIso && companies.givesRow(row.company);
+        }))
+        throw DatabaseError(0, ImportNotices::noQuotesToStore());
+
+    // Companies first, in a transaction of their own: a company once created
+    // stays in the shared recordset, so it must not be undone by a rollback
+    // of the rows.
     QList<qint64> codes;
     codes.reserve(rows.size());
-    DayCompanies companies(kind);
     try {
         Transaction created(db);
         QHash<QString, qint64> known;
@@ -178,15 +208,6 @@ int importDayRows(const QDate &day, const QString &progressText, const QList<Day
             OpenCompanies();
         throw;
     }
-
-    // The day keeps its rows unless the file gives rows to put in their
-    // place.
-    const QVariant dayIso = day.toString(Qt::ISODate);
-    bool anyRow = false;
-    for (qsizetype i = 0; i < rows.size() && !anyRow; ++i)
-        anyRow = codes.at(i) != 0 && dateValue(rows.at(i).fecha) == dayIso;
-    if (!anyRow)
-        throw DatabaseError(0, ImportNotices::noQuotesToStore());
 
     Transaction transaction(db);
     if (hooks.sobre && hooks.sobre())

@@ -65,11 +65,14 @@ bool dayWanted(const QDate &day, const FileImportHooks &hooks);
 // companies in one transaction. A blank text, or one that names a portfolio
 // series, skips the row. The first row of a company and date
 // counts; a row that the quotes table refuses (no date, a second row) is
-// passed over. When no row of the day has a company, nothing is deleted or
-// added and a DatabaseError of the program's own (code 0,
-// ImportNotices::noQuotesToStore) is raised: a day is stored only with rows
-// to put in place of those it had. `beforeRows` runs once the progress is
-// shown (the day file signals its bad lines there). Returns the rows added.
+// passed over. When no row of the day has a company, found or to be created,
+// nothing is deleted or added and a DatabaseError of the program's own (code
+// 0, ImportNotices::noQuotesToStore) is raised: a day is stored only with
+// rows to put in place of those it had. That is known from the rows and the
+// company list before any transaction, so such a day neither waits for
+// another program's lock nor creates a company. `beforeRows` runs once the
+// progress is shown (the day file signals its bad lines there). Returns the
+// rows added.
 // A database failure rolls the day back and raises DatabaseError.
 int importDayRows(const QDate &day, const QString &progressText, const QList<DayQuoteRow> &rows,
                   CompanyText kind, const FileImportHooks &hooks, const std::function<void()> &beforeRows = {});

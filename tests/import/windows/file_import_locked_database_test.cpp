@@ -151,6 +151,22 @@ protected:
         EXPECT_EQ(fake->busyDepth, 0);
     }
 
+    // Imports the folder while another copy keeps its lock past the wait;
+    // the copy ends while the user reads box number `releaseAt` (0: after
+    // the import). `heldLock` keeps the program's waits for the checks.
+    void importFolderLockedOut(size_t releaseAt)
+    {
+        heldLock.reset();
+        otherCopy.reset();
+        otherCopy.emplace(folder.databasePath(), OtherCopy::Mode::KeepsIt);
+        heldLock.emplace(gDB(), *otherCopy, *fake, WaitWatch::Wait::RunsOut);
+        watchBoxes(*otherCopy, *heldLock, releaseAt);
+        importFolder();
+        fake->onBox = nullptr;
+        otherCopy->release();
+        EXPECT_EQ(otherCopy->failure(), QString());
+    }
+
     QStringList dayFiles() const { return QDir(datos).entryList({QStringLiteral("*.txt")}, QDir::Files, QDir::Name); }
 
     QStringList errorLog() const
@@ -162,6 +178,8 @@ protected:
 
     int waitsAtTheBox = -1;
     int busyAtTheBox = -1;
+    std::optional<OtherCopy> otherCopy;
+    std::optional<WaitWatch> heldLock;
 };
 
 // The folder's ticker list gives REPSOL the ticker REP, and every day has a
@@ -199,18 +217,12 @@ TEST_F(FileImportLockedPastTheWaitTest, TheLockIsToldAtTheFirstDayAndTheUserRetr
         gDB().exec(QStringLiteral("DELETE FROM bolsa"));
         fake->boxes.clear();
         fake->answers = {c.answer, Msg::Cancel};
-        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
-        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
         // The other copy ends while the user reads the box, and retries.
-        watchBoxes(other, watch, c.answer == Msg::Retry ? 1 : 0);
-        importFolder();
-        fake->onBox = nullptr;
-        other.release();
+        importFolderLockedOut(c.answer == Msg::Retry ? 1 : 0);
 
-        EXPECT_EQ(other.failure(), QString());
         ASSERT_EQ(fake->boxes.size(), c.boxes);
         // Told at the first day the lock kept out; no later day waits again.
-        expectToldAtOnce(watch, lockedBox(QStringLiteral("02/01/2006")));
+        expectToldAtOnce(*heldLock, lockedBox(QStringLiteral("02/01/2006")));
         EXPECT_EQ(storedDays(), c.storedDays);
         EXPECT_EQ(gDB().scalar(QStringLiteral("SELECT count(*) FROM bolsa")).toInt(), 3 * c.storedDays);
         // The import never moves or removes a day file.
@@ -320,17 +332,11 @@ TEST_F(TickerListLockedTest, ATickerListLockedOutIsToldAtOnceAndTheUserRetriesOr
         writeBytes(tickerList(), "REPSOL,REP\r\n");
         fake->boxes.clear();
         fake->answers = c.answers;
-        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
-        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
-        watchBoxes(other, watch, c.releaseAtBox);
-        importFolder();
-        fake->onBox = nullptr;
-        other.release();
+        importFolderLockedOut(c.releaseAtBox);
 
-        EXPECT_EQ(other.failure(), QString());
         ASSERT_EQ(fake->boxes.size(), c.boxes);
         // Told before any day; no day waits for the lock.
-        expectToldAtOnce(watch, kTickerListLockedBox);
+        expectToldAtOnce(*heldLock, kTickerListLockedBox);
 
         const bool retried = c.storedDays > 0;
         EXPECT_EQ(FindCompanyCode(QStringLiteral("REP"), ByTicker), retried ? 3 : 0);
@@ -416,7 +422,8 @@ TEST_F(FileImportLockedPastTheWaitTest, TheWindowAnswersWhileThousandsOfDaysNotR
 // whatever the file: the rows of a day file, and those of a day table, which
 // the first try read to its end. With "Sobreescribir datos" a day keeps its
 // stored rows when the file gives none to put in their place: it is told as
-// not stored, with why, and not counted as stored.
+// not stored, with why, and not counted as stored, without a wait for the
+// lock or its box.
 TEST_F(FileImportLockedPastTheWaitTest, ARetryStoresWhatTheFirstTryWouldHave)
 {
     const QDate day(2006, 1, 20);
@@ -455,28 +462,24 @@ TEST_F(FileImportLockedPastTheWaitTest, ARetryStoresWhatTheFirstTryWouldHave)
         datos = subfolder(QStringLiteral("uno%1").arg(++n));
         writeBytes(datos + QLatin1Char('/') + QString::fromLatin1(c.file), c.bytes);
         fake->boxes.clear();
-        fake->answers = {Msg::Retry, Msg::Cancel};
-        const int storedBefore = StoredDays::count();
-        OtherCopy other(folder.databasePath(), OtherCopy::Mode::KeepsIt);
-        WaitWatch watch(gDB(), other, *fake, WaitWatch::Wait::RunsOut);
-        // The other copy ends while the user reads the box, and retries.
-        watchBoxes(other, watch, 1);
-        importFolder();
-        fake->onBox = nullptr;
-        other.release();
-
-        EXPECT_EQ(other.failure(), QString());
-        ASSERT_FALSE(fake->boxes.empty());
-        expectToldAtOnce(watch, lockedBox(QStringLiteral("20/01/2006")));
-        EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-20'")), c.rows);
         const bool stored = c.rows != before;
+        // Reintentar at the lock's box, Cancelar at the summary.
+        fake->answers = stored ? std::deque<int>{Msg::Retry} : std::deque<int>{Msg::Cancel};
+        const int storedBefore = StoredDays::count();
+        // The other copy ends while the user reads the box, and retries.
+        importFolderLockedOut(1);
+
+        ASSERT_FALSE(fake->boxes.empty());
+        EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-20'")), c.rows);
         EXPECT_EQ(StoredDays::count() - storedBefore, stored ? 1 : 0);
         if (stored) {
+            expectToldAtOnce(*heldLock, lockedBox(QStringLiteral("20/01/2006")));
             EXPECT_EQ(fake->boxes.size(), 1u);
             continue;
         }
+        EXPECT_EQ(heldLock->waits, 0);
         const QString told = QStringLiteral("No se ha podido guardar un día:\r\n20/01/2006: sin cotizaciones que guardar");
-        EXPECT_EQ(fake->boxes.size(), 2u);
+        EXPECT_EQ(fake->boxes.size(), 1u);
         EXPECT_EQ(fake->boxes.back().prompt, told + kSummaryQuestion);
         EXPECT_EQ(errorLog().size(), 1);
         if (errorLog().isEmpty())
@@ -484,6 +487,63 @@ TEST_F(FileImportLockedPastTheWaitTest, ARetryStoresWhatTheFirstTryWouldHave)
         EXPECT_TRUE(errorLog()[0].contains(QStringLiteral(",0,\"No se ha podido guardar un día: 20/01/2006: sin "
                                                           "cotizaciones que guardar\",")))
             << errorLog()[0].toStdString();
+    }
+}
+
+// A day whose file gives no row to store (a day file of bad lines only, a day
+// table without a record naming a company, or whose only such record is of
+// another day) stores nothing whatever the lock: it is told in the summary
+// without a wait for the other program's lock and without its box, creates
+// no company and keeps its stored rows; the day after them that has rows
+// meets the lock as before, and a retry stores it.
+TEST_F(FileImportLockedPastTheWaitTest, ADayWithoutRowsToStoreNeverMeetsTheLock)
+{
+    writeBytes(datos + QStringLiteral("/1.dbf"),
+               dbfBytes(dayTableFields(), {dayRow(QDate(2006, 1, 19), QVariant(), 10),
+                                           dayRow(QDate(2006, 1, 19), QVariant(), 20)}));
+    writeBytes(datos + QStringLiteral("/2.dbf"),
+               dbfBytes(dayTableFields(), {dayRow(QDate(2006, 1, 22), QVariant(), 10),
+                                           dayRow(QDate(2006, 1, 18), QStringLiteral("NUEVA"), 5)}));
+    for (const QString &file : dayFiles())
+        ASSERT_TRUE(QFile::remove(datos + QLatin1Char('/') + file));
+    writeBytes(datos + QStringLiteral("/20.txt"), "20/01/2006\r\nTEF,1,2\r\n\r\nSAN;1;2;3;4;5;6;7\r\n");
+    writeBytes(datos + QStringLiteral("/21.txt"), "21/01/2006\r\nTEF,1,2,3,4,5,6,7\r\nSAN,1,2,3,4,5,6,7\r\n");
+    const QStringList withoutRows = {QStringLiteral("2006-01-19"), QStringLiteral("2006-01-20"),
+                                     QStringLiteral("2006-01-22")};
+    const QString dayWithRows = QStringLiteral("Fecha = '2006-01-21'");
+    for (const bool overwriting : {false, true}) {
+        SCOPED_TRACE(overwriting ? "overwriting days that have rows stored" : "days not stored yet");
+        gDB().exec(QStringLiteral("DELETE FROM bolsa"));
+        QStringList before;
+        if (overwriting)
+            for (const QString &day : withoutRows) {
+                gDB().exec(QStringLiteral("INSERT INTO bolsa (Valor, Fecha, Ultimo) VALUES (7, ?, 99)"), {day});
+                before << rows(QStringLiteral("Fecha = '%1'").arg(day));
+            }
+        overwrite = overwriting;
+        fake->boxes.clear();
+        fake->answers = {Msg::Retry, Msg::Cancel};
+        const int storedBefore = StoredDays::count();
+        // The other copy ends while the user reads the lock's box, and retries.
+        importFolderLockedOut(1);
+
+        ASSERT_EQ(fake->boxes.size(), 2u);
+        // The one wait and the one box are those of the day that has rows.
+        expectToldAtOnce(*heldLock, lockedBox(QStringLiteral("21/01/2006")));
+        EXPECT_EQ(fake->boxes[1].prompt, QStringLiteral("No se han podido guardar 3 días:\r\n"
+                                                        "19/01/2006: sin cotizaciones que guardar\r\n"
+                                                        "22/01/2006: sin cotizaciones que guardar\r\n"
+                                                        "20/01/2006: sin cotizaciones que guardar") +
+                                              kSummaryQuestion);
+        EXPECT_EQ(rows(dayWithRows), QStringList({QStringLiteral("1 2006-01-21 1 2 3 4 5 6 7"),
+                                                  QStringLiteral("2 2006-01-21 1 2 3 4 5 6 7")}));
+        EXPECT_EQ(StoredDays::count() - storedBefore, 1);
+        QStringList after;
+        for (const QString &day : withoutRows)
+            after << rows(QStringLiteral("Fecha = '%1'").arg(day));
+        EXPECT_EQ(after, before);
+        EXPECT_EQ(rows(QStringLiteral("Fecha = '2006-01-18'")), QStringList());
+        EXPECT_EQ(newCompanies(), QStringList());
     }
 }
 
