@@ -1,6 +1,7 @@
 #include "charts/MarkPlacement.h"
 
 #include "charts/ChartPanel.h"
+#include "charts/MeasuringLine.h"
 #include "charts/OperationMarkers.h"
 #include "platform/DrawSurface.h"
 
@@ -108,6 +109,27 @@ std::vector<int> besideTexts(const TextsOver &texts, int height)
     return tops;
 }
 
+// The pixel rows around a point, first to last, that a label moved off its
+// designed place stays clear of, so that it never covers its point.
+struct PointRows {
+    int first;
+    int last;
+};
+
+// The heights a label of `height` may take off the texts on one side of its
+// point (`above` it or below it): `from`, where it stands on that side, and
+// just above or below each text, each inside the picture and clear of the
+// point's rows; one costs `cost` and the pixels it moves from `from`.
+void addSide(std::vector<TopChoice> &tops, const DrawSurface &picture, const TextsOver &texts, int height, PointRows point,
+             bool above, int from, int cost)
+{
+    std::vector<int> heights = besideTexts(texts, height);
+    heights.insert(heights.begin(), from);
+    for (const int top : heights)
+        if (fitsHeight(picture, top, height) && (above ? top + height <= point.first : top > point.last))
+            tops.push_back({top, std::abs(top - from) + cost, above});
+}
+
 } // namespace
 
 bool placeablePixel(const QPointF &p)
@@ -131,22 +153,17 @@ MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, Q
     const Placed designed{QRect(QPoint(labelLeft(picture, base.x(), size.width()), insideHeight(picture, topFor(rising), size.height())), size),
                           rising};
 
-    // Off a text: along the stick, which keeps at least a label's height,
-    // or on a stick turned the other way, which costs as much as moving the
-    // label the stick's length.
+    // Off a text: along the stick, which keeps at least a label's height
+    // (the designed place may be shorter, slid inside the picture), or on a
+    // stick turned the other way, which costs as much as moving the label
+    // the stick's length.
     std::vector<TopChoice> tops;
-    for (const bool way : {rising, !rising}) {
-        const int from = insideHeight(picture, topFor(way), size.height());
-        const int turned = way == rising ? 0 : stick;
-        auto reaches = [&](int top) {
-            return way ? top + size.height() <= baseY - size.height() : top >= baseY + size.height();
-        };
-        std::vector<int> heights = besideTexts(texts, size.height());
-        heights.insert(heights.begin(), from);
-        for (const int top : heights)
-            if (fitsHeight(picture, top, size.height()) && (reaches(top) || (way == rising && top == from)))
-                tops.push_back({top, std::abs(top - from) + turned, way});
-    }
+    if (fitsHeight(picture, designed.label.top(), size.height()))
+        tops.push_back({designed.label.top(), 0, rising});
+    const PointRows point{baseY - size.height(), baseY + size.height() - 1};
+    for (const bool way : {rising, !rising})
+        addSide(tops, picture, texts, size.height(), point, way, insideHeight(picture, topFor(way), size.height()),
+                way == rising ? 0 : stick);
     const Placed place = clearPlace(picture, designed, base.x(), texts, tops);
     // The stick reaches the label's near edge, wherever the label went.
     const double end = place.rising ? place.label.top() + size.height() : place.label.top();
@@ -165,10 +182,23 @@ QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize cap
         top = y;
     top = insideHeight(picture, top, captionSize.height());
     const Placed designed{QRect(QPoint(labelLeft(picture, p.x(), captionSize.width()), top), captionSize)};
-    // Off a text: just above or below it.
-    std::vector<TopChoice> tops{{top, 0}};
-    for (const int beside : besideTexts(texts, captionSize.height()))
-        if (fitsHeight(picture, beside, captionSize.height()))
-            tops.push_back({beside, std::abs(beside - top)});
+    // Off a text: above or below the circle drawn around the point, just
+    // off it or just off a text, at the cost of the pixels moved.
+    const QRectF circle = measureCircle(picture, at);
+    // The rows that the circle's outline covers.
+    const PointRows point{int(std::floor(circle.top())), int(std::floor(circle.bottom()))};
+    std::vector<TopChoice> tops;
+    for (const bool above : {true, false}) {
+        const int from = above ? point.first - captionSize.height() : point.last + 1;
+        addSide(tops, picture, texts, captionSize.height(), point, above, from, std::abs(from - top));
+    }
     return clearPlace(picture, designed, p.x(), texts, tops).label;
+}
+
+QRectF measureCircle(const DrawSurface &picture, const QPointF &at)
+{
+    const QPointF p = picture.toPixels(at);
+    const double width = MeasuringLine::CircleWidth;
+    const double height = MeasuringLine::CircleHeight;
+    return QRectF(p.x() - width / 2, p.y() - height / 2, width, height);
 }

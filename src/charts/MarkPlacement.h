@@ -9,13 +9,16 @@
 // label past the top or the bottom turns the other way, a label that still
 // crosses an edge is slid back along it, and one that lies over a text is
 // moved the least way off it (along its stick, turned, or sideways as far
-// as it stays over its point). The window paints and hit-tests the marks
-// by these places.
+// as it stays over its point). A label moved so never covers its own
+// point: a marker's keeps its stick at least a label high, a measuring
+// label stays off the circle drawn around its point. The window paints and
+// hit-tests the marks by these places.
 #pragma once
 
 #include <QLineF>
 #include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
 #include <vector>
 
@@ -43,3 +46,5 @@ MarkerPlace placeMarker(const DrawSurface &picture, const TradeMarker &marker, Q
 // A measuring label (as large as its caption's text) for the point `at` in
 // the panel's scale; null when the point cannot be placed.
 QRect placeMeasureLabel(const DrawSurface &picture, const QPointF &at, QSize captionSize, const TextsOver &texts);
+// The circle drawn around a measuring line's point `at`, in pixels.
+QRectF measureCircle(const DrawSurface &picture, const QPointF &at);

@@ -5,6 +5,8 @@
 // are in the panel's scale; the window paints the marks.
 #pragma once
 
+#include "platform/Twips.h"
+
 #include <QPointF>
 #include <QString>
 #include <map>
@@ -15,6 +17,9 @@ public:
     // a move gives the sum of the buttons held.
     static constexpr int LeftButton = 1;
     static constexpr int RightButton = 2;
+    // The circles on the points, 225 by 120 twips, in pixels.
+    static constexpr double CircleWidth = 225.0 / TwipsPerPixel;
+    static constexpr double CircleHeight = 120.0 / TwipsPerPixel;
 
     // A label and its circle, both centred on one point: the label right
     // above it, the circle on it.

@@ -19,6 +19,7 @@
 #include "core/CompanyLookup.h"
 #include "platform/Database.h"
 #include "platform/RecordingSurface.h"
+#include "support/OutlinePixels.h"
 #include "support/QStringPrinter.h"
 #include "support/ProgramFixture.h"
 
@@ -965,8 +966,8 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
     // its newest day hangs from a price whose label would fall over the last
     // date; a portfolio's sale of its newest day, a little below its
     // highest, stands under a label that would lie under the highest
-    // figure; the measuring line is pressed on the last date and on the
-    // highest figure.
+    // figure; the measuring line is pressed on the last date, on the
+    // highest figure and just under it.
     const QSize size(472, 192);
     RecordingSurface picture(size);
     panels.GraficaPrecios.Picture(&picture);
@@ -1005,13 +1006,21 @@ TEST_F(ChartDrawingTest, EveryMarksLabelStandsClearOfTheDatesAndTheExtremesOverT
             expectWholeAndClear(picture, place.label, texts, m.caption);
             expectStickToLabel(picture, m, place);
         }
-        for (const QRect &text : {texts[1], texts[3]}) {
+        // Pressed on them, or just under the highest figure's middle or its
+        // left edge: moved off the text, the label also keeps clear of the
+        // circle drawn around its point.
+        const QRect &highest = texts[3];
+        for (const QPoint &pixel : {texts[1].center(), highest.center(), QPoint(highest.center().x(), highest.bottom() + 1),
+                                    QPoint(highest.left() - 1, highest.bottom() + 1)}) {
+            SCOPED_TRACE(QStringLiteral("pressed at %1,%2").arg(pixel.x()).arg(pixel.y()).toStdString());
             MeasuringLine measuring;
-            const QPointF at = picture.toUser(QPointF(text.center()));
+            const QPointF at = picture.toUser(QPointF(pixel));
             measuring.mouseDown(MeasuringLine::LeftButton, at.x(), at.y(), false);
             const MeasuringLine::Mark &mark = measuring.Inicio();
-            expectWholeAndClear(picture, placeMeasureLabel(picture, mark.at, textPixels(picture, mark.caption), texts), texts,
-                                mark.caption);
+            const QRect label = placeMeasureLabel(picture, mark.at, textPixels(picture, mark.caption), texts);
+            expectWholeAndClear(picture, label, texts, mark.caption);
+            EXPECT_FALSE(label.intersects(outlinePixels(measureCircle(picture, mark.at))))
+                << "covers its circle: label " << label.x() << "," << label.y() << " " << label.width() << "x" << label.height();
         }
     };
 

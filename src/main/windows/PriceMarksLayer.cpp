@@ -11,15 +11,6 @@
 #include <QFontMetrics>
 #include <QLabel>
 #include <QPainter>
-#include <cmath>
-
-namespace {
-
-// The circles of the measuring line, 225 by 120 twips.
-constexpr double kCircleWidth = 225.0 / 15;
-constexpr double kCircleHeight = 120.0 / 15;
-
-} // namespace
 
 PriceMarksLayer::PriceMarksLayer(PictureBox *picture, const TradeMarkers &markers, const MeasuringLine &measuring)
     : QWidget(picture), picture_(picture), markers_(markers), measuring_(measuring), font_(windowFont(8.25, true))
@@ -65,8 +56,7 @@ QRect PriceMarksLayer::measureLabelRect(const QPointF &at, const QString &captio
 
 QRectF PriceMarksLayer::circleRect(const QPointF &at) const
 {
-    const QPointF p = picture_->toPixels(at);
-    return QRectF(p.x() - kCircleWidth / 2, p.y() - kCircleHeight / 2, kCircleWidth, kCircleHeight);
+    return measureCircle(*picture_, at);
 }
 
 const TradeMarker *PriceMarksLayer::markerAt(const QPoint &pixel) const

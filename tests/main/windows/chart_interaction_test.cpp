@@ -8,6 +8,7 @@
 #include "main/windows/MainWindow.h"
 #include "main/windows/PriceMarksLayer.h"
 #include "platform/PictureBox.h"
+#include "support/OutlinePixels.h"
 #include "support/ProgramFixture.h"
 #include "support/QStringPrinter.h"
 #include "support/WidgetInput.h"
@@ -105,6 +106,21 @@ protected:
     {
         QMouseEvent e(type, at, w.Picture1->mapToGlobal(at), button, held, Qt::NoModifier);
         QApplication::sendEvent(w.Picture1, &e);
+    }
+    // Where one of the window's texts stands over the price panel's picture.
+    QRect textOf(QLabel *text) { return QRect(w.Picture1->mapFrom(&w, text->pos()), text->size()); }
+    // A label whole in the picture and clear of the dates and of the
+    // highest and lowest figures.
+    void expectClear(const QRect &label, const QString &what)
+    {
+        SCOPED_TRACE(what.toStdString());
+        ASSERT_FALSE(label.isNull());
+        EXPECT_TRUE(w.Picture1->rect().contains(label));
+        for (QLabel *text : {w.Fecha_Inicio, w.Fecha_Fin, w.Etiqueta_Maximo, w.Etiqueta_Minimo}) {
+            ASSERT_FALSE(text->text().isEmpty());
+            EXPECT_FALSE(label.intersects(textOf(text)))
+                << "covers " << text->objectName().toStdString() << " " << text->text().toStdString();
+        }
     }
 
     CountingWindow w;
@@ -347,17 +363,6 @@ TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtr
     quote(34001, "2006-01-09", 21);
     operation(1, 5, -500, "2006-01-09", 21, -10500, "Venta 500");
 
-    auto textOf = [this](QLabel *text) { return QRect(w.Picture1->mapFrom(&w, text->pos()), text->size()); };
-    auto expectClear = [&](const QRect &label, const QString &what) {
-        SCOPED_TRACE(what.toStdString());
-        ASSERT_FALSE(label.isNull());
-        EXPECT_TRUE(w.Picture1->rect().contains(label));
-        for (QLabel *text : {w.Fecha_Inicio, w.Fecha_Fin, w.Etiqueta_Maximo, w.Etiqueta_Minimo}) {
-            ASSERT_FALSE(text->text().isEmpty());
-            EXPECT_FALSE(label.intersects(textOf(text)))
-                << "covers " << text->objectName().toStdString() << " " << text->text().toStdString();
-        }
-    };
     // Where a marker's label would stand at its designed place, centred
     // over its day (slid back inside the picture) at three label heights
     // from its point.
@@ -427,6 +432,62 @@ TEST_F(ChartInteraction, OnASmallScreenEveryLabelStandsClearOfTheDatesAndTheExtr
     mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, onHighest);
     ASSERT_TRUE(w.Medida.Inicio().labelShown);
     expectClear(w.MarcasPrecio->measureLabelRect(w.Medida.Inicio().at, w.Medida.Inicio().caption), w.Medida.Inicio().caption);
+}
+
+TEST_F(ChartInteraction, OnSmallAndLargeScreensAMeasuringLabelMovedOffATextStandsClearOfItsOwnCircle)
+{
+    // The window scaled to a screen of 640 x 480, then of 1280 x 1024, the
+    // company charted over all its days. The measuring line is pressed just
+    // under the highest figure, where the start label's designed place
+    // (centred right above its point) lies over the figure, and dragged
+    // down onto the end date, where the end label's does. Each label keeps
+    // clear of the texts over the picture, and one moved off its designed
+    // place keeps clear of its own point's circle, which is drawn over it:
+    // pressed under the figure's middle, the start label cannot go above
+    // it; pressed just left of it, it could slide aside.
+    g().maximoDias = 0;
+    // Where a measuring label is designed to stand: centred right above its
+    // point.
+    auto designedLabel = [this](const QPoint &point) {
+        const QString caption = MeasuringLine::priceText(w.Picture1->toUser(point).y(), false);
+        const QSize size = w.MarcasPrecio->measureLabelRect(w.Picture1->toUser(point), caption).size();
+        return QRect(QPoint(int(std::lround(point.x() - size.width() / 2.0)), point.y() - size.height()), size);
+    };
+    int referenceFlag = 0;
+    for (const QSize screen : {QSize(640, 480), QSize(1280, 1024)}) {
+        SCOPED_TRACE(QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height()).toStdString());
+        w.resize(screen);
+        ScaleFormControls(&w, referenceFlag);
+        referenceFlag = 1;
+        select(QStringLiteral("Telefónica"));
+        w.DibujarGrafica();
+        const QRect highest = textOf(w.Etiqueta_Maximo);
+        const QPoint end = textOf(w.Fecha_Fin).center();
+        ASSERT_TRUE(w.Picture1->rect().contains(designedLabel(end)) && designedLabel(end).intersects(textOf(w.Fecha_Fin)))
+            << "the case: over the end date";
+        const int labelHeight = designedLabel(end).height();
+        for (const int x : {highest.center().x(), highest.left() - 1})
+            for (const int under : {1, labelHeight / 2, labelHeight - 1}) {
+                const QPoint start(x, highest.bottom() + under);
+                SCOPED_TRACE(QStringLiteral("pressed at %1,%2").arg(start.x()).arg(start.y()).toStdString());
+                ASSERT_TRUE(w.Picture1->rect().contains(designedLabel(start)) && designedLabel(start).intersects(highest))
+                    << "the case: over the highest figure";
+
+                mouse(QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, start);
+                mouse(QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, end);
+                mouse(QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, end);
+                for (const MeasuringLine::Mark *mark : {&w.Medida.Inicio(), &w.Medida.Fin()}) {
+                    ASSERT_TRUE(mark->labelShown && mark->circleShown);
+                    const QRect label = w.MarcasPrecio->measureLabelRect(mark->at, mark->caption);
+                    expectClear(label, mark->caption);
+                    const QRect circle = outlinePixels(w.MarcasPrecio->circleRect(mark->at));
+                    EXPECT_FALSE(label.intersects(circle))
+                        << mark->caption.toStdString() << " at " << label.x() << "," << label.y() << " " << label.width()
+                        << "x" << label.height() << " covers its circle at " << circle.x() << "," << circle.y() << " "
+                        << circle.width() << "x" << circle.height();
+                }
+            }
+    }
 }
 
 TEST_F(ChartInteraction, TheTitleShrinksUntilTheNameFits)
