@@ -11,8 +11,15 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <vector>
+
+// A place reads in a failure as "x,y widthxheight".
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
 
 // The screen of the given size for the windows opened while it lives.
 struct ScreenOfSize {
