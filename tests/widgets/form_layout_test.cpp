@@ -83,6 +83,20 @@ TEST(FormLayout, CenterFormPlacesTheWindowFrameIncludedInTheMiddleOfTheScreen)
     }
 }
 
+// A full-screen window fills the area the screen leaves it, its frame
+// included, wherever a panel puts that area.
+TEST(FormLayout, AFullScreenWindowFillsTheScreenAreaFrameIncluded)
+{
+    const QRect area(0, 40, 800, 560);
+    const ScreenOfSize screen(area);
+    for (const Qt::WindowFlags flags : {Qt::WindowFlags(Qt::Window), Qt::Window | Qt::FramelessWindowHint}) {
+        SCOPED_TRACE(flags & Qt::FramelessWindowHint ? "frameless" : "framed");
+        QWidget w(nullptr, flags);
+        fillScreenArea(&w);
+        EXPECT_EQ(w.geometry().marginsAdded(windowFrame(&w)), area);
+    }
+}
+
 // The room where a control's caption is drawn: a label's and a button's; a
 // control of another kind has no caption, and no room for one.
 TEST(FormLayout, OnlyLabelsAndButtonsHaveRoomForACaption)
