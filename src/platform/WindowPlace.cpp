@@ -123,3 +123,12 @@ void placeWindow(QWidget *window, const QWidget *owner)
     // system knows the frame yet.
     window->setGeometry(QRect(QPoint(left + frame.left(), top + frame.top()), window->size()));
 }
+
+void fillScreenArea(QWidget *window)
+{
+    if (!window)
+        return;
+    const QRect area = screenArea(window);
+    if (!area.isEmpty())
+        window->setGeometry(area.marginsRemoved(windowFrame(window)));
+}

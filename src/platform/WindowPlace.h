@@ -18,12 +18,13 @@ QRect screenArea(const QWidget *window);
 void setScreenAreaForTests(const QRect &area);
 
 // The frame a window manager puts around the window: none for a window it
-// does not frame (frameless, a popup) or on a platform without one (the
-// offscreen platform of the tests); the window's own once it is shown and
-// framed; before, the frame the program's shown framed windows have (the
-// same window manager draws them all), or with none shown a title bar and
-// borders in the style's sizes, at least as large as a window manager's
-// usual ones.
+// does not frame (frameless, a popup); the window's own once it is shown and
+// framed; before, the frame the platform gives a native window as soon as it
+// is made, where the platform knows it then (one that draws its frames
+// itself, and the offscreen platform of the tests, which reports a frame
+// too); else the frame the program's shown framed windows have (the same
+// window manager draws them all), or with none shown a title bar and borders
+// in the style's sizes, at least as large as a window manager's usual ones.
 QMargins windowFrame(const QWidget *window);
 
 // Places the window, at the size it will show with (a window not sized yet
@@ -37,3 +38,8 @@ QMargins windowFrame(const QWidget *window);
 // owner's place is its own geometry, not where the window system last
 // reported it.
 void placeWindow(QWidget *window, const QWidget *owner = nullptr);
+
+// Makes the window, its frame included, fill the screen's area (its origin
+// is where a panel above or left of it ends): the place of every full-screen
+// window.
+void fillScreenArea(QWidget *window);

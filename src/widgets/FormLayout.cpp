@@ -6,6 +6,8 @@
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -46,10 +48,50 @@ bool laidOutToAWidth(const QLabel *label)
     return label->wordWrap() || (horizontal & (Qt::AlignHCenter | Qt::AlignRight)) != 0;
 }
 
-bool isControl(const QWidget *w)
+// The toolkit's own classes, named Q and a capital (QFrame, QComboBox), as
+// against the program's.
+bool isToolkitClass(const QMetaObject *m)
 {
-    const QString name = w->objectName();
-    return !w->isWindow() && !name.isEmpty() && !name.startsWith(QLatin1String("qt_"));
+    const char *name = m->className();
+    return name[0] == 'Q' && name[1] >= 'A' && name[1] <= 'Z';
+}
+
+// Whether the widget's children are controls its window places: the window
+// itself, a plain container of the toolkit (a frame, a label, a group box)
+// and the program's own widgets are; a widget of the toolkit that makes its
+// own parts and lays them out (a scroll area's viewport and bars, a combo or
+// spin box's line edit, a view's headers) is not, and neither is a widget
+// whose children a layout places.
+bool holdsControls(const QWidget *w)
+{
+    if (w->layout())
+        return false;
+    for (const QMetaObject *m = w->metaObject(); m; m = m->superClass()) {
+        if (m == &QWidget::staticMetaObject || m == &QFrame::staticMetaObject || m == &QLabel::staticMetaObject ||
+            m == &QGroupBox::staticMetaObject || m == &QDialog::staticMetaObject)
+            return true;
+        if (isToolkitClass(m))
+            return false;
+    }
+    return false;
+}
+
+// Every part of the container that takes room, named or not, and the parts
+// inside those that hold controls; other windows and the toolkit's own
+// parts (named "qt_...") are left alone. What a part holds comes before it:
+// a part that places what it holds when it is resized (a list's text box
+// and arrow, the marks over a chart) then has the last word on a window
+// already on the screen, as it has on one shown later.
+void collectControls(const QWidget *container, QList<QWidget *> &controls)
+{
+    for (QObject *child : container->children()) {
+        auto *w = qobject_cast<QWidget *>(child);
+        if (!w || w->isWindow() || w->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (holdsControls(w))
+            collectControls(w, controls);
+        controls << w;
+    }
 }
 
 // The controls that write text in the window's fonts; drawings (the chart's
@@ -178,9 +220,7 @@ void scaleGeometry(const QList<QWidget *> &controls, double wr, double hr, bool 
 QList<QWidget *> controlsOf(QWidget *window)
 {
     QList<QWidget *> controls;
-    for (QWidget *w : window->findChildren<QWidget *>())
-        if (isControl(w))
-            controls << w;
+    collectControls(window, controls);
     return controls;
 }
 

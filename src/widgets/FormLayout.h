@@ -19,8 +19,10 @@ inline constexpr double DesignHeightTwips = 9750;
 // screen: the placement of every window and box (placeWindow).
 void CenterForm(QWidget *window);
 
-// Scales a window larger than its screen down to it, its controls, pictures
-// and texts by one ratio, so that none of it stands off the screen; a window
+// Scales a window larger than its screen down to it, its controls (as
+// ScaleFormControls finds them: frames and other unnamed parts included),
+// pictures and texts by one ratio, so that none of it stands off the
+// screen and every frame still holds what it was drawn round; a window
 // that fits is left as it is. A control the window makes later at its
 // designed place is given the same scale by FitLaterControls. A window is
 // fitted once: a second call leaves it as the first made it.
@@ -39,9 +41,13 @@ int FittedLength(const QWidget *window, int pixels);
 // a frame, a label without one being sized to its text instead, unless its
 // caption is centred, right-aligned or wrapped (laid out to a width): such a
 // label keeps its box, scaled in width and height; every other control
-// scales in width and height. Controls are the named child widgets at
-// any depth (toolkit-internal parts, named "qt_...", and popups are left
-// alone). Records the window's size for the next call.
+// scales in width and height. Controls are every part of the window that
+// takes room, named or not, at any depth: the parts inside a frame or
+// another container of the window too, but not the parts a toolkit widget
+// makes and lays out itself (a scroll area's viewport and bars, a combo or
+// spin box's line edit), which follow their owner, nor other windows. The
+// fit to the screen takes the same controls. Records the window's size for
+// the next call.
 // The texts scale with a window smaller than the design size: each control's
 // font is its designed size times the smaller of the two ratios to the design
 // size (never larger than designed). Then every caption is fitted (fitText).

@@ -1,8 +1,9 @@
 // What a window shows of its texts, read as a user reads the screen: every
 // caption of a label or a button, where it is drawn, and whether it is drawn
 // whole (its text in the control's font within the room the control gives
-// it, and within every container around it); whether the window stands on
-// the screen, and each entry takes its own clicks.
+// it, and within every container around it); the frames it draws and the
+// captions each holds; whether the window stands on the screen, and each
+// entry takes its own clicks.
 #pragma once
 
 #include "support/WidgetInput.h"
@@ -11,12 +12,14 @@
 #include "widgets/LabelButton.h"
 
 #include <QAbstractButton>
+#include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QStyle>
 #include <QSignalSpy>
 #include <QWidget>
 #include <memory>
+#include <set>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -25,6 +28,7 @@ struct ShownText {
     QWidget *control = nullptr;
     QString text;
     QRect drawn;      // where the text is drawn, in the window's pixels
+    QRect ink;        // the pixels its letters cover (a wrapped text: where it is drawn)
     QRect room;       // the room the control gives it, in the window's pixels
     bool whole = true; // the text fits its room and is inside every container
     std::string name() const
@@ -72,6 +76,8 @@ inline std::vector<ShownText> shownTexts(QWidget *window)
         t.text = text;
         const QRect local = QStyle::alignedRect(Qt::LeftToRight, align, need, room);
         t.drawn = QRect(w->mapTo(window, local.topLeft()), local.size());
+        t.ink = (flags & Qt::TextWordWrap) ? t.drawn
+                                           : fm.tightBoundingRect(text).translated(t.drawn.left(), t.drawn.top() + fm.ascent());
         t.room = QRect(w->mapTo(window, room.topLeft()), room.size());
         t.whole = need.width() <= room.width() && need.height() <= room.height();
         // The containers clip what passes their edges.
@@ -90,7 +96,64 @@ inline std::vector<ShownText> shownTexts(QWidget *window)
     return out;
 }
 
-// Every text the window shows is whole and none is drawn over another.
+// The frames the window shows, each QFrame drawing a rectangle round its
+// edges (those scrolled wholly out of their containers left out), and where
+// their lines run, in the window's pixels.
+struct ShownFrame {
+    QFrame *frame = nullptr;
+    QRect outer;   // the lines' outer edge
+    QRect inner;   // inside the lines
+    QRect visible; // the part of the frame its containers leave in view
+    // Whether a line of the frame, where it is in view, crosses the text.
+    bool crosses(const QRect &text) const
+    {
+        const QRect seen = text & visible;
+        return !seen.isEmpty() && !inner.contains(seen);
+    }
+};
+
+inline std::vector<ShownFrame> shownFrames(QWidget *window)
+{
+    std::vector<ShownFrame> out;
+    for (QFrame *f : window->findChildren<QFrame *>()) {
+        const QFrame::Shape shape = f->frameShape();
+        if (f->isWindow() || !f->isVisibleTo(window) || shape == QFrame::NoFrame || shape == QFrame::HLine ||
+            shape == QFrame::VLine || f->frameWidth() <= 0)
+            continue;
+        const QRect outer(f->mapTo(window, QPoint(0, 0)), f->size());
+        QRect visible = outer;
+        for (QWidget *container = f->parentWidget(); container != window; container = container->parentWidget())
+            visible &= QRect(container->mapTo(window, QPoint(0, 0)), container->size());
+        const int line = f->frameWidth();
+        if (!visible.isEmpty())
+            out.push_back({f, outer, outer.adjusted(line, line, -line, -line), visible});
+    }
+    return out;
+}
+
+// What the frames of the window hold: for each caption drawn wholly inside a
+// frame's lines, "<frame> holds <caption>", the frame called by its name or,
+// without one, by its place among the unnamed ones.
+inline std::set<std::string> framedCaptions(QWidget *window)
+{
+    const std::vector<ShownText> texts = shownTexts(window);
+    std::set<std::string> out;
+    int unnamed = 0;
+    for (const ShownFrame &f : shownFrames(window)) {
+        const QVariant index = f.frame->property("Index");
+        const std::string frame = f.frame->objectName().isEmpty()
+                                      ? "frame " + std::to_string(unnamed++)
+                                      : (f.frame->objectName() + (index.isValid() ? "(" + index.toString() + ")" : QString()))
+                                            .toStdString();
+        for (const ShownText &t : texts)
+            if (t.control != f.frame && f.inner.contains(t.ink))
+                out.insert(frame + " holds " + t.name());
+    }
+    return out;
+}
+
+// Every text the window shows is whole, none is drawn over another and no
+// frame's line runs through one.
 inline void expectWholeAndApart(QWidget *window)
 {
     const std::vector<ShownText> texts = shownTexts(window);
@@ -106,6 +169,13 @@ inline void expectWholeAndApart(QWidget *window)
         for (size_t b = a + 1; b < texts.size(); ++b)
             EXPECT_FALSE(texts[a].drawn.intersects(texts[b].drawn) && !shadows(texts[a], texts[b]))
                 << texts[a].name() << " runs into " << texts[b].name();
+    // Nor does a frame's line run through a caption.
+    for (const ShownFrame &f : shownFrames(window))
+        for (const ShownText &t : texts)
+            EXPECT_FALSE(t.control != f.frame && f.crosses(t.ink))
+                << "the lines of the frame at " << f.outer.x() << "," << f.outer.y() << " " << f.outer.width() << "x"
+                << f.outer.height() << " run through " << t.name() << " drawn at " << t.ink.x() << "," << t.ink.y()
+                << " " << t.ink.width() << "x" << t.ink.height();
 }
 
 // The window stands wholly on the screen.

@@ -11,12 +11,21 @@
 #include <QWidget>
 #include <QWindow>
 #include <functional>
+#include <ostream>
 #include <gtest/gtest.h>
 #include <vector>
 
-// The screen of the given size for the windows opened while it lives.
+// A place reads in a failure as "x,y widthxheight".
+inline void PrintTo(const QRect &r, std::ostream *os)
+{
+    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+}
+
+// The screen of the given size for the windows opened while it lives, or
+// the area of one that a panel above or left of it leaves them.
 struct ScreenOfSize {
     explicit ScreenOfSize(QSize size) { setScreenAreaForTests(QRect(QPoint(0, 0), size)); }
+    explicit ScreenOfSize(const QRect &area) { setScreenAreaForTests(area); }
     ~ScreenOfSize() { setScreenAreaForTests(QRect()); }
     ScreenOfSize(const ScreenOfSize &) = delete;
     ScreenOfSize &operator=(const ScreenOfSize &) = delete;

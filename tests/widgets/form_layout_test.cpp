@@ -1,4 +1,5 @@
 #include "text/Colors.h"
+#include "widgets/EventHook.h"
 #include "widgets/FormLayout.h"
 
 #include <QApplication>
@@ -6,7 +7,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QPalette>
 #include <QScreen>
 #include <QWidget>
@@ -80,6 +83,20 @@ TEST(FormLayout, CenterFormPlacesTheWindowFrameIncludedInTheMiddleOfTheScreen)
     }
 }
 
+// A full-screen window fills the area the screen leaves it, its frame
+// included, wherever a panel puts that area.
+TEST(FormLayout, AFullScreenWindowFillsTheScreenAreaFrameIncluded)
+{
+    const QRect area(0, 40, 800, 560);
+    const ScreenOfSize screen(area);
+    for (const Qt::WindowFlags flags : {Qt::WindowFlags(Qt::Window), Qt::Window | Qt::FramelessWindowHint}) {
+        SCOPED_TRACE(flags & Qt::FramelessWindowHint ? "frameless" : "framed");
+        QWidget w(nullptr, flags);
+        fillScreenArea(&w);
+        EXPECT_EQ(w.geometry().marginsAdded(windowFrame(&w)), area);
+    }
+}
+
 // The room where a control's caption is drawn: a label's and a button's; a
 // control of another kind has no caption, and no room for one.
 TEST(FormLayout, OnlyLabelsAndButtonsHaveRoomForACaption)
@@ -129,7 +146,7 @@ TEST(FormLayout, ScalesFromTheDesignSizeThenFromTheRecordedSize)
     EXPECT_EQ(f.frame->geometry(), QRect(800, 450, 400, 150));
     EXPECT_EQ(f.inner->geometry(), QRect(20, 15, 100, 30));
     EXPECT_EQ(f.plain->pos(), QPoint(200, 75));
-    EXPECT_EQ(f.unnamed->geometry(), QRect(5, 5, 5, 5));
+    EXPECT_EQ(f.unnamed->geometry(), QRect(10, 8, 10, 7)) << "a part without a name scales as the named ones";
     // Labels laid out to a width keep their box, so their captions stay
     // centred or right-aligned in it and a click anywhere on it reaches them.
     EXPECT_EQ(f.centred->geometry(), QRect(600, 600, 164, 42));
@@ -140,6 +157,66 @@ TEST(FormLayout, ScalesFromTheDesignSizeThenFromTheRecordedSize)
     f.window.resize(800, 975);
     ScaleFormControls(&f.window, 1);
     EXPECT_EQ(f.edit->geometry(), QRect(200, 150, 120, 36));
+}
+
+// A frame without a name and what it holds scale with the window; the parts
+// a toolkit widget makes for itself (a combo box's line edit, a text box's
+// viewport and scroll bars) are its own to lay out, and another window is
+// left alone.
+TEST(FormLayout, EveryPartScalesNamedOrNotButNotTheToolkitWidgetsOwnParts)
+{
+    QWidget window;
+    auto *frame = new QFrame(&window);
+    frame->setFrameShape(QFrame::Box);
+    frame->setGeometry(100, 100, 200, 80);
+    auto *held = new QLineEdit(frame);
+    held->setGeometry(10, 10, 100, 20);
+    auto *combo = named(new QComboBox(&window), QStringLiteral("Combo1"));
+    combo->setEditable(true);
+    combo->setGeometry(400, 100, 150, 24);
+    auto *text = named(new QPlainTextEdit(&window), QStringLiteral("Text1"));
+    text->setGeometry(400, 200, 200, 100);
+    QWidget other(&window, Qt::Tool);
+    other.setObjectName(QStringLiteral("Form2"));
+    other.setGeometry(50, 60, 70, 80);
+    const std::vector<QWidget *> ownParts = {combo->lineEdit(), text->viewport(),
+                                             text->verticalScrollBar()->parentWidget(),
+                                             text->horizontalScrollBar()->parentWidget()};
+    std::vector<QRect> laidOut;
+    for (const QWidget *part : ownParts)
+        laidOut.push_back(part->geometry());
+
+    window.resize(1600, 975); // twice as wide, one and a half times as high
+    ScaleFormControls(&window, 0);
+    EXPECT_EQ(frame->geometry(), QRect(200, 150, 400, 120));
+    EXPECT_EQ(held->geometry(), QRect(20, 15, 200, 30));
+    EXPECT_EQ(combo->geometry(), QRect(800, 150, 300, 36));
+    EXPECT_EQ(text->geometry(), QRect(800, 300, 400, 150));
+    for (size_t k = 0; k < ownParts.size(); ++k)
+        EXPECT_EQ(ownParts[k]->geometry(), laidOut[k]) << ownParts[k]->objectName().toStdString() << " was moved";
+    EXPECT_EQ(other.geometry(), QRect(50, 60, 70, 80));
+}
+
+// A part that places what it holds whenever it is resized (the marks over a
+// chart fill their picture) has them in place after a window already on
+// the screen is scaled, as after one scaled before it is shown.
+TEST(FormLayout, APartThatPlacesWhatItHoldsHasTheLastWordOnAShownWindow)
+{
+    QWidget window;
+    auto *picture = named(new QWidget(&window), QStringLiteral("Picture1"));
+    picture->setGeometry(100, 100, 400, 200);
+    auto *layer = new QWidget(picture);
+    layer->setGeometry(picture->rect());
+    EventHook::on(picture, QEvent::Resize, [picture, layer](QEvent *) {
+        layer->setGeometry(picture->rect());
+        return false;
+    });
+    window.resize(800, 650);
+    window.show();
+    window.resize(1600, 975);
+    ScaleFormControls(&window, 0);
+    EXPECT_EQ(picture->geometry(), QRect(200, 150, 800, 300));
+    EXPECT_EQ(layer->geometry(), picture->rect());
 }
 
 TEST(FormLayout, TextsKeepTheirDesignedSizeOnLargerWindowsAndShrinkWithSmallerOnes)

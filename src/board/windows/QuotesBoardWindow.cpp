@@ -328,7 +328,7 @@ void QuotesBoardWindow::connectHandlers()
 void QuotesBoardWindow::Form_Load()
 {
     guarded(ErrorPlace::BoardLoad, [this] {
-        setGeometry(screenArea(this));
+        fillScreenArea(this);
         ScaleFormControls(this, 0);
         // Labels whose text changes keep their scaled boxes instead of
         // sizing to the first text.

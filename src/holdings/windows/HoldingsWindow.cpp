@@ -385,7 +385,7 @@ void HoldingsWindow::Form_Load()
     guarded(ErrorPlace::HoldingsLoad, [] { HoldingsStore::emptyWorkingTable(); });
     filas_ = 1;
     orden_ = SortKey::Diferencial;
-    setGeometry(QRect(QPoint(0, 0), screenArea(this).size()));
+    fillScreenArea(this);
     Usuario->setText(g().userName);
     ScaleFormControls(this, 0);
     fondo[0]->setGeometry(rect());

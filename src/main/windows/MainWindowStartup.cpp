@@ -47,10 +47,7 @@ void removeLeftovers(const QString &programFolder)
 
 void MainWindow::Form_Load()
 {
-    guarded(ErrorPlace::StartupLoad, [this] {
-        const QRect area = screenArea(this);
-        setGeometry(0, 0, area.width(), area.height());
-    });
+    guarded(ErrorPlace::StartupLoad, [this] { fillScreenArea(this); });
     guarded(ErrorPlace::StartupLoad, [this] { ScaleFormControls(this, 0); });
     guarded(ErrorPlace::StartupLoad, [this] { Pestanas_Click(7); });
     guarded(ErrorPlace::StartupLoad, [this] { DefinirGraficas(); });

@@ -450,4 +450,15 @@ TEST_F(HoldingsWindowTest, EveryFigureAndCaptionIsWholeAndEachButtonTakesItsOwnC
     }
 }
 
+// Below a panel at the top of the screen the window fills the area the panel
+// leaves, not the screen's top.
+TEST_F(HoldingsWindowTest, FillsTheScreenAreaBelowAPanel)
+{
+    const QRect area(0, 40, 800, 560);
+    const ScreenOfSize screen(area);
+    RecordingHoldingsWindow w;
+    w.show();
+    EXPECT_EQ(w.frameGeometry(), area);
+}
+
 } // namespace

@@ -1,7 +1,7 @@
 // Every window and dialog the program opens, as it opens them, on small and
-// large screens: each stands wholly on the screen, and the ones designed
-// larger than a small screen show their texts whole and apart once made
-// smaller for it.
+// large screens: each stands wholly on the screen, each frame holds the
+// captions it was drawn round, and the ones designed larger than a small
+// screen show their texts whole and apart once made smaller for it.
 #include "core/Globals.h"
 #include "core/windows/AddCompanyDialog.h"
 #include "core/windows/MissingDatabaseDialog.h"
@@ -27,6 +27,8 @@
 #include <QFrame>
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <set>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -90,7 +92,10 @@ protected:
 
 TEST_F(EveryWindowScreens, EachStandsOnTheScreenAndTheLargeOnesShowTheirTextsWholeAndApart)
 {
-    for (const QSize size : {QSize(640, 480), QSize(800, 600), QSize(1280, 1024)}) {
+    // The largest screen first: every window stands there as designed, and
+    // what its frames hold there each frame holds on the smaller screens.
+    std::map<std::string, std::set<std::string>> framedAsDesigned;
+    for (const QSize size : {QSize(1280, 1024), QSize(800, 600), QSize(640, 480)}) {
         const ScreenOfSize screen(size);
         for (const WindowCase &c : everyWindow()) {
             SCOPED_TRACE(testing::Message() << c.name << " on " << size.width() << "x" << size.height());
@@ -100,6 +105,12 @@ TEST_F(EveryWindowScreens, EachStandsOnTheScreenAndTheLargeOnesShowTheirTextsWho
             expectOnTheScreen(window.get(), size);
             if (c.checkTexts)
                 expectWholeAndApart(window.get());
+            const std::set<std::string> framed = framedCaptions(window.get());
+            const std::set<std::string> &designed = framedAsDesigned.try_emplace(c.name, framed).first->second;
+            for (const std::string &held : designed)
+                EXPECT_TRUE(framed.count(held)) << "no longer so: " << held;
+            for (const std::string &held : framed)
+                EXPECT_TRUE(designed.count(held)) << "not so as designed: " << held;
             if (auto *history = qobject_cast<HistoryWindow *>(window.get())) {
                 EXPECT_EQ(history->rowCount(), 12) << "the history's rows were not all checked";
             }
