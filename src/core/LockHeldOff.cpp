@@ -15,19 +15,6 @@ LockHeldOff::LockHeldOff() : noWait_(std::make_unique<NoLockWait>(gDB())), outer
 
 LockHeldOff::~LockHeldOff() { innermost = outer_; }
 
-bool LockHeldOff::quotesReadable()
-{
-    try {
-        gDB().scalar(QStringLiteral("SELECT max(Fecha) FROM bolsa"));
-        return true;
-    } catch (const DatabaseError &e) {
-        if (!e.lockedOut())
-            throw;
-        keptOut_ = true;
-        return false;
-    }
-}
-
 bool LockHeldOff::holdsOffCurrentFailure() noexcept
 {
     if (!innermost)

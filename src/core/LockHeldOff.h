@@ -8,7 +8,6 @@
 
 #include <memory>
 
-class Database;
 class NoLockWait;
 
 class LockHeldOff {
@@ -19,10 +18,6 @@ public:
     LockHeldOff(const LockHeldOff &) = delete;
     LockHeldOff &operator=(const LockHeldOff &) = delete;
 
-    // True when the quotes can be read now: another program's exclusive
-    // lock, which keeps every reader out, makes it false. A lock met here is
-    // marked too.
-    bool quotesReadable();
     // True when the lock kept anything out while this lived.
     bool keptOut() const { return keptOut_; }
 

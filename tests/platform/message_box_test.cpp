@@ -52,6 +52,21 @@ void whenMessageShown(const LongMessage &m, bool *read)
     });
 }
 
+// The program's window shown at `place`, and a dialog of its, "Ventana",
+// not shown yet.
+struct WindowAndDialog {
+    QWidget principal;
+    QDialog window{&principal};
+    explicit WindowAndDialog(const QRect &place)
+    {
+        principal.setObjectName(QStringLiteral("Principal"));
+        principal.setGeometry(place);
+        principal.show();
+        window.setObjectName(QStringLiteral("Ventana"));
+        window.setFixedSize(300, 200);
+    }
+};
+
 } // namespace
 
 TEST(MessageBox, EveryKindOfBoxBreaksALongWordAndCopiesTheMessageAsGiven)
@@ -113,13 +128,9 @@ TEST(MessageBox, TheAddressAndTheReportNotOpenedAreCopiedAsNamed)
 // corner.
 TEST(MessageBox, DialogsAndBothBoxesAreMadeOverTheirWindow)
 {
-    QWidget principal;
-    principal.setObjectName(QStringLiteral("Principal"));
-    principal.setGeometry(100, 120, 640, 480);
-    principal.show();
-    QDialog window(&principal);
-    window.setObjectName(QStringLiteral("Ventana"));
-    window.setFixedSize(300, 200);
+    WindowAndDialog shown(QRect(100, 120, 640, 480));
+    QWidget &principal = shown.principal;
+    QDialog &window = shown.window;
     MadeAt windowMadeAt([&window](QWidget *w) { return w == &window; });
     const struct {
         const char *kind;
@@ -158,12 +169,6 @@ TEST(MessageBox, DialogsAndBothBoxesAreMadeOverTheirWindow)
 namespace {
 
 const QString kSuggestions = QStringLiteral("sugerencias@example.org");
-
-std::string placeText(const QRect &r)
-{
-    return std::to_string(r.width()) + "x" + std::to_string(r.height()) + "+" + std::to_string(r.x()) + "+" +
-           std::to_string(r.y());
-}
 
 } // namespace
 
@@ -211,7 +216,7 @@ TEST(MessageBox, RepeatedWrappedBoxesAreMadeWhereTheyStandOverTheirWindow)
         ASSERT_EQ(boxes.shown.size(), stood.size());
         for (size_t k = 0; k < stood.size(); ++k) {
             SCOPED_TRACE(testing::Message() << "box " << k + 1);
-            EXPECT_EQ(placeText(boxes.shown[k].made), placeText(stood[k]));
+            EXPECT_EQ(boxes.shown[k].made, stood[k]);
             for (const QRect &later : boxes.shown[k].later)
                 ADD_FAILURE() << "made at " << placeText(boxes.shown[k].made) << ", then given "
                               << placeText(later) << " on the screen";
@@ -226,13 +231,8 @@ TEST(MessageBox, DialogsAndBoxesOverAWindowAtTheCornerStayOnTheScreenTheyAreGive
 {
     const QSize size(640, 480);
     const ScreenOfSize screen(size);
-    QWidget principal;
-    principal.setObjectName(QStringLiteral("Principal"));
-    principal.setGeometry(420, 300, 400, 300);
-    principal.show();
-    QDialog window(&principal);
-    window.setObjectName(QStringLiteral("Ventana"));
-    window.setFixedSize(300, 200);
+    WindowAndDialog shown(QRect(420, 300, 400, 300));
+    QDialog &window = shown.window;
     bool boxShown = false;
     whenShown(QStringLiteral("Ventana"), [&](QWidget *) {
         EXPECT_TRUE(QRect(QPoint(0, 0), size).contains(window.frameGeometry()))

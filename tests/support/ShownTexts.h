@@ -173,9 +173,8 @@ inline void expectWholeAndApart(QWidget *window)
     for (const ShownFrame &f : shownFrames(window))
         for (const ShownText &t : texts)
             EXPECT_FALSE(t.control != f.frame && f.crosses(t.ink))
-                << "the lines of the frame at " << f.outer.x() << "," << f.outer.y() << " " << f.outer.width() << "x"
-                << f.outer.height() << " run through " << t.name() << " drawn at " << t.ink.x() << "," << t.ink.y()
-                << " " << t.ink.width() << "x" << t.ink.height();
+                << "the lines of the frame at " << placeText(f.outer) << " run through " << t.name() << " drawn at "
+                << placeText(t.ink);
 }
 
 // The window stands wholly on the screen.

@@ -12,14 +12,17 @@
 #include <QWindow>
 #include <functional>
 #include <ostream>
+#include <string>
 #include <gtest/gtest.h>
 #include <vector>
 
-// A place reads in a failure as "x,y widthxheight".
-inline void PrintTo(const QRect &r, std::ostream *os)
+// A place as a failure reads it: "x,y widthxheight".
+inline std::string placeText(const QRect &r)
 {
-    *os << r.x() << "," << r.y() << " " << r.width() << "x" << r.height();
+    return std::to_string(r.x()) + "," + std::to_string(r.y()) + " " + std::to_string(r.width()) + "x" +
+           std::to_string(r.height());
 }
+inline void PrintTo(const QRect &r, std::ostream *os) { *os << placeText(r); }
 
 // The screen of the given size for the windows opened while it lives, or
 // the area of one that a panel above or left of it leaves them.

@@ -10,6 +10,7 @@
 #include "core/LockHeldOff.h"
 #include "core/SlotGuard.h"
 #include "import/ClosingPriceDownload.h"
+#include "import/QuoteDates.h"
 #include "import/StoredDays.h"
 #include "import/windows/FileImportWindow.h"
 #include "import/windows/WebDownloadWindow.h"
@@ -63,9 +64,8 @@ bool MainWindow::showNewDaysWithoutWaiting()
     // read, the list and the chart are not touched at all; should the lock
     // come back halfway, what it kept out is drawn again at the next try.
     LockHeldOff heldOff;
-    if (!heldOff.quotesReadable())
-        return false;
-    showNewDays();
+    if (guarded(ErrorPlace::OpenImport, [] { QuoteDates().UltFecha(QDate()); }))
+        showNewDays();
     return !heldOff.keptOut();
 }
 
